@@ -1,0 +1,85 @@
+// The ball set: four balls, the clock that drives them, and the floating-point guard of a step.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "color.h"
+#include "mass.h"
+
+namespace cycloid {
+
+/// A point in time as a count of days since 1899-12-30, with a fraction for the time of day.
+using TDateTime = double;
+
+/// Reads the time; the window uses Now, tests and the trace tool pass their own.
+using TClock = std::function<TDateTime()>;
+
+inline constexpr double MSecsPerDay = 86'400'000;
+
+/// Local wall-clock date and time (the machine's time zone), to the millisecond.
+TDateTime Now();
+
+/// Whole milliseconds in an elapsed time of `days`, halves rounded to even; negative when the
+/// clock went back.
+double ElapsedMilliseconds(TDateTime days);
+
+/// Step length in seconds for an elapsed time: its magnitude in whole milliseconds, modulo one
+/// minute, so always in [0, 59.999].
+double StepLength(TDateTime elapsed);
+
+/// The four-ball scenario: where the balls start and the physics they run under.
+struct TScenario {
+  std::array<double, 4> Starts{0, 3.0, 5.2, 6.5};  ///< start depths, track units, in [0, 7)
+  double Gravity = cycloid::Gravity;               ///< units/s^2, put into AY by a restart
+  double Damping = cycloid::Damping;               ///< velocity factor per step, in (0, 1]
+};
+
+/// The colours of balls 0 to 3, which also fix their order of stepping and drawing.
+inline constexpr std::array<TColor, 4> BallColors{clNavy, clRed, clGreen, clYellow};
+
+/// Thrown when a step of the balls produces an invalid operation, a division by zero or an
+/// overflow, instead of letting not-a-number or infinite values into the state.
+class FloatingPointError : public std::runtime_error {
+ public:
+  explicit FloatingPointError(int raised);
+  int Raised() const { return m_raised; }  ///< the FE_* flags the step raised
+
+ private:
+  int m_raised;
+};
+
+class TBallSet {
+ public:
+  explicit TBallSet(TClock clock = Now, TScenario scenario = {});
+
+  /// Makes the four balls, starts the clock and restarts the run. Called once.
+  void CreateBalls();
+
+  /// Puts the balls back at their start depths on the track, at rest, with gravity on.
+  /// OnTrack, the colours and the clock are left as they are.
+  void Restart();
+
+  /// Advances every ball by the time measured since the previous tick. False, after only
+  /// reading the clock, while there are no balls yet.
+  bool Tick();
+
+  /// Advances balls 0 to 3 in order by dt seconds. Throws FloatingPointError.
+  void Step(double dt);
+
+  std::span<const TMass> Masses() const { return m_masses; }
+  std::span<TMass> Masses() { return m_masses; }
+  TDateTime LastTime() const { return m_lastTime; }
+  const TScenario& Scenario() const { return m_scenario; }
+
+ private:
+  TClock m_clock;
+  TScenario m_scenario;
+  std::vector<TMass> m_masses;  ///< empty before CreateBalls, then the same four balls for good
+  TDateTime m_lastTime = 0;     ///< clock reading of the previous tick
+};
+
+}  // namespace cycloid

@@ -1,0 +1,42 @@
+// One ball: position, velocity and acceleration in track units, and its motion through a step.
+#pragma once
+
+#include "color.h"
+
+namespace cycloid {
+
+class TCanvas;
+
+/// Velocity factor applied once per step, whatever the step length.
+inline constexpr double Damping = 0.99;
+/// Factor applied to the velocity component that hits the floor or the wall.
+inline constexpr double Bounce = -0.6;
+/// Depth of the floor, track units.
+inline constexpr double FloorY = 12.5;
+/// Horizontal position of the wall on the right, track units.
+inline constexpr double WallX = 17;
+/// A floor bounce leaving less depth speed than this (units/s) ends the fall.
+inline constexpr double RestSpeed = 1;
+/// Acceleration a restart gives every ball along the depth axis, units/s^2.
+inline constexpr double Gravity = 9.81;
+
+class TMass {
+ public:
+  double Y = 0;          ///< depth of the centre, track units, growing downward
+  double X = 0;          ///< horizontal position of the centre, track units, growing rightward
+  double VY = 0;         ///< depth velocity, units/s
+  double VX = 0;         ///< horizontal velocity, units/s
+  double AY = 0;         ///< depth acceleration, units/s^2; 0 once the fall has ended
+  double AX = 0;         ///< horizontal acceleration, units/s^2; always 0
+  bool OnTrack = false;  ///< the next step turns the velocity along the track
+  TColor Color = 0;      ///< used only for drawing
+
+  /// Moves the ball through one step of dt seconds (0 <= dt < 60); the velocity is multiplied by
+  /// `damping` once.
+  void Advance(double dt, double damping = Damping);
+
+  /// Draws the ball as a filled disc in its colour.
+  void Draw(TCanvas& canvas) const;
+};
+
+}  // namespace cycloid

@@ -1,0 +1,41 @@
+// The trace tool's outputs: the CSV trace and the summary table.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "ballset.h"
+#include "options.h"
+#include "run.h"
+
+namespace cycloid {
+
+/// Writes CSV rows through a large buffer; the format is read by scripts and must not change.
+class TCsvWriter {
+ public:
+  explicit TCsvWriter(std::FILE* out, double dt);
+  ~TCsvWriter();
+  void Write(long long step, const TBallSet& balls);
+  void Flush();
+
+ private:
+  void Number(double value);
+  void Whole(long long value);
+
+  std::FILE* m_out;
+  double m_dt;
+  std::string m_buffer;
+};
+
+/// The readable table of a finished run, with the arrival spread and the classical descent time.
+std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEvents, 4>& events);
+
+/// Where a ball whose fall has ended stops rolling, track units; none while it still falls or
+/// when nothing slows it down.
+std::optional<double> RestingX(TMass mass, double dt, double damping);
+
+/// Descent time of an undamped ball on the cycloid, pi * sqrt(r / g), seconds.
+double DescentTime(double gravity);
+
+}  // namespace cycloid

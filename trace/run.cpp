@@ -1,0 +1,54 @@
+// A run of the four balls at a fixed step length, and its events.
+#include "run.h"
+
+#include <string>
+
+#include "track.h"
+
+namespace cycloid {
+
+RunError::RunError(long long step, const FloatingPointError& error)
+    : std::runtime_error(std::string(error.what()) + " in step " + std::to_string(step)),
+      m_step(step) {}
+
+void RunSteps(const TScenario& scenario, double dt, long long steps,
+              const std::function<void(long long step, const TBallSet& balls)>& observe) {
+  // The run is driven by step count, not by time: the clock is never read for a step length.
+  TBallSet balls([] { return TDateTime{0}; }, scenario);
+  balls.CreateBalls();
+  observe(0, balls);
+  for (long long step = 1; step <= steps; ++step) {
+    try {
+      balls.Step(dt);
+    } catch (const FloatingPointError& error) {
+      throw RunError(step, error);
+    }
+    observe(step, balls);
+  }
+}
+
+void TEventRecorder::Observe(long long step, const TBallSet& balls) {
+  const auto masses = balls.Masses();
+  for (std::size_t i = 0; i < m_events.size(); ++i) {
+    const TMass& before = m_previous[i];
+    const TMass& now = masses[i];
+    TBallEvents& events = m_events[i];
+    if (step > 0) {
+      // The floor and wall tests of a step look at the position the previous step left.
+      if (before.Y > FloorY) {
+        ++events.FloorBounces;
+        if (events.FirstFloorStep < 0) events.FirstFloorStep = step;
+      }
+      if (before.X > WallX) ++events.WallBounces;
+      if (events.LeftStep < 0 && before.OnTrack && !now.OnTrack && now.Y >= 2 * TrackRadius) {
+        events.LeftStep = step;
+        events.LeftX = now.X;
+      }
+      if (events.RestStep < 0 && before.AY != 0 && now.AY == 0) events.RestStep = step;
+    }
+    events.Final = now;
+    m_previous[i] = now;
+  }
+}
+
+}  // namespace cycloid

@@ -1,0 +1,50 @@
+// A run of the four balls at a fixed step length, and what each ball did during it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <stdexcept>
+
+#include "ballset.h"
+
+namespace cycloid {
+
+/// A floating-point error during a run, with the step it happened in.
+class RunError : public std::runtime_error {
+ public:
+  RunError(long long step, const FloatingPointError& error);
+  long long Step() const { return m_step; }
+
+ private:
+  long long m_step;
+};
+
+/// Restarts the balls of `scenario` and calls `observe` with step 0 (the state right after the
+/// restart), then advances them `steps` times by dt, calling `observe` after each step.
+/// Throws RunError.
+void RunSteps(const TScenario& scenario, double dt, long long steps,
+              const std::function<void(long long step, const TBallSet& balls)>& observe);
+
+/// What one ball did during a run; a step of -1 means it never happened.
+struct TBallEvents {
+  long long LeftStep = -1;        ///< the step it left the track at the lowest point
+  double LeftX = 0;               ///< its horizontal position just after leaving, track units
+  long long FirstFloorStep = -1;  ///< the step of its first floor bounce
+  int FloorBounces = 0;
+  int WallBounces = 0;
+  long long RestStep = -1;  ///< the step a floor bounce ended its fall
+  TMass Final;              ///< its state after the last step
+};
+
+/// Watches a run step by step and notes each ball's events.
+class TEventRecorder {
+ public:
+  void Observe(long long step, const TBallSet& balls);
+  const std::array<TBallEvents, 4>& Events() const { return m_events; }
+
+ private:
+  std::array<TMass, 4> m_previous{};
+  std::array<TBallEvents, 4> m_events{};
+};
+
+}  // namespace cycloid
