@@ -29,18 +29,6 @@ std::string StepAndTime(long long step, double dt) {
 
 }  // namespace
 
-std::optional<double> RestingX(TMass mass, double dt, double damping) {
-  // Once its fall has ended a ball only rolls, its speed shrinking by the damping factor each
-  // step; follow it alone until what is left of its travel no longer shows.
-  if (mass.AY != 0 || mass.Y != FloorY) return std::nullopt;
-  constexpr long long MaxSteps = 10'000'000;
-  for (long long step = 0; step < MaxSteps; ++step) {
-    if (std::abs(mass.VX) * dt < 1e-12) return mass.X;
-    mass.Advance(dt, damping);
-  }
-  return std::nullopt;
-}
-
 TCsvWriter::TCsvWriter(std::FILE* out, double dt) : m_out(out), m_dt(dt) {
   m_buffer.reserve(FlushAt + 1024);
   m_buffer += "step,time,ball,y,x,vy,vx,ay,on_track\n";

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "ballset.h"
@@ -30,10 +29,6 @@ class TCsvWriter {
 
 /// The readable table of a finished run, with the arrival spread and the classical descent time.
 std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEvents, 4>& events);
-
-/// Where a ball whose fall has ended stops rolling, track units; none while it still falls or
-/// when nothing slows it down.
-std::optional<double> RestingX(TMass mass, double dt, double damping);
 
 /// Descent time of an undamped ball on the cycloid, pi * sqrt(r / g), seconds.
 double DescentTime(double gravity);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "ballset.h"
@@ -46,5 +47,9 @@ class TEventRecorder {
   std::array<TMass, 4> m_previous{};
   std::array<TBallEvents, 4> m_events{};
 };
+
+/// Where a ball whose fall has ended stops rolling, track units, when it is advanced on alone by
+/// dt per step; none while it still falls or when nothing slows it down.
+std::optional<double> RestingX(TMass mass, double dt, double damping);
 
 }  // namespace cycloid

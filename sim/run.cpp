@@ -1,6 +1,7 @@
 // A run of the four balls at a fixed step length, and its events.
 #include "run.h"
 
+#include <cmath>
 #include <string>
 
 #include "track.h"
@@ -49,6 +50,18 @@ void TEventRecorder::Observe(long long step, const TBallSet& balls) {
     events.Final = now;
     m_previous[i] = now;
   }
+}
+
+std::optional<double> RestingX(TMass mass, double dt, double damping) {
+  // Once its fall has ended a ball only rolls, its speed shrinking by the damping factor each
+  // step; follow it until what is left of its travel no longer shows.
+  if (mass.AY != 0 || mass.Y != FloorY) return std::nullopt;
+  constexpr long long MaxSteps = 10'000'000;
+  for (long long step = 0; step < MaxSteps; ++step) {
+    if (std::abs(mass.VX) * dt < 1e-12) return mass.X;
+    mass.Advance(dt, damping);
+  }
+  return std::nullopt;
 }
 
 }  // namespace cycloid

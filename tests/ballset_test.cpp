@@ -1,0 +1,156 @@
+// Tests of the ball set: the clock's step length, restart, tick and the floating-point guard.
+#include "ballset.h"
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "track.h"
+
+namespace cycloid {
+namespace {
+
+// An ordinary afternoon: 2026-12-15 14:30 local time.
+constexpr TDateTime Afternoon = 46371 + 14.5 / 24;
+
+TDateTime Plus(TDateTime t, double ms) { return t + ms / MSecsPerDay; }
+
+TEST(StepLength, FromElapsedMilliseconds) {
+  struct Case {
+    double ms;
+    double dt;
+  };
+  const Case cases[] = {
+      {0, 0},          {30, 0.03},     {999, 0.999},      {59'999, 59.999},
+      {60'000, 0},     {61'500, 1.5},  {3'600'000, 0},    {-30, 0.03},
+      {3'600'030, 0.03},      // clock put forward an hour between two ticks
+      {30 - 3'600'000, 59.97},  // ... or back an hour: one long step
+      {0.4, 0},        {29.6, 0.03},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ms);
+    EXPECT_DOUBLE_EQ(StepLength(Plus(Afternoon, c.ms) - Afternoon), c.dt);
+  }
+}
+
+TEST(StepLength, HalvesRoundToEven) {
+  // 2^-11 days is exactly 42187.5 ms and 3 * 2^-11 days exactly 126562.5 ms.
+  EXPECT_EQ(ElapsedMilliseconds(std::ldexp(1.0, -11)), 42'188);
+  EXPECT_EQ(ElapsedMilliseconds(3 * std::ldexp(1.0, -11)), 126'562);
+  EXPECT_EQ(ElapsedMilliseconds(-3 * std::ldexp(1.0, -11)), -126'562);
+  EXPECT_DOUBLE_EQ(StepLength(3 * std::ldexp(1.0, -11)), 6.562);
+}
+
+TEST(Now, IsTodayToTheMillisecond) {
+  const TDateTime now = Now();
+  EXPECT_GT(now, 46'000);  // after 2025-12-08
+  const double ms = now * MSecsPerDay;
+  EXPECT_NEAR(ms, std::nearbyint(ms), 0.01);
+}
+
+// A ball set on a clock that only moves when the test moves it.
+class BallSetTest : public testing::Test {
+ protected:
+  TDateTime time = Afternoon;
+  TBallSet balls{[this] { return time; }};
+};
+
+TEST_F(BallSetTest, TickWithoutBallsOnlyReadsTheClock) {
+  time = Plus(time, 30);
+  EXPECT_FALSE(balls.Tick());
+  EXPECT_EQ(balls.LastTime(), time);
+  EXPECT_TRUE(balls.Masses().empty());
+}
+
+TEST_F(BallSetTest, CreateBallsRestsThemOnTheTrack) {
+  balls.CreateBalls();
+  EXPECT_EQ(balls.LastTime(), Afternoon);
+  ASSERT_EQ(balls.Masses().size(), 4u);
+  const double depths[] = {0, 3.0, 5.2, 6.5};
+  const TColor colors[] = {0x800000, 0x0000FF, 0x008000, 0x00FFFF};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const TMass& m = balls.Masses()[i];
+    EXPECT_EQ(m.Y, depths[i]);
+    EXPECT_EQ(m.X, TrackX(depths[i]));
+    EXPECT_EQ(m.VY, 0);
+    EXPECT_EQ(m.VX, 0);
+    EXPECT_EQ(m.AY, 9.81);
+    EXPECT_EQ(m.AX, 0);
+    EXPECT_FALSE(m.OnTrack);
+    EXPECT_EQ(m.Color, colors[i]);
+  }
+}
+
+TEST_F(BallSetTest, TickAdvancesByTheMeasuredTime) {
+  balls.CreateBalls();
+  TBallSet reference{[] { return 0.0; }};
+  reference.CreateBalls();
+
+  time = Plus(time, 30);
+  ASSERT_TRUE(balls.Tick());
+  reference.Step(0.03);
+  EXPECT_EQ(balls.Masses()[2].Y, reference.Masses()[2].Y);
+
+  // Two ticks in the same millisecond: a step of 0, the balls are still advanced.
+  ASSERT_TRUE(balls.Tick());
+  reference.Step(0);
+  EXPECT_EQ(balls.Masses()[1].VY, reference.Masses()[1].VY);
+  EXPECT_NE(balls.Masses()[1].VY, 0);
+}
+
+TEST_F(BallSetTest, RestartKeepsTheClockAndTheTrackFlag) {
+  balls.CreateBalls();
+  for (int i = 0; i < 20; ++i) {
+    time = Plus(time, 30);
+    balls.Tick();
+  }
+  balls.Masses()[0].AY = 0;  // as after a finished fall
+  const TDateTime lastTime = balls.LastTime();
+  balls.Restart();
+  EXPECT_EQ(balls.LastTime(), lastTime);
+  for (const TMass& m : balls.Masses()) {
+    EXPECT_EQ(m.X, TrackX(m.Y));
+    EXPECT_EQ(m.VY, 0);
+    EXPECT_EQ(m.AY, 9.81);
+    EXPECT_TRUE(m.OnTrack);  // still on the track when the restart came
+  }
+  time = Plus(time, 30);
+  balls.Tick();
+  EXPECT_GT(balls.Masses()[3].VX, 0);  // the first step is projected along the track
+}
+
+// Overflow, invalid operations and divisions by zero stop the step with an error.
+TEST(FloatingPointGuard, ThrowsNamingTheCondition) {
+  struct Case {
+    const char* name;
+    double vy;
+    double ay;
+    double dt;
+    const char* text;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"overflow", 1e308, 1e308, 10, "overflow"},
+      {"infinity times zero", 0, inf, 0, "invalid operation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBallSet balls([] { return 0.0; });
+    balls.CreateBalls();
+    balls.Masses()[2].VY = c.vy;
+    balls.Masses()[2].AY = c.ay;
+    try {
+      balls.Step(c.dt);
+      ADD_FAILURE() << "no error";
+    } catch (const FloatingPointError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+  }
+}
+
+}  // namespace
+}  // namespace cycloid

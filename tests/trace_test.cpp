@@ -1,0 +1,125 @@
+// Tests of cycloid-trace as users run it: its output formats and its answers to bad input.
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Result RunTrace(const QStringList& arguments) {
+  QProcess process;
+  process.start(CYCLOID_TRACE, arguments);
+  EXPECT_TRUE(process.waitForFinished(60'000));
+  Result result;
+  result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.out = process.readAllStandardOutput().toStdString();
+  result.err = process.readAllStandardError().toStdString();
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST(TraceCsv, HeaderAndFirstRows) {
+  const Result r = RunTrace({"--steps", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u + 3 * 4);
+  EXPECT_EQ(lines[0], "step,time,ball,y,x,vy,vx,ay,on_track");
+  EXPECT_EQ(lines[1], "0,0,0,0,0,0,0,9.81,0");
+  EXPECT_EQ(lines[2], "0,0,1,3,1.531969037475605,0,0,9.81,0");
+  EXPECT_EQ(lines[4], "0,0,3,6.5,7.298950308982271,0,0,9.81,0");
+  EXPECT_EQ(lines[5], "1,0.03,0,0.008740709999999999,0.0002059883002689944,0.291357,0,9.81,1");
+  EXPECT_EQ(lines[12].substr(0, 9), "2,0.06,3,");
+  EXPECT_TRUE(r.err.empty());
+}
+
+TEST(TraceCsv, ZeroStepsIsTheRestartAlone) {
+  const Result r = RunTrace({"--steps", "0", "--dt", "0"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.out).size(), 5u);
+}
+
+TEST(TraceSummary, DefaultRun) {
+  const Result r = RunTrace({"--summary"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  const char* expected[] = {
+      "   0 navy     0.00       70   2.100 s    10.928        108   3.240 s      6    1      204"
+      "            6.139",
+      "   1 red      3.00       70   2.100 s    10.996        108   3.240 s      6    1      204"
+      "            9.630",
+      "   2 green    5.20       70   2.100 s    11.010        109   3.270 s      6    1      205"
+      "           13.229",
+      "   3 yellow   6.50       70   2.100 s    11.007        109   3.270 s      6    0      205"
+      "           16.721",
+  };
+  ASSERT_GE(lines.size(), 10u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[4 + i].substr(0, 106), expected[i]);
+  EXPECT_NE(r.out.find("spread 0.0000 s"), std::string::npos);
+  EXPECT_NE(r.out.find("pi*sqrt(r/g) = 1.8765 s"), std::string::npos);
+}
+
+TEST(TraceSummary, UndampedArrivalsMeetTheDescentTime) {
+  const Result r = RunTrace({"--damping", "1", "--dt", "0.0005", "--steps", "4000", "--summary"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("arrivals -0.11 % to -0.11 % of it"), std::string::npos) << r.out;
+}
+
+TEST(TraceArguments, HelpAndVersion) {
+  const Result help = RunTrace({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--summary"), std::string::npos);
+  EXPECT_NE(help.out.find("0 <= S < 60"), std::string::npos);
+  const Result version = RunTrace({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("cycloid-trace ", 0), 0u);
+}
+
+TEST(TraceArguments, BadInputIsRefused) {
+  struct Case {
+    QStringList arguments;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--dt", "abc"}, "--dt"},
+      {{"--dt", "60"}, "0 <= S < 60"},
+      {{"--dt", "-0.01"}, "--dt"},
+      {{"--dt", "nan"}, "--dt"},
+      {{"--dt", "inf"}, "--dt"},
+      {{"--dt", "0.03x"}, "--dt"},
+      {{"--dt", ""}, "--dt"},
+      {{"--dt"}, "--dt"},
+      {{"--steps", "1.5"}, "--steps"},
+      {{"--steps", "-1"}, "0 to 10000000"},
+      {{"--steps", "10000001"}, "--steps"},
+      {{"--steps", "99999999999999999999"}, "--steps"},
+      {{"--damping", "0"}, "0 < F <= 1"},
+      {{"--damping", "1.01"}, "--damping"},
+      {{"--gravity", "1000.5"}, "0 <= G <= 1000"},
+      {{"--gravity", "-1"}, "--gravity"},
+      {{"--frobnicate"}, "frobnicate"},
+      {{"stray"}, "stray"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const Result r = RunTrace(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+  }
+}
+
+}  // namespace
