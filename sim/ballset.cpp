@@ -64,12 +64,14 @@ TBallSet::TBallSet(TClock clock, TScenario scenario)
 void TBallSet::CreateBalls() {
   m_lastTime = m_clock();
   m_masses.assign(BallColors.size(), TMass{});
-  for (std::size_t i = 0; i < m_masses.size(); ++i) m_masses[i].Color = BallColors[i];
+  for (std::size_t i = 0; i < m_masses.size(); ++i)
+    m_masses[i].Color = BallColors[i];
   Restart();
 }
 
 void TBallSet::Restart() {
-  for (std::size_t i = 0; i < m_masses.size(); ++i) m_masses[i].Y = m_scenario.Starts[i];
+  for (std::size_t i = 0; i < m_masses.size(); ++i)
+    m_masses[i].Y = m_scenario.Starts[i];
   for (TMass& mass : m_masses) {
     mass.X = TrackX(mass.Y);
     mass.VY = 0;
@@ -90,7 +92,8 @@ bool TBallSet::Tick() {
 
 void TBallSet::Step(double dt) {
   std::feclearexcept(GuardedExceptions);
-  for (TMass& mass : m_masses) mass.Advance(dt, m_scenario.Damping);
+  for (TMass& mass : m_masses)
+    mass.Advance(dt, m_scenario.Damping);
   if (const int raised = std::fetestexcept(GuardedExceptions)) {
     std::feclearexcept(GuardedExceptions);
     throw FloatingPointError(raised);

@@ -23,11 +23,18 @@ TEST(StepLength, FromElapsedMilliseconds) {
     double dt;
   };
   const Case cases[] = {
-      {0, 0},          {30, 0.03},     {999, 0.999},      {59'999, 59.999},
-      {60'000, 0},     {61'500, 1.5},  {3'600'000, 0},    {-30, 0.03},
-      {3'600'030, 0.03},      // clock put forward an hour between two ticks
+      {0, 0},
+      {30, 0.03},
+      {999, 0.999},
+      {59'999, 59.999},
+      {60'000, 0},
+      {61'500, 1.5},
+      {3'600'000, 0},
+      {-30, 0.03},
+      {3'600'030, 0.03},        // clock put forward an hour between two ticks
       {30 - 3'600'000, 59.97},  // ... or back an hour: one long step
-      {0.4, 0},        {29.6, 0.03},
+      {0.4, 0},
+      {29.6, 0.03},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ms);

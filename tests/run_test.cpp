@@ -25,7 +25,8 @@ RunResult RunAt(double dt, long long steps, const TScenario& scenario = {}) {
     recorder.Observe(step, balls);
     if (step == 1) {
       result.allOnTrackAfterStepOne = true;
-      for (const TMass& m : balls.Masses()) result.allOnTrackAfterStepOne &= m.OnTrack;
+      for (const TMass& m : balls.Masses())
+        result.allOnTrackAfterStepOne &= m.OnTrack;
     }
     for (std::size_t i = 0; i < 4; ++i) {
       if (recorder.Events()[i].LeftStep == step) {
@@ -69,7 +70,8 @@ TEST(GoldenRun, AllBallsLeaveTheTrackTogether) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dt);
     const RunResult run = RunAt(c.dt, c.step + 1);
-    for (const TBallEvents& e : run.events) EXPECT_EQ(e.LeftStep, c.step);
+    for (const TBallEvents& e : run.events)
+      EXPECT_EQ(e.LeftStep, c.step);
   }
 }
 
@@ -101,7 +103,8 @@ TEST(GoldenRun, RestartAfterAFinishedRunRepeatsIt) {
   for (auto* out : {&first, &second}) {
     for (int step = 0; step < 400; ++step) {
       balls.Step(0.03);
-      for (const TMass& m : balls.Masses()) out->insert(out->end(), {m.Y, m.X, m.VY, m.VX});
+      for (const TMass& m : balls.Masses())
+        out->insert(out->end(), {m.Y, m.X, m.VY, m.VX});
     }
     balls.Restart();
   }
@@ -111,7 +114,8 @@ TEST(GoldenRun, RestartAfterAFinishedRunRepeatsIt) {
 TEST(GoldenRun, RestartWhileOnTheTrackChangesLittle) {
   TBallSet balls([] { return 0.0; });
   balls.CreateBalls();
-  for (int step = 0; step < 30; ++step) balls.Step(0.03);
+  for (int step = 0; step < 30; ++step)
+    balls.Step(0.03);
   balls.Restart();
   TEventRecorder recorder;
   recorder.Observe(0, balls);

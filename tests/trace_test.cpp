@@ -66,7 +66,8 @@ TEST(TraceSummary, DefaultRun) {
       "           16.721",
   };
   ASSERT_GE(lines.size(), 10u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[4 + i].substr(0, 106), expected[i]);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(lines[4 + i].substr(0, 106), expected[i]);
   EXPECT_NE(r.out.find("spread 0.0000 s"), std::string::npos);
   EXPECT_NE(r.out.find("pi*sqrt(r/g) = 1.8765 s"), std::string::npos);
 }

@@ -61,8 +61,8 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
   const QCommandLineOption summary("summary", "Print a table per ball instead of the CSV trace.");
   const QCommandLineOption dt("dt", "Step length in seconds, 0 <= S < 60 (default 0.03).", "S");
   const QCommandLineOption steps("steps", "Number of steps, 0 to 10000000 (default 300).", "N");
-  const QCommandLineOption damping(
-      "damping", "Velocity factor per step, 0 < F <= 1 (default 0.99).", "F");
+  const QCommandLineOption damping("damping",
+                                   "Velocity factor per step, 0 < F <= 1 (default 0.99).", "F");
   const QCommandLineOption gravity(
       "gravity", "Gravity in track units/s^2, 0 <= G <= 1000 (default 9.81).", "G");
   parser.addOptions({help, version, summary, dt, steps, damping, gravity});

@@ -11,10 +11,10 @@
 namespace cycloid {
 
 struct TTraceOptions {
-  double Dt = 0.03;          ///< step length, seconds
-  long long Steps = 300;     ///< steps after the restart
-  TScenario Scenario;        ///< start depths, gravity and damping
-  bool Summary = false;      ///< a readable table instead of the CSV trace
+  double Dt = 0.03;       ///< step length, seconds
+  long long Steps = 300;  ///< steps after the restart
+  TScenario Scenario;     ///< start depths, gravity and damping
+  bool Summary = false;   ///< a readable table instead of the CSV trace
 };
 
 /// What the command line asks for: a run, or a text to print and an exit status.

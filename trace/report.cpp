@@ -76,13 +76,15 @@ double DescentTime(double gravity) { return std::numbers::pi * std::sqrt(TrackRa
 std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEvents, 4>& events) {
   const double dt = options.Dt;
   const TScenario& scenario = options.Scenario;
-  std::string out = Printf("%lld steps of %g s (%g s in all), damping %g, gravity %g\n\n",
-                           options.Steps, dt, static_cast<double>(options.Steps) * dt,
-                           scenario.Damping, scenario.Gravity);
-  out += "ball colour  start   leaves the track at the bottom  first floor bounce  bounces     "
-         "fall ends  comes to rest  after the last step\n";
-  out += "             depth     step     time         x        step     time     floor wall  "
-         "   step           near x      x         y\n";
+  std::string out =
+      Printf("%lld steps of %g s (%g s in all), damping %g, gravity %g\n\n", options.Steps, dt,
+             static_cast<double>(options.Steps) * dt, scenario.Damping, scenario.Gravity);
+  out +=
+      "ball colour  start   leaves the track at the bottom  first floor bounce  bounces     "
+      "fall ends  comes to rest  after the last step\n";
+  out +=
+      "             depth     step     time         x        step     time     floor wall  "
+      "   step           near x      x         y\n";
   for (std::size_t i = 0; i < events.size(); ++i) {
     const TBallEvents& e = events[i];
     out += Printf("%4zu %-7s %5.2f   ", i, ColourNames[i], scenario.Starts[i]);
