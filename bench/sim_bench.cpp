@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ballset.h"
+#include "qtcanvas.h"
 #include "run.h"
 
 namespace cycloid {
@@ -10,6 +11,7 @@ namespace {
 // One tick's work, on balls that are running the track (the costliest part of a run): they are
 // put back at their starts before they reach the lowest point.
 void BM_StepFourBalls(benchmark::State& state) {
+  SettleVectorState();  // after the paint benchmarks
   TBallSet balls([] { return 0.0; });
   balls.CreateBalls();
   int step = 0;
@@ -25,6 +27,7 @@ void BM_StepFourBalls(benchmark::State& state) {
 BENCHMARK(BM_StepFourBalls);
 
 void BM_Run300Steps(benchmark::State& state) {
+  SettleVectorState();
   for (auto _ : state) {
     double sum = 0;
     RunSteps({}, 0.03, 300, [&](long long, const TBallSet& balls) { sum += balls.Masses()[3].X; });

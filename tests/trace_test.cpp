@@ -1,9 +1,15 @@
 // Tests of cycloid-trace as users run it: its output formats and its answers to bad input.
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "qtcanvas.h"
+
+namespace cycloid {
 namespace {
 
 struct Result {
@@ -123,4 +129,59 @@ TEST(TraceArguments, BadInputIsRefused) {
   }
 }
 
+TEST(TraceFrame, WritesTheSceneAtTheAskedStep) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("frame.png");
+  const Result r = RunTrace({"--frame", path, "--at", "75", "--steps", "100"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.empty());  // the picture replaces the trace
+
+  TBallSet balls([] { return 0.0; });
+  balls.CreateBalls();
+  for (int i = 0; i < 75; ++i)
+    balls.Step(0.03);
+  const QImage expected = RenderScene(balls, QSize(781, 626));
+  const QImage written(path);
+  ASSERT_EQ(written.size(), QSize(781, 626));
+  EXPECT_EQ(written.convertToFormat(expected.format()), expected);
+}
+
+TEST(TraceFrame, WithTheSummary) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("frame.png");
+  const Result r = RunTrace({"--frame", path, "--summary"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("spread"), std::string::npos);
+  EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(TraceFrame, BadPathsAndStepsLeaveNoFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("frame.png");
+  struct Case {
+    QStringList arguments;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--frame", dir.filePath("missing/frame.png")}, "cannot write --frame file"},
+      {{"--frame", dir.path()}, "cannot write --frame file"},
+      {{"--frame", ""}, "--frame"},
+      {{"--frame", path, "--at", "301"}, "0 to --steps (300)"},
+      {{"--frame", path, "--at", "5", "--steps", "4"}, "--at"},
+      {{"--frame", path, "--at", "-1"}, "--at"},
+      {{"--at", "3"}, "--at goes with --frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const Result r = RunTrace(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+  }
+}
+
 }  // namespace
+}  // namespace cycloid

@@ -54,7 +54,9 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Runs the four balls on the cycloid with a fixed step length and prints the run: a CSV "
-      "trace with one row per ball per step, or with --summary a table of what each ball did.");
+      "trace with one row per ball per step, or with --summary a table of what each ball did.\n"
+      "With --frame it writes a picture of the scene instead of the trace (and beside the "
+      "summary, when --summary is given too).");
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
   const QCommandLineOption version("version", "Show the version and exit.");
@@ -65,7 +67,11 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
                                    "Velocity factor per step, 0 < F <= 1 (default 0.99).", "F");
   const QCommandLineOption gravity(
       "gravity", "Gravity in track units/s^2, 0 <= G <= 1000 (default 9.81).", "G");
-  parser.addOptions({help, version, summary, dt, steps, damping, gravity});
+  const QCommandLineOption frame(
+      "frame", "Write the scene as the window shows it to FILE.png (781 x 626 pixels).", "FILE");
+  const QCommandLineOption at("at", "The step the --frame picture shows, 0 to --steps (default 0).",
+                              "STEP");
+  parser.addOptions({help, version, summary, dt, steps, damping, gravity, frame, at});
 
   TParsed parsed;
   if (!parser.parse(arguments)) {
@@ -122,6 +128,28 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
       return parsed;
     }
     options.Steps = *value;
+  }
+
+  if (parser.isSet(frame)) {
+    options.FramePath = parser.value(frame).toStdString();
+    if (options.FramePath.empty()) {
+      parsed.Error = "--frame takes the path of a PNG file to write, not ''";
+      return parsed;
+    }
+  }
+  if (parser.isSet(at)) {
+    const QString given = parser.value(at);
+    const std::optional<long long> value = ParseWhole(given);
+    if (!value || *value < 0 || *value > options.Steps) {
+      parsed.Error = "--at takes a whole step from 0 to --steps (" + std::to_string(options.Steps) +
+                     "), not '" + given.toStdString() + "'";
+      return parsed;
+    }
+    if (options.FramePath.empty()) {
+      parsed.Error = "--at goes with --frame";
+      return parsed;
+    }
+    options.FrameStep = *value;
   }
 
   parsed.Options = options;

@@ -11,10 +11,15 @@
 namespace cycloid {
 
 struct TTraceOptions {
-  double Dt = 0.03;       ///< step length, seconds
-  long long Steps = 300;  ///< steps after the restart
-  TScenario Scenario;     ///< start depths, gravity and damping
-  bool Summary = false;   ///< a readable table instead of the CSV trace
+  double Dt = 0.03;         ///< step length, seconds
+  long long Steps = 300;    ///< steps after the restart
+  TScenario Scenario;       ///< start depths, gravity and damping
+  bool Summary = false;     ///< a readable table instead of the CSV trace
+  std::string FramePath;    ///< where to write a picture of the scene; empty for none
+  long long FrameStep = 0;  ///< the step the picture shows, 0 to Steps
+
+  /// The CSV trace is the default output when no picture is asked for.
+  bool WritesCsv() const { return !Summary && FramePath.empty(); }
 };
 
 /// What the command line asks for: a run, or a text to print and an exit status.

@@ -1,0 +1,169 @@
+// The canvas on QPainter: wide round-capped lines, inscribed ellipses, and a kept picture.
+#include "qtcanvas.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include "scene.h"
+
+namespace cycloid {
+
+namespace {
+
+QColor SystemColor(TColor color) {
+  constexpr TColor ButtonFaceIndex = clBtnFace & 0xFF;
+  const QPalette palette = QGuiApplication::palette();
+  if ((color & 0xFF) == ButtonFaceIndex) return palette.color(QPalette::Button);
+  return palette.color(QPalette::Window);
+}
+
+// Pixel (x, y) covers the square from (x, y) to (x + 1, y + 1); lines run through pixel centres.
+QPointF Centre(int x, int y) { return {x + 0.5, y + 0.5}; }
+
+QImage::Format FormatOf(const QPaintDevice* device) {
+  if (device && device->devType() == QInternal::Image) {
+    return static_cast<const QImage*>(device)->format();
+  }
+  return QImage::Format_ARGB32_Premultiplied;
+}
+
+}  // namespace
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) static void ZeroUpper() { _mm256_zeroupper(); }
+
+void SettleVectorState() {
+  static const bool hasAvx = __builtin_cpu_supports("avx");
+  if (hasAvx) ZeroUpper();
+}
+#else
+void SettleVectorState() {}
+#endif
+
+QColor ToQColor(TColor color) {
+  if (IsSystemColor(color)) return SystemColor(color);
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+void TQtCanvas::BeginPaint(QPainter& painter, QSize size, QColor fill) {
+  SettleVectorState();  // the scene computes the track while collecting the operations
+  m_painter = &painter;
+  m_size = size;
+  m_fill = fill;
+  m_ops.clear();
+}
+
+void TQtCanvas::MoveTo(int x, int y) {
+  m_x = x;
+  m_y = y;
+}
+
+void TQtCanvas::LineTo(int x, int y) {
+  Add(true, m_x, m_y, x, y);
+  m_x = x;
+  m_y = y;
+}
+
+void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) { Add(false, x1, y1, x2, y2); }
+
+void TQtCanvas::Add(bool isLine, int x1, int y1, int x2, int y2) {
+  m_ops.push_back({isLine, x1, y1, x2, y2, Pen.Color, Pen.Width, Brush.Color,
+                   Brush.Style == TBrushStyle::bsSolid});
+}
+
+void TQtCanvas::Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t from,
+                     std::size_t to, QColor buttonFace) {
+  const auto resolve = [&](TColor color) {
+    return IsSystemColor(color) ? buttonFace : QColor(RedOf(color), GreenOf(color), BlueOf(color));
+  };
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (std::size_t i = from; i < to; ++i) {
+    const TOp& op = ops[i];
+    if (op.IsLine) {
+      painter.setPen(QPen(resolve(op.PenColor), op.PenWidth, Qt::SolidLine, Qt::RoundCap));
+      painter.drawLine(Centre(op.X1, op.Y1), Centre(op.X2, op.Y2));
+    } else {
+      // The outline lies inside the rectangle, whose right and bottom edges are excluded.
+      const qreal inset = op.PenWidth / 2.0;
+      const QRectF rect =
+          QRectF(op.X1, op.Y1, op.X2 - op.X1, op.Y2 - op.Y1).adjusted(inset, inset, -inset, -inset);
+      painter.setPen(QPen(resolve(op.PenColor), op.PenWidth));
+      painter.setBrush(op.Filled ? QBrush(resolve(op.BrushColor)) : QBrush());
+      painter.drawEllipse(rect);
+    }
+  }
+}
+
+void TQtCanvas::KeepPicture(std::size_t count) {
+  const qreal ratio = m_painter->device()->devicePixelRatioF();
+  m_cache = QImage(m_size * ratio, FormatOf(m_painter->device()));
+  m_cache.setDevicePixelRatio(ratio);
+  m_cache.fill(m_fill);
+  QPainter painter(&m_cache);
+  Draw(painter, m_ops, 0, count, m_buttonFace);
+  painter.end();
+  m_cachedOps.assign(m_ops.begin(), m_ops.begin() + static_cast<std::ptrdiff_t>(count));
+  m_cacheFill = m_fill;
+  m_cacheButtonFace = m_buttonFace;
+  m_cacheRatio = ratio;
+  m_cacheFormat = m_cache.format();
+}
+
+void TQtCanvas::EndPaint() {
+  QPainter& painter = *m_painter;
+  const QPaintDevice* device = painter.device();
+  m_buttonFace = ToQColor(clBtnFace);
+  const bool cacheFits =
+      m_reuse && !m_cachedOps.empty() && m_cacheFill == m_fill &&
+      m_cacheButtonFace == m_buttonFace && m_cacheRatio == device->devicePixelRatioF() &&
+      m_cacheFormat == FormatOf(device) && m_cache.deviceIndependentSize().toSize() == m_size &&
+      m_ops.size() >= m_cachedOps.size() &&
+      std::equal(m_cachedOps.begin(), m_cachedOps.end(), m_ops.begin());
+  if (!cacheFits && m_reuse) {
+    const auto [mismatch, unused] =
+        std::mismatch(m_ops.begin(), m_ops.end(), m_previous.begin(), m_previous.end());
+    const auto common = static_cast<std::size_t>(mismatch - m_ops.begin());
+    if (common > 0) {
+      KeepPicture(common);
+    } else {
+      m_cachedOps.clear();
+      m_cache = QImage();
+    }
+  }
+
+  std::size_t drawn = 0;
+  painter.save();
+  if (m_reuse && !m_cachedOps.empty()) {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), m_cache);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    drawn = m_cachedOps.size();
+  } else {
+    painter.fillRect(QRect(QPoint(0, 0), m_size), m_fill);
+  }
+  Draw(painter, m_ops, drawn, m_ops.size(), m_buttonFace);
+  painter.restore();
+
+  m_previous.swap(m_ops);
+  m_painter = nullptr;
+  SettleVectorState();  // for the simulation's next step
+}
+
+QImage RenderScene(const TBallSet& balls, QSize size, qreal devicePixelRatio) {
+  QImage image(size * devicePixelRatio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatio);
+  QPainter painter(&image);
+  TQtCanvas canvas(false);
+  canvas.BeginPaint(painter, size, ToQColor(clBtnFace));
+  PaintScene(canvas, balls);
+  canvas.EndPaint();
+  return image;
+}
+
+}  // namespace cycloid

@@ -1,0 +1,85 @@
+// The canvas on QPainter, which reuses the picture of what did not change since the last paint.
+#pragma once
+
+#include <vector>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include "ballset.h"
+#include "canvas.h"
+
+namespace cycloid {
+
+/// The colour a TColor stands for; system colours come from the application palette.
+QColor ToQColor(TColor color);
+
+/// A paint is framed by BeginPaint and EndPaint; the operations in between are collected and
+/// drawn at EndPaint. The longest run of operations at the start of a paint that matches the
+/// previous paint (the track, in practice) is rasterised once onto the filled picture and kept;
+/// a later paint that starts with the same run copies that picture and draws only the rest. The
+/// result is the same, pixel for pixel, as drawing every operation afresh.
+class TQtCanvas : public TCanvas {
+ public:
+  explicit TQtCanvas(bool reuse = true) : m_reuse(reuse) {}
+
+  /// Starts a paint of a `size` picture (logical pixels) on `painter`, which must stay valid
+  /// until EndPaint. The picture is first filled with `fill`.
+  void BeginPaint(QPainter& painter, QSize size, QColor fill);
+  /// Draws what the paint asked for.
+  void EndPaint();
+
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+
+  /// Operations at the start of every paint that come from the kept picture.
+  std::size_t ReusedOperations() const { return m_cachedOps.size(); }
+
+ private:
+  struct TOp {
+    bool IsLine;
+    int X1, Y1, X2, Y2;
+    TColor PenColor;
+    int PenWidth;
+    TColor BrushColor;
+    bool Filled;
+    bool operator==(const TOp&) const = default;
+  };
+
+  void Add(bool isLine, int x1, int y1, int x2, int y2);
+  /// Draws ops[from, to); system colours are resolved to `buttonFace`, read once per paint.
+  static void Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t from, std::size_t to,
+                   QColor buttonFace);
+  void KeepPicture(std::size_t count);
+
+  bool m_reuse;
+  int m_x = 0;
+  int m_y = 0;
+
+  QPainter* m_painter = nullptr;
+  QSize m_size;
+  QColor m_fill;
+  std::vector<TOp> m_ops;       ///< this paint's operations so far
+  std::vector<TOp> m_previous;  ///< the previous paint's operations
+
+  QImage m_cache;                ///< the fill and m_cachedOps, rasterised
+  std::vector<TOp> m_cachedOps;  ///< always a run at the start of some earlier paint
+  QColor m_cacheFill;
+  QColor m_cacheButtonFace;
+  QColor m_buttonFace;  ///< this paint's button-face colour
+  qreal m_cacheRatio = 0;
+  QImage::Format m_cacheFormat = QImage::Format_Invalid;
+};
+
+/// Some of Qt's code leaves the upper halves of the AVX registers in use; until they are
+/// cleared, every plain SSE instruction after it (all of the simulation's arithmetic) runs
+/// several times slower. Call after Qt has started up or painted, before simulating.
+void SettleVectorState();
+
+/// Renders the scene of `balls` as the window's client area shows it: filled with the window
+/// colour, then drawn through a fresh Qt canvas.
+QImage RenderScene(const TBallSet& balls, QSize size, qreal devicePixelRatio = 1);
+
+}  // namespace cycloid
