@@ -1,0 +1,38 @@
+// The application object: start-up, the main window, the event loop and error reporting.
+#pragma once
+
+#include <QApplication>
+
+namespace cycloid {
+
+class TApplication : public QApplication {
+ public:
+  TApplication(int& argc, char** argv);
+
+  /// Sets up floating-point arithmetic to round to nearest, halves to even.
+  void Initialize();
+
+  /// Creates the main window; its constructor runs its create handler.
+  template <typename TForm>
+  void CreateForm(TForm*& reference) {
+    reference = new TForm;
+    reference->setAttribute(Qt::WA_DeleteOnClose);
+    if (!m_mainForm) m_mainForm = reference;
+  }
+
+  /// Shows the main window and dispatches events until it is closed; returns the exit status.
+  int Run();
+
+  /// Dispatches an event; an error escaping its handler is shown in a message box, and the
+  /// program goes on.
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  /// Shows an error's text with an OK button and the stop icon.
+  void ShowException(const QString& text);
+
+ private:
+  QWidget* m_mainForm = nullptr;
+  bool m_showingException = false;
+};
+
+}  // namespace cycloid

@@ -1,0 +1,69 @@
+// The main window: the scene, the animation timer and the "Neustart" button.
+#pragma once
+
+#include <memory>
+
+#include <QPoint>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+#include "ballset.h"
+#include "qtcanvas.h"
+
+class QPushButton;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace cycloid {
+
+/// The window's stored place (its frame's top left corner on the screen) and outer size, frame
+/// and caption included.
+inline constexpr QPoint StoredPlace(133, 59);
+inline constexpr QSize StoredOuterSize(781, 626);
+/// Milliseconds between two ticks of the animation.
+inline constexpr int TimerInterval = 30;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  QPushButton* Button1;  ///< "Neustart"
+  QTimer* Timer1;        ///< ticks every 30 ms from construction on
+  TQtCanvas Canvas;      ///< what FormPaint draws on, valid during a paint
+  bool DoubleBuffered = false;
+
+  /// The ball set the window shows and drives.
+  TBallSet& Balls() { return m_balls; }
+
+  void FormCreate();
+  void FormPaint();
+  void Timer1Timer();
+  void Button1Click();
+
+ signals:
+  void OnCreate();
+  void OnPaint();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
+  void FitOuterSize();
+
+  std::unique_ptr<Ui::TForm1> m_ui;
+  TBallSet m_balls;
+  bool m_outerSizeFitted = false;  ///< the window manager's frame has been taken off once
+};
+
+/// The program's one main window.
+extern TForm1* Form1;
+
+}  // namespace cycloid
