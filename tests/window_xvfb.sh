@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Runs the real program on a real X server (Xvfb), bare or under a window manager (openbox), and
+# looks at its window: place and size, the settled run, "Neustart", a thousand clicks, resizing,
+# minimising, memory, and closing.
+#   window_xvfb.sh PROGRAM SCREENSHOT_DIR bare|openbox rss|lsan
+set -euo pipefail
+
+program=$1
+shots=$2
+mode=$3
+memory=$4
+mkdir -p "$shots"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A display of its own, so that tests running side by side do not meet.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+if [ "$mode" = openbox ]; then
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+fi
+
+"$program" >"$work/program.log" 2>&1 &
+app=$!
+pids+=($app)
+wid=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+[ -n "$wid" ] || fail "no window named Form1"
+sleep 0.5
+
+# Where the client area is on the screen, and the frame the window manager put around it.
+read -r cx cy cw ch < <(xwininfo -id "$wid" | awk '
+  /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+  /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')
+read -r fl fr ft fb < <(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null |
+  sed -n 's/.*= *//p' | tr -d ',' | awk '{print $1, $2, $3, $4}') || true
+fl=${fl:-0} fr=${fr:-0} ft=${ft:-0} fb=${fb:-0}
+echo "client at $cx,$cy size ${cw}x$ch; frame $fl,$fr,$ft,$fb"
+[ $((cx - fl)) -eq 133 ] && [ $((cy - ft)) -eq 59 ] || fail "frame not at 133,59"
+[ $((cw + fl + fr)) -eq 781 ] && [ $((ch + ft + fb)) -eq 626 ] || fail "outer size not 781x626"
+if [ "$mode" = openbox ]; then
+  [ "$ft" -gt 0 ] || fail "the window manager reported no frame"
+fi
+
+shot() { import -window root "$work/root.png" && convert "$work/root.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage "$1"; }
+pixel() { convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info:; }
+# The mean column of each ball colour along row $2, as "navy red green yellow" (-1 where absent).
+ball_columns() {
+  convert "$1" -crop "${cw}x1+0+$2" +repage txt:- | awk -F'[,:() ]+' '
+    NR > 1 { c = $3 "," $4 "," $5; n[c]++; s[c] += $1 }
+    END {
+      split("0,0,128 255,0,0 0,128,0 255,255,0", colours, " ")
+      for (i = 1; i <= 4; i++) printf "%s ", (n[colours[i]] ? int(s[colours[i]] / n[colours[i]]) : -1)
+      print ""
+    }'
+}
+rss() { awk '/VmRSS/ {print $2}' "/proc/$app/status"; }
+click_neustart() { xdotool mousemove $((cx + 80 + 37)) $((cy + 528 + 12)) click "$@" 1; }
+
+# Balls just after a restart lie on the track, none on the floor.
+expect_restarted() {
+  local picture=$1
+  read -r navy red green yellow < <(ball_columns "$picture" 580)
+  [ "$navy$red$green$yellow" = "-1-1-1-1" ] || fail "balls still on the floor after Neustart"
+  read -r navy _ < <(ball_columns "$picture" 90)
+  [ "$navy" -ge 70 ] && [ "$navy" -le 90 ] || fail "navy ball not back at the top of the track"
+}
+
+# The run settles: all four balls lie on the floor row, in their order.
+sleep 8
+shot "$shots/$mode-settled.png"
+read -r navy red green yellow < <(ball_columns "$shots/$mode-settled.png" 580)
+echo "settled balls on row 580 at columns: $navy $red $green $yellow"
+[ "$navy" -gt 0 ] && [ "$red" -gt "$navy" ] && [ "$green" -gt "$red" ] &&
+  [ "$yellow" -gt "$green" ] || fail "balls not on the floor in order"
+[ "$(pixel "$shots/$mode-settled.png" 150 230)" = "0,0,0" ] || fail "no dark rim below the groove"
+[ "$(pixel "$shots/$mode-settled.png" 160 219)" != "0,0,0" ] || fail "the groove is dark"
+
+click_neustart
+sleep 0.15
+shot "$shots/$mode-restarted.png"
+expect_restarted "$shots/$mode-restarted.png"
+
+# A thousand clicks between ticks, resizing, minimising and restoring.
+click_neustart --repeat 1000 --delay 1
+xdotool windowsize "$wid" 400 300
+sleep 0.3
+xdotool windowsize "$wid" 1000 800
+sleep 0.3
+xdotool windowsize "$wid" "$cw" "$ch"
+if [ "$mode" = openbox ]; then
+  timeout 10 xdotool windowminimize "$wid"
+else
+  timeout 10 xdotool windowunmap "$wid"
+fi
+sleep 0.5
+timeout 10 xdotool windowmap "$wid"
+sleep 5
+kill -0 "$app" 2>/dev/null || fail "the program died: $(cat "$work/program.log")"
+click_neustart
+sleep 0.15
+shot "$shots/$mode-after-abuse.png"
+expect_restarted "$shots/$mode-after-abuse.png"
+
+if [ "$memory" = rss ]; then
+  # Resident memory stays flat over ten more seconds of animation, about 330 ticks.
+  rss_before=$(rss)
+  sleep 10
+  rss_after=$(rss)
+  echo "resident memory: $rss_before kB, then $rss_after kB ten seconds later"
+  [ $((rss_after - rss_before)) -lt 512 ] || fail "resident memory grew by $((rss_after - rss_before)) kB"
+fi
+
+if [ "$mode" = openbox ]; then
+  # Closing the window ends the program normally; under LeakSanitizer that includes the leak check.
+  wmctrl -c Form1
+  status=0
+  for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was closed"
+  wait "$app" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+fi
+echo "window test ($mode) passed; screenshots in $shots"
