@@ -2,7 +2,7 @@
 
 # Packages a fresh Debian or Ubuntu machine needs to build, run and test the project.
 CYCLOID_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool)
+  fonts-dejavu-core xvfb xauth x11-utils xdotool openbox wmctrl imagemagick)
 
 cycloid_install_missing() {
   local missing=()

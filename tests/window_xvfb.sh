@@ -36,13 +36,16 @@ if [ "$mode" = openbox ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+  # openbox announces itself before it is ready to take new windows; one mapped too early is
+  # never framed or shown.
+  sleep 1
 fi
 
 "$program" >"$work/program.log" 2>&1 &
 app=$!
 pids+=($app)
-wid=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-[ -n "$wid" ] || fail "no window named Form1"
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
+[ -n "$wid" ] || fail "no window named Form1: $(cat "$work/program.log")"
 sleep 0.5
 
 # Where the client area is on the screen, and the frame the window manager put around it.
@@ -59,7 +62,7 @@ if [ "$mode" = openbox ]; then
   [ "$ft" -gt 0 ] || fail "the window manager reported no frame"
 fi
 
-shot() { import -window root "$work/root.png" && convert "$work/root.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage "$1"; }
+shot() { echo "screenshot $1"; timeout 20 import -window root "$work/root.png" && convert "$work/root.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage "$1"; }
 pixel() { convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info:; }
 # The mean column of each ball colour along row $2, as "navy red green yellow" (-1 where absent).
 ball_columns() {
@@ -98,6 +101,7 @@ sleep 0.15
 shot "$shots/$mode-restarted.png"
 expect_restarted "$shots/$mode-restarted.png"
 
+echo "a thousand clicks, resizing, minimising"
 # A thousand clicks between ticks, resizing, minimising and restoring.
 click_neustart --repeat 1000 --delay 1
 xdotool windowsize "$wid" 400 300
@@ -130,7 +134,8 @@ fi
 
 if [ "$mode" = openbox ]; then
   # Closing the window ends the program normally; under LeakSanitizer that includes the leak check.
-  wmctrl -c Form1
+  echo "closing the window"
+  timeout 10 wmctrl -c Form1
   status=0
   for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was closed"
