@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
-cycloid_install_missing "${CYCLOID_PACKAGES[@]}"
+cycloid_install_missing "${CYCLOID_BUILD_PACKAGES[@]}"
 cycloid_build release >&2
 exec build/release/view/cycloid "$@"

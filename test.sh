@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
-cycloid_install_missing "${CYCLOID_PACKAGES[@]}"
+cycloid_install_missing "${CYCLOID_TEST_PACKAGES[@]}"
 for preset in release asan; do
   echo "== $preset"
   cycloid_build "$preset"

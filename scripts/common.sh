@@ -1,8 +1,11 @@
 # Shared by run.sh and test.sh: install what is missing, then configure and build a preset.
 
-# Packages a fresh Debian or Ubuntu machine needs to build, run and test the project.
-CYCLOID_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth x11-utils xdotool openbox wmctrl imagemagick)
+# Packages a fresh Debian or Ubuntu machine needs to build and run the project, and to test it:
+# window tests run the real program on Xvfb, bare and under openbox, and look at screenshots.
+CYCLOID_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev
+  fonts-dejavu-core)
+CYCLOID_TEST_PACKAGES=("${CYCLOID_BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool openbox wmctrl
+  imagemagick)
 
 cycloid_install_missing() {
   local missing=()

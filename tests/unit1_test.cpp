@@ -21,12 +21,16 @@ class PaintCounter : public QObject {
  public:
   explicit PaintCounter(TForm1& form) : m_form(form) { form.installEventFilter(this); }
   int Count = 0;
+  QRegion LastRegion;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       const QRect rect = static_cast<QPaintEvent*>(event)->rect();
-      if (!m_form.Button1->geometry().contains(rect)) ++Count;
+      if (!m_form.Button1->geometry().contains(rect)) {
+        ++Count;
+        LastRegion = static_cast<QPaintEvent*>(event)->region();
+      }
     }
     return false;
   }
@@ -77,7 +81,8 @@ TEST_F(WindowTest, Layout) {
 
 TEST_F(WindowTest, NeustartRestoresTheStartAndPaintsNothing) {
   form.Timer1->stop();
-  for (int i = 0; i < 40; ++i) form.Balls().Step(0.03);
+  for (int i = 0; i < 40; ++i)
+    form.Balls().Step(0.03);
   QApplication::processEvents();
   PaintCounter paints(form);
   QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -94,6 +99,8 @@ TEST_F(WindowTest, ATickRepaintsAtOnce) {
   QTest::qWait(5);
   form.Timer1Timer();  // no event loop in between: the paint must happen inside the handler
   EXPECT_EQ(paints.Count, 1);
+  // All of the client area but the button, which draws itself.
+  EXPECT_EQ(paints.LastRegion, QRegion(form.rect()) - form.Button1->geometry());
   EXPECT_GT(form.Balls().Masses()[3].Y, y);
 }
 

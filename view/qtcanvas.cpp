@@ -2,6 +2,7 @@
 #include "qtcanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -31,6 +32,39 @@ QImage::Format FormatOf(const QPaintDevice* device) {
     return static_cast<const QImage*>(device)->format();
   }
   return QImage::Format_ARGB32_Premultiplied;
+}
+
+// The parts of `image` that differ from a plain `fill`, as strips of rows in the image's own
+// pixels: a paint that fills and then copies these gets the whole image. Strips also keep each
+// copy small, which Qt does on the calling thread; a large one goes to worker threads, and
+// waking them costs more than the copy. Where the pixels cannot be compared, or a strip would
+// not land on whole pixels, the whole image is one strip.
+std::vector<QRect> ChangedStrips(const QImage& image, QColor fill) {
+  const qreal ratio = image.devicePixelRatio();
+  if (image.depth() != 32 || ratio != std::floor(ratio)) return {image.rect()};
+  QImage sample(1, 1, image.format());
+  sample.fill(fill);
+  const auto background = reinterpret_cast<const quint32*>(sample.constScanLine(0))[0];
+
+  constexpr int StripRows = 16;
+  std::vector<QRect> strips;
+  for (int top = 0; top < image.height(); top += StripRows) {
+    const int rows = std::min(StripRows, image.height() - top);
+    int left = image.width(), right = -1;
+    for (int y = top; y < top + rows; ++y) {
+      const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+      int x = 0;
+      while (x < left && line[x] == background)
+        ++x;
+      left = std::min(left, x);
+      x = image.width() - 1;
+      while (x > right && line[x] == background)
+        --x;
+      right = std::max(right, x);
+    }
+    if (left <= right) strips.emplace_back(left, top, right - left + 1, rows);
+  }
+  return strips;
 }
 
 }  // namespace
@@ -109,6 +143,7 @@ void TQtCanvas::KeepPicture(std::size_t count) {
   Draw(painter, m_ops, 0, count, m_buttonFace);
   painter.end();
   m_cachedOps.assign(m_ops.begin(), m_ops.begin() + static_cast<std::ptrdiff_t>(count));
+  m_cacheStrips = ChangedStrips(m_cache, m_fill);
   m_cacheFill = m_fill;
   m_cacheButtonFace = m_buttonFace;
   m_cacheRatio = ratio;
@@ -140,8 +175,13 @@ void TQtCanvas::EndPaint() {
   std::size_t drawn = 0;
   painter.save();
   if (m_reuse && !m_cachedOps.empty()) {
+    if (m_cacheStrips.size() != 1 || m_cacheStrips[0] != m_cache.rect()) {
+      painter.fillRect(QRect(QPoint(0, 0), m_size), m_fill);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), m_cache);
+    for (const QRect& strip : m_cacheStrips) {
+      painter.drawImage(QPointF(strip.topLeft()) / m_cacheRatio, m_cache, strip);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     drawn = m_cachedOps.size();
   } else {

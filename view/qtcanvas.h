@@ -64,8 +64,9 @@ class TQtCanvas : public TCanvas {
   std::vector<TOp> m_ops;       ///< this paint's operations so far
   std::vector<TOp> m_previous;  ///< the previous paint's operations
 
-  QImage m_cache;                ///< the fill and m_cachedOps, rasterised
-  std::vector<TOp> m_cachedOps;  ///< always a run at the start of some earlier paint
+  QImage m_cache;                    ///< the fill and m_cachedOps, rasterised
+  std::vector<QRect> m_cacheStrips;  ///< where m_cache is more than the fill, in its pixels
+  std::vector<TOp> m_cachedOps;      ///< always a run at the start of some earlier paint
   QColor m_cacheFill;
   QColor m_cacheButtonFace;
   QColor m_buttonFace;  ///< this paint's button-face colour

@@ -47,7 +47,9 @@ void TForm1::FormCreate() {
 void TForm1::FormPaint() { PaintScene(Canvas, m_balls); }
 
 void TForm1::Timer1Timer() {
-  if (m_balls.Tick()) repaint();
+  // The button is a control of its own that the scene never shows through; repainting it with
+  // the scene on every tick would cost more than the scene itself.
+  if (m_balls.Tick()) repaint(QRegion(rect()) - Button1->geometry());
 }
 
 void TForm1::Button1Click() { m_balls.Restart(); }
