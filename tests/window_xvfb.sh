@@ -74,6 +74,8 @@ ball_columns() {
       print ""
     }'
 }
+# The whole window as the window manager frames it.
+shot_framed() { timeout 20 import -window root "$work/root.png" && convert "$work/root.png" -crop "781x626+$((cx - fl))+$((cy - ft))" +repage "$1"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$app/status"; }
 click_neustart() { xdotool mousemove $((cx + 80 + 37)) $((cy + 528 + 12)) click "$@" 1; }
 
@@ -95,6 +97,15 @@ echo "settled balls on row 580 at columns: $navy $red $green $yellow"
   [ "$yellow" -gt "$green" ] || fail "balls not on the floor in order"
 [ "$(pixel "$shots/$mode-settled.png" 150 230)" = "0,0,0" ] || fail "no dark rim below the groove"
 [ "$(pixel "$shots/$mode-settled.png" 160 219)" != "0,0,0" ] || fail "the groove is dark"
+[ "$mode" = openbox ] && shot_framed "$shots/openbox-window.png"
+
+# No flicker: whenever the screen is looked at, it shows a whole picture, never a bare fill.
+for i in 1 2 3 4 5 6; do
+  shot "$work/glance.png"
+  [ "$(pixel "$work/glance.png" 150 230)" = "0,0,0" ] || fail "glance $i caught a picture without the track"
+  read -r navy red green yellow < <(ball_columns "$work/glance.png" 580)
+  [ "$navy" -gt 0 ] && [ "$yellow" -gt 0 ] || fail "glance $i caught a picture without the balls"
+done
 
 click_neustart
 sleep 0.15
