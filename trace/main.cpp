@@ -1,4 +1,5 @@
-// cycloid-trace: runs the four balls headless and prints the run as CSV or as a summary.
+// cycloid-trace: runs the four balls headless and prints the run as CSV or as a summary, and
+// draws the scene or a chart of the run.
 #include <cstdio>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include <QSaveFile>
 
 #include "options.h"
+#include "plot.h"
 #include "qtcanvas.h"
 #include "report.h"
 #include "run.h"
@@ -31,6 +33,26 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   }
 }
 
+// A PNG file asked for by an option. It is opened before the run, so that a bad path is
+// reported before any work, and replaces the file's old contents only once it is all written.
+class TPictureFile {
+ public:
+  TPictureFile(const std::string& option, const std::string& path)
+      : m_option(option), m_path(path), m_file(QString::fromStdString(path)) {}
+
+  bool Open() { return m_file.open(QIODevice::WriteOnly); }
+  bool Write(const QImage& image) { return image.save(&m_file, "PNG") && m_file.commit(); }
+  std::string Error() const {
+    return "cannot write " + m_option + " file '" + m_path +
+           "': " + m_file.errorString().toStdString();
+  }
+
+ private:
+  std::string m_option;
+  std::string m_path;
+  QSaveFile m_file;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,40 +71,41 @@ int main(int argc, char** argv) {
   }
   const TTraceOptions& options = *parsed.Options;
 
-  // Open the picture's file first, so that a bad path is reported before any work; it only
-  // replaces the file's old contents once the whole picture is written.
-  std::optional<QSaveFile> frameFile;
-  if (!options.FramePath.empty()) {
-    frameFile.emplace(QString::fromStdString(options.FramePath));
-    if (!frameFile->open(QIODevice::WriteOnly)) {
-      return Fail(2, "cannot write --frame file '" + options.FramePath +
-                         "': " + frameFile->errorString().toStdString());
-    }
+  std::optional<TPictureFile> frameFile, plotFile;
+  if (!options.FramePath.empty()) frameFile.emplace("--frame", options.FramePath);
+  if (!options.PlotPath.empty()) plotFile.emplace("--plot", options.PlotPath);
+  for (auto* file : {&frameFile, &plotFile}) {
+    if (*file && !(*file)->Open()) return Fail(2, (*file)->Error());
   }
 
   QImage frame;
+  TEventRecorder recorder;
+  std::optional<TPlotRecorder> plotRecorder;
+  if (plotFile) plotRecorder.emplace(options.Dt, options.Steps);
   try {
-    TEventRecorder recorder;
     std::optional<TCsvWriter> csv;
     if (options.WritesCsv()) csv.emplace(stdout, options.Dt);
     RunSteps(options.Scenario, options.Dt, options.Steps,
              [&](long long step, const TBallSet& balls) {
                if (csv) csv->Write(step, balls);
-               if (options.Summary) recorder.Observe(step, balls);
+               recorder.Observe(step, balls);
+               if (plotRecorder) plotRecorder->Observe(step, balls);
                if (frameFile && step == options.FrameStep) {
                  frame = RenderScene(balls, FrameSize);
                  SettleVectorState();
                }
              });
-    if (options.Summary) std::fputs(FormatSummary(options, recorder.Events()).c_str(), stdout);
   } catch (const RunError& error) {
     std::fflush(stdout);
     return Fail(1, error.what());
   }
+  if (options.Summary) std::fputs(FormatSummary(options, recorder.Events()).c_str(), stdout);
 
-  if (frameFile && !(frame.save(&*frameFile, "PNG") && frameFile->commit())) {
-    return Fail(2, "cannot write --frame file '" + options.FramePath +
-                       "': " + frameFile->errorString().toStdString());
+  if (frameFile && !frameFile->Write(frame)) return Fail(2, frameFile->Error());
+  if (plotFile) {
+    const QImage chart = RenderPlot(*plotRecorder, recorder.Events(), options,
+                                    QSize(options.PlotWidth, options.PlotHeight));
+    if (!plotFile->Write(chart)) return Fail(2, plotFile->Error());
   }
   if (std::fflush(stdout) != 0) return Fail(1, "could not write the output");
   return 0;

@@ -55,7 +55,7 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
   parser.setApplicationDescription(
       "Runs the four balls on the cycloid with a fixed step length and prints the run: a CSV "
       "trace with one row per ball per step, or with --summary a table of what each ball did.\n"
-      "With --frame it writes a picture of the scene instead of the trace (and beside the "
+      "With --frame or --plot it writes pictures instead of the trace (and beside the "
       "summary, when --summary is given too).");
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
@@ -71,7 +71,17 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
       "frame", "Write the scene as the window shows it to FILE.png (781 x 626 pixels).", "FILE");
   const QCommandLineOption at("at", "The step the --frame picture shows, 0 to --steps (default 0).",
                               "STEP");
-  parser.addOptions({help, version, summary, dt, steps, damping, gravity, frame, at});
+  const QCommandLineOption plot(
+      "plot", "Write a chart of the run to FILE.png: depth and energy of each ball over time.",
+      "FILE");
+  const QCommandLineOption plotSize(
+      "plot-size", "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).",
+      "WxH");
+  const QCommandLineOption starts(
+      "starts", "Start depths of balls 0 to 3, four numbers in [0, 7) (default 0,3.0,5.2,6.5).",
+      "Y0,Y1,Y2,Y3");
+  parser.addOptions(
+      {help, version, summary, dt, steps, damping, gravity, frame, at, plot, plotSize, starts});
 
   TParsed parsed;
   if (!parser.parse(arguments)) {
@@ -150,6 +160,46 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
       return parsed;
     }
     options.FrameStep = *value;
+  }
+
+  if (parser.isSet(plot)) {
+    options.PlotPath = parser.value(plot).toStdString();
+    if (options.PlotPath.empty()) {
+      parsed.Error = "--plot takes the path of a PNG file to write, not ''";
+      return parsed;
+    }
+  }
+  if (parser.isSet(plotSize)) {
+    const QString given = parser.value(plotSize);
+    const QStringList parts = given.split('x');
+    const std::optional<long long> w = parts.size() == 2 ? ParseWhole(parts[0]) : std::nullopt;
+    const std::optional<long long> h = parts.size() == 2 ? ParseWhole(parts[1]) : std::nullopt;
+    if (!w || !h || *w < 400 || *w > 8000 || *h < 300 || *h > 8000) {
+      parsed.Error = "--plot-size takes WIDTHxHEIGHT in pixels, 400x300 to 8000x8000, not '" +
+                     given.toStdString() + "'";
+      return parsed;
+    }
+    if (options.PlotPath.empty()) {
+      parsed.Error = "--plot-size goes with --plot";
+      return parsed;
+    }
+    options.PlotWidth = static_cast<int>(*w);
+    options.PlotHeight = static_cast<int>(*h);
+  }
+  if (parser.isSet(starts)) {
+    const QString given = parser.value(starts);
+    const QStringList parts = given.split(',');
+    bool valid = parts.size() == 4;
+    for (qsizetype i = 0; valid && i < parts.size(); ++i) {
+      const std::optional<double> depth = ParseNumber(parts[i].trimmed());
+      valid = depth && *depth >= 0 && *depth < 7;
+      if (valid) options.Scenario.Starts[static_cast<std::size_t>(i)] = *depth;
+    }
+    if (!valid) {
+      parsed.Error = "--starts takes four depths in [0, 7) separated by commas, not '" +
+                     given.toStdString() + "'";
+      return parsed;
+    }
   }
 
   parsed.Options = options;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QStringList>
 
@@ -17,9 +18,12 @@ struct TTraceOptions {
   bool Summary = false;     ///< a readable table instead of the CSV trace
   std::string FramePath;    ///< where to write a picture of the scene; empty for none
   long long FrameStep = 0;  ///< the step the picture shows, 0 to Steps
+  std::string PlotPath;     ///< where to write the chart of the run; empty for none
+  int PlotWidth = 1200;     ///< pixels
+  int PlotHeight = 800;     ///< pixels
 
   /// The CSV trace is the default output when no picture is asked for.
-  bool WritesCsv() const { return !Summary && FramePath.empty(); }
+  bool WritesCsv() const { return !Summary && FramePath.empty() && PlotPath.empty(); }
 };
 
 /// What the command line asks for: a run, or a text to print and an exit status.
