@@ -41,9 +41,11 @@ void TEventRecorder::Observe(long long step, const TBallSet& balls) {
         if (events.FirstFloorStep < 0) events.FirstFloorStep = step;
       }
       if (before.X > WallX) ++events.WallBounces;
-      if (events.LeftStep < 0 && before.OnTrack && !now.OnTrack && now.Y >= 2 * TrackRadius) {
-        events.LeftStep = step;
-        events.LeftX = now.X;
+      // Balls start above the lowest point; the first step that takes one to its depth is the
+      // one it leaves the track on (or, crawling under strong damping, falls past its end).
+      if (events.ArrivalStep < 0 && now.Y >= 2 * TrackRadius) {
+        events.ArrivalStep = step;
+        events.ArrivalX = now.X;
       }
       if (events.RestStep < 0 && before.AY != 0 && now.AY == 0) events.RestStep = step;
     }

@@ -28,8 +28,8 @@ void RunSteps(const TScenario& scenario, double dt, long long steps,
 
 /// What one ball did during a run; a step of -1 means it never happened.
 struct TBallEvents {
-  long long LeftStep = -1;        ///< the step it left the track at the lowest point
-  double LeftX = 0;               ///< its horizontal position just after leaving, track units
+  long long ArrivalStep = -1;  ///< the first step that took it to the lowest point's depth or past
+  double ArrivalX = 0;         ///< its horizontal position then, track units
   long long FirstFloorStep = -1;  ///< the step of its first floor bounce
   int FloorBounces = 0;
   int WallBounces = 0;

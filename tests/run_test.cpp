@@ -29,7 +29,7 @@ RunResult RunAt(double dt, long long steps, const TScenario& scenario = {}) {
         result.allOnTrackAfterStepOne &= m.OnTrack;
     }
     for (std::size_t i = 0; i < 4; ++i) {
-      if (recorder.Events()[i].LeftStep == step) {
+      if (recorder.Events()[i].ArrivalStep == step) {
         result.maxLeftDepth = std::max(result.maxLeftDepth, balls.Masses()[i].Y);
       }
     }
@@ -47,9 +47,9 @@ TEST(GoldenRun, AtThirtyMilliseconds) {
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const TBallEvents& e = run.events[i];
-    EXPECT_EQ(e.LeftStep, 70);
-    EXPECT_GE(e.LeftX, 10.92);
-    EXPECT_LE(e.LeftX, 11.01);
+    EXPECT_EQ(e.ArrivalStep, 70);
+    EXPECT_GE(e.ArrivalX, 10.92);
+    EXPECT_LE(e.ArrivalX, 11.01);
     EXPECT_GE(e.FirstFloorStep, 108);
     EXPECT_LE(e.FirstFloorStep, 109);
     EXPECT_EQ(e.FloorBounces, 6);
@@ -71,7 +71,7 @@ TEST(GoldenRun, AllBallsLeaveTheTrackTogether) {
     SCOPED_TRACE(c.dt);
     const RunResult run = RunAt(c.dt, c.step + 1);
     for (const TBallEvents& e : run.events)
-      EXPECT_EQ(e.LeftStep, c.step);
+      EXPECT_EQ(e.ArrivalStep, c.step);
   }
 }
 
@@ -125,7 +125,7 @@ TEST(GoldenRun, RestartWhileOnTheTrackChangesLittle) {
   }
   const double restX[] = {6.14, 9.63, 13.23, 16.72};
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(recorder.Events()[i].LeftStep, 70);
+    EXPECT_EQ(recorder.Events()[i].ArrivalStep, 70);
     // A few hundredths of a unit from a fresh run.
     EXPECT_NEAR(*RestingX(recorder.Events()[i].Final, 0.03, Damping), restX[i], 0.05);
   }
@@ -161,9 +161,9 @@ TEST(Scenario, StartsGravityAndDampingAreUsed) {
   const RunResult run = RunAt(0.0005, 4000, scenario);
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_GE(run.events[i].LeftStep, 0);
+    ASSERT_GE(run.events[i].ArrivalStep, 0);
     // Within half a percent of the tautochrone's descent time pi * sqrt(r / g).
-    const double arrival = static_cast<double>(run.events[i].LeftStep) * 0.0005;
+    const double arrival = static_cast<double>(run.events[i].ArrivalStep) * 0.0005;
     EXPECT_NEAR(arrival / (std::numbers::pi * std::sqrt(3.5 / 9.81)), 1, 0.005);
   }
 }

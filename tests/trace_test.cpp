@@ -211,7 +211,8 @@ TEST(TracePictures, BadInputLeavesNoFile) {
 int CountColour(const QImage& image, QRect part, QRgb colour) {
   int count = 0;
   for (int y = part.top(); y <= part.bottom(); ++y)
-    for (int x = part.left(); x <= part.right(); ++x) count += image.pixel(x, y) == colour;
+    for (int x = part.left(); x <= part.right(); ++x)
+      count += image.pixel(x, y) == colour;
   return count;
 }
 

@@ -268,14 +268,15 @@ QImage RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4
   const QFontMetricsF metrics(font);
   for (std::size_t i = 0; i < 4; ++i) {
     const TBallEvents& e = events[i];
-    if (e.LeftStep < 0) continue;
-    const double t = static_cast<double>(e.LeftStep) * options.Dt;
+    if (e.ArrivalStep < 0) continue;
+    const double t = static_cast<double>(e.ArrivalStep) * options.Dt;
     const QPointF at = depth.At(t, 2 * TrackRadius);
     const QColor colour = ToQColor(BallColors[i]);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(colour);
     painter.drawEllipse(at, lineWidth + 3, lineWidth + 3);
-    const QString label = QString("%1 leaves at %2 s").arg(ColourNames[i]).arg(t, 0, 'f', 3);
+    const QString label =
+        QString("%1 reaches depth 7 at %2 s").arg(ColourNames[i]).arg(t, 0, 'f', 3);
     const QPointF textAt(
         at.x() + 10, at.y() - 3.6 * metrics.height() + static_cast<double>(i) * metrics.height());
     painter.fillRect(QRectF(textAt.x() - 2, textAt.y() - metrics.ascent(),

@@ -80,7 +80,7 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
       Printf("%lld steps of %g s (%g s in all), damping %g, gravity %g\n\n", options.Steps, dt,
              static_cast<double>(options.Steps) * dt, scenario.Damping, scenario.Gravity);
   out +=
-      "ball colour  start   leaves the track at the bottom  first floor bounce  bounces     "
+      "ball colour  start   reaches the lowest point        first floor bounce  bounces     "
       "fall ends  comes to rest  after the last step\n";
   out +=
       "             depth     step     time         x        step     time     floor wall  "
@@ -88,8 +88,8 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
   for (std::size_t i = 0; i < events.size(); ++i) {
     const TBallEvents& e = events[i];
     out += Printf("%4zu %-7s %5.2f   ", i, ColourNames[i], scenario.Starts[i]);
-    out += StepAndTime(e.LeftStep, dt);
-    out += e.LeftStep < 0 ? Printf(" %9s", "") : Printf(" %9.3f", e.LeftX);
+    out += StepAndTime(e.ArrivalStep, dt);
+    out += e.ArrivalStep < 0 ? Printf(" %9s", "") : Printf(" %9.3f", e.ArrivalX);
     out += "     " + StepAndTime(e.FirstFloorStep, dt);
     out += Printf("  %5d %4d  ", e.FloorBounces, e.WallBounces);
     out += e.RestStep < 0 ? Printf("%7s", "never") : Printf("%7lld", e.RestStep);
@@ -100,15 +100,15 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
   out += '\n';
 
   const bool allArrived = std::all_of(events.begin(), events.end(),
-                                      [](const TBallEvents& e) { return e.LeftStep >= 0; });
+                                      [](const TBallEvents& e) { return e.ArrivalStep >= 0; });
   double first = 0;
   double last = 0;
   if (allArrived) {
     const auto [low, high] = std::minmax_element(
         events.begin(), events.end(),
-        [](const TBallEvents& a, const TBallEvents& b) { return a.LeftStep < b.LeftStep; });
-    first = static_cast<double>(low->LeftStep) * dt;
-    last = static_cast<double>(high->LeftStep) * dt;
+        [](const TBallEvents& a, const TBallEvents& b) { return a.ArrivalStep < b.ArrivalStep; });
+    first = static_cast<double>(low->ArrivalStep) * dt;
+    last = static_cast<double>(high->ArrivalStep) * dt;
     out += Printf("arrival at the lowest point: %.4f s to %.4f s, spread %.4f s\n", first, last,
                   last - first);
   } else {
