@@ -14,24 +14,15 @@ seconds=${1:-20}
 cycloid_install_missing "${CYCLOID_BUILD_PACKAGES[@]}" xvfb xauth strace
 cycloid_build release >/dev/null
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source scripts/xvfb.sh
 
 # Starts $2 on a display of its own; its process id lands in the variable named $1.
 start_on_xvfb() {
   local -n pid_out=$1
   local name=$2
   shift 2
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$name.display" 2>/dev/null &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/$name.display" ] && break; sleep 0.05; done
-  DISPLAY=":$(cat "$work/$name.display")" "$@" >/dev/null 2>&1 &
+  xvfb_start "$name"
+  DISPLAY=$xvfb_display "$@" >/dev/null 2>&1 &
   pid_out=$!
   pids+=($pid_out)
 }

@@ -140,10 +140,13 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
     options.Steps = *value;
   }
 
-  if (parser.isSet(frame)) {
-    options.FramePath = parser.value(frame).toStdString();
-    if (options.FramePath.empty()) {
-      parsed.Error = "--frame takes the path of a PNG file to write, not ''";
+  for (const auto& [option, target] :
+       {std::pair{&frame, &options.FramePath}, std::pair{&plot, &options.PlotPath}}) {
+    if (!parser.isSet(*option)) continue;
+    *target = parser.value(*option).toStdString();
+    if (target->empty()) {
+      parsed.Error = "--" + option->names().first().toStdString() +
+                     " takes the path of a PNG file to write, not ''";
       return parsed;
     }
   }
@@ -162,13 +165,6 @@ TParsed ParseTraceArguments(const QStringList& arguments) {
     options.FrameStep = *value;
   }
 
-  if (parser.isSet(plot)) {
-    options.PlotPath = parser.value(plot).toStdString();
-    if (options.PlotPath.empty()) {
-      parsed.Error = "--plot takes the path of a PNG file to write, not ''";
-      return parsed;
-    }
-  }
   if (parser.isSet(plotSize)) {
     const QString given = parser.value(plotSize);
     const QStringList parts = given.split('x');
