@@ -77,13 +77,23 @@ expect_restarted() {
   [ "$navy" -ge 70 ] && [ "$navy" -le 90 ] || fail "navy ball not back at the top of the track"
 }
 
-# The run settles: all four balls lie on the floor row, in their order.
-sleep 8
-shot "$shots/$mode-settled.png"
-read -r navy red green yellow < <(ball_columns "$shots/$mode-settled.png" 580)
+# The run settles: all four balls lie on the floor row, in their order. At 30 ms ticks that takes
+# about 6.2 s; a loaded machine stretches the ticks and the bounces with them, so look again for
+# a while before giving up.
+sleep 7
+settled=no
+for _ in $(seq 15); do
+  shot "$shots/$mode-settled.png"
+  read -r navy red green yellow < <(ball_columns "$shots/$mode-settled.png" 580)
+  if [ "$navy" -gt 0 ] && [ "$red" -gt "$navy" ] && [ "$green" -gt "$red" ] &&
+    [ "$yellow" -gt "$green" ]; then
+    settled=yes
+    break
+  fi
+  sleep 1
+done
 echo "settled balls on row 580 at columns: $navy $red $green $yellow"
-[ "$navy" -gt 0 ] && [ "$red" -gt "$navy" ] && [ "$green" -gt "$red" ] &&
-  [ "$yellow" -gt "$green" ] || fail "balls not on the floor in order"
+[ "$settled" = yes ] || fail "balls not on the floor in order"
 [ "$(pixel "$shots/$mode-settled.png" 150 230)" = "0,0,0" ] || fail "no dark rim below the groove"
 [ "$(pixel "$shots/$mode-settled.png" 160 219)" != "0,0,0" ] || fail "the groove is dark"
 [ "$mode" = openbox ] && shot_framed "$shots/openbox-window.png"
