@@ -33,8 +33,7 @@ std::string DescribeRaised(int raised) {
 
 }  // namespace
 
-FloatingPointError::FloatingPointError(int raised)
-    : std::runtime_error(DescribeRaised(raised)), m_raised(raised) {}
+FloatingPointError::FloatingPointError(int raised) : std::runtime_error(DescribeRaised(raised)) {}
 
 TDateTime Now() {
   using namespace std::chrono;

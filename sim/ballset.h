@@ -45,11 +45,8 @@ inline constexpr std::array<TColor, 4> BallColors{clNavy, clRed, clGreen, clYell
 /// overflow, instead of letting not-a-number or infinite values into the state.
 class FloatingPointError : public std::runtime_error {
  public:
+  /// `raised`: the FE_* flags the step raised, named in the message.
   explicit FloatingPointError(int raised);
-  int Raised() const { return m_raised; }  ///< the FE_* flags the step raised
-
- private:
-  int m_raised;
 };
 
 class TBallSet {

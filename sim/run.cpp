@@ -9,8 +9,7 @@
 namespace cycloid {
 
 RunError::RunError(long long step, const FloatingPointError& error)
-    : std::runtime_error(std::string(error.what()) + " in step " + std::to_string(step)),
-      m_step(step) {}
+    : std::runtime_error(std::string(error.what()) + " in step " + std::to_string(step)) {}
 
 void RunSteps(const TScenario& scenario, double dt, long long steps,
               const std::function<void(long long step, const TBallSet& balls)>& observe) {

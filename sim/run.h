@@ -14,10 +14,6 @@ namespace cycloid {
 class RunError : public std::runtime_error {
  public:
   RunError(long long step, const FloatingPointError& error);
-  long long Step() const { return m_step; }
-
- private:
-  long long m_step;
 };
 
 /// Restarts the balls of `scenario` and calls `observe` with step 0 (the state right after the

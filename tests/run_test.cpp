@@ -154,6 +154,19 @@ TEST(RandomSteps, StayFiniteAndBounded) {
   }
 }
 
+TEST(RunSteps, NamesTheStepOfAFloatingPointError) {
+  TScenario scenario;
+  scenario.Gravity = 1e308;  // the first step's velocity overflows
+  int observed = 0;
+  try {
+    RunSteps(scenario, 10, 5, [&](long long, const TBallSet&) { ++observed; });
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_STREQ(error.what(), "floating-point error: overflow in step 1");
+  }
+  EXPECT_EQ(observed, 1);  // the restart only: no step with broken values is passed on
+}
+
 TEST(Scenario, StartsGravityAndDampingAreUsed) {
   TScenario scenario;
   scenario.Starts = {1, 2, 4, 6.9};

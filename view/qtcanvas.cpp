@@ -134,30 +134,28 @@ void TQtCanvas::Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t
   }
 }
 
-void TQtCanvas::KeepPicture(std::size_t count) {
+void TQtCanvas::KeepPicture(std::size_t count, QColor buttonFace) {
   const qreal ratio = m_painter->device()->devicePixelRatioF();
   m_cache = QImage(m_size * ratio, FormatOf(m_painter->device()));
   m_cache.setDevicePixelRatio(ratio);
   m_cache.fill(m_fill);
   QPainter painter(&m_cache);
-  Draw(painter, m_ops, 0, count, m_buttonFace);
+  Draw(painter, m_ops, 0, count, buttonFace);
   painter.end();
   m_cachedOps.assign(m_ops.begin(), m_ops.begin() + static_cast<std::ptrdiff_t>(count));
   m_cacheStrips = ChangedStrips(m_cache, m_fill);
   m_cacheFill = m_fill;
-  m_cacheButtonFace = m_buttonFace;
-  m_cacheRatio = ratio;
-  m_cacheFormat = m_cache.format();
+  m_cacheButtonFace = buttonFace;
 }
 
 void TQtCanvas::EndPaint() {
   QPainter& painter = *m_painter;
   const QPaintDevice* device = painter.device();
-  m_buttonFace = ToQColor(clBtnFace);
+  const QColor buttonFace = ToQColor(clBtnFace);
   const bool cacheFits =
-      m_reuse && !m_cachedOps.empty() && m_cacheFill == m_fill &&
-      m_cacheButtonFace == m_buttonFace && m_cacheRatio == device->devicePixelRatioF() &&
-      m_cacheFormat == FormatOf(device) && m_cache.deviceIndependentSize().toSize() == m_size &&
+      m_reuse && !m_cachedOps.empty() && m_cacheFill == m_fill && m_cacheButtonFace == buttonFace &&
+      m_cache.devicePixelRatio() == device->devicePixelRatioF() &&
+      m_cache.format() == FormatOf(device) && m_cache.deviceIndependentSize().toSize() == m_size &&
       m_ops.size() >= m_cachedOps.size() &&
       std::equal(m_cachedOps.begin(), m_cachedOps.end(), m_ops.begin());
   if (!cacheFits && m_reuse) {
@@ -165,7 +163,7 @@ void TQtCanvas::EndPaint() {
         std::mismatch(m_ops.begin(), m_ops.end(), m_previous.begin(), m_previous.end());
     const auto common = static_cast<std::size_t>(mismatch - m_ops.begin());
     if (common > 0) {
-      KeepPicture(common);
+      KeepPicture(common, buttonFace);
     } else {
       m_cachedOps.clear();
       m_cache = QImage();
@@ -180,14 +178,14 @@ void TQtCanvas::EndPaint() {
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& strip : m_cacheStrips) {
-      painter.drawImage(QPointF(strip.topLeft()) / m_cacheRatio, m_cache, strip);
+      painter.drawImage(QPointF(strip.topLeft()) / m_cache.devicePixelRatio(), m_cache, strip);
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     drawn = m_cachedOps.size();
   } else {
     painter.fillRect(QRect(QPoint(0, 0), m_size), m_fill);
   }
-  Draw(painter, m_ops, drawn, m_ops.size(), m_buttonFace);
+  Draw(painter, m_ops, drawn, m_ops.size(), buttonFace);
   painter.restore();
 
   m_previous.swap(m_ops);

@@ -52,7 +52,8 @@ class TQtCanvas : public TCanvas {
   /// Draws ops[from, to); system colours are resolved to `buttonFace`, read once per paint.
   static void Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t from, std::size_t to,
                    QColor buttonFace);
-  void KeepPicture(std::size_t count);
+  /// Rasterises the first `count` operations onto the fill and keeps the picture.
+  void KeepPicture(std::size_t count, QColor buttonFace);
 
   bool m_reuse;
   int m_x = 0;
@@ -67,11 +68,8 @@ class TQtCanvas : public TCanvas {
   QImage m_cache;                    ///< the fill and m_cachedOps, rasterised
   std::vector<QRect> m_cacheStrips;  ///< where m_cache is more than the fill, in its pixels
   std::vector<TOp> m_cachedOps;      ///< always a run at the start of some earlier paint
-  QColor m_cacheFill;
-  QColor m_cacheButtonFace;
-  QColor m_buttonFace;  ///< this paint's button-face colour
-  qreal m_cacheRatio = 0;
-  QImage::Format m_cacheFormat = QImage::Format_Invalid;
+  QColor m_cacheFill;                ///< the fill m_cache was drawn on
+  QColor m_cacheButtonFace;          ///< the button-face colour m_cache was drawn with
 };
 
 /// Some of Qt's code leaves the upper halves of the AVX registers in use; until they are
