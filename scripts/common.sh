@@ -4,7 +4,7 @@
 # window tests run the real program on Xvfb, bare and under openbox, and look at screenshots.
 CYCLOID_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core)
-CYCLOID_TEST_PACKAGES=("${CYCLOID_BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool openbox wmctrl
+CYCLOID_TEST_PACKAGES=("${CYCLOID_BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool openbox wmctrl locales
   imagemagick)
 
 cycloid_install_missing() {

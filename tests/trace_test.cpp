@@ -1,50 +1,27 @@
 // Tests of cycloid-trace as users run it: its output formats and its answers to bad input.
 #include <charconv>
 #include <cstdio>
+#include <regex>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "qtcanvas.h"
+#include "traceprocess.h"
 #include "track.h"
 
 namespace cycloid {
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Result RunTrace(const QStringList& arguments) {
-  QProcess process;
-  process.start(CYCLOID_TRACE, arguments);
-  EXPECT_TRUE(process.waitForFinished(60'000));
-  Result result;
-  result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  result.out = process.readAllStandardOutput().toStdString();
-  result.err = process.readAllStandardError().toStdString();
-  return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
-
 TEST(TraceCsv, HeaderAndFirstRows) {
-  const Result r = RunTrace({"--steps", "2"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = Lines(r.out);
+  const TTraceResult r = RunTrace({"--steps", "2"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = Lines(r.Out);
   ASSERT_EQ(lines.size(), 1u + 3 * 4);
   EXPECT_EQ(lines[0], "step,time,ball,y,x,vy,vx,ay,on_track");
   EXPECT_EQ(lines[1], "0,0,0,0,0,0,0,9.81,0");
@@ -52,19 +29,19 @@ TEST(TraceCsv, HeaderAndFirstRows) {
   EXPECT_EQ(lines[4], "0,0,3,6.5,7.298950308982271,0,0,9.81,0");
   EXPECT_EQ(lines[5], "1,0.03,0,0.008740709999999999,0.0002059883002689944,0.291357,0,9.81,1");
   EXPECT_EQ(lines[12].substr(0, 9), "2,0.06,3,");
-  EXPECT_TRUE(r.err.empty());
+  EXPECT_TRUE(r.Err.empty());
 }
 
 TEST(TraceCsv, ZeroStepsIsTheRestartAlone) {
-  const Result r = RunTrace({"--steps", "0", "--dt", "0"});
-  ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(Lines(r.out).size(), 5u);
+  const TTraceResult r = RunTrace({"--steps", "0", "--dt", "0"});
+  ASSERT_EQ(r.Status, 0);
+  EXPECT_EQ(Lines(r.Out).size(), 5u);
 }
 
 TEST(TraceSummary, DefaultRun) {
-  const Result r = RunTrace({"--summary"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = Lines(r.out);
+  const TTraceResult r = RunTrace({"--summary"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = Lines(r.Out);
   const char* expected[] = {
       "   0 navy     0.00       70   2.100 s    10.928        108   3.240 s      6    1      204"
       "            6.139",
@@ -78,24 +55,25 @@ TEST(TraceSummary, DefaultRun) {
   ASSERT_GE(lines.size(), 10u);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(lines[4 + i].substr(0, 106), expected[i]);
-  EXPECT_NE(r.out.find("spread 0.0000 s"), std::string::npos);
-  EXPECT_NE(r.out.find("pi*sqrt(r/g) = 1.8765 s"), std::string::npos);
+  EXPECT_NE(r.Out.find("spread 0.0000 s"), std::string::npos);
+  EXPECT_NE(r.Out.find("pi*sqrt(r/g) = 1.8765 s"), std::string::npos);
 }
 
 TEST(TraceSummary, UndampedArrivalsMeetTheDescentTime) {
-  const Result r = RunTrace({"--damping", "1", "--dt", "0.0005", "--steps", "4000", "--summary"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("arrivals -0.11 % to -0.11 % of it"), std::string::npos) << r.out;
+  const TTraceResult r =
+      RunTrace({"--damping", "1", "--dt", "0.0005", "--steps", "4000", "--summary"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("arrivals -0.11 % to -0.11 % of it"), std::string::npos) << r.Out;
 }
 
 TEST(TraceArguments, HelpAndVersion) {
-  const Result help = RunTrace({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--summary"), std::string::npos);
-  EXPECT_NE(help.out.find("0 <= S < 60"), std::string::npos);
-  const Result version = RunTrace({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("cycloid-trace ", 0), 0u);
+  const TTraceResult help = RunTrace({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_NE(help.Out.find("--summary"), std::string::npos);
+  EXPECT_NE(help.Out.find("0 <= S < 60"), std::string::npos);
+  const TTraceResult version = RunTrace({"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out.rfind("cycloid-trace ", 0), 0u);
 }
 
 TEST(TraceArguments, BadInputIsRefused) {
@@ -120,25 +98,100 @@ TEST(TraceArguments, BadInputIsRefused) {
       {{"--damping", "1.01"}, "--damping"},
       {{"--gravity", "1000.5"}, "0 <= G <= 1000"},
       {{"--gravity", "-1"}, "--gravity"},
-      {{"--frobnicate"}, "frobnicate"},
-      {{"stray"}, "stray"},
+      {{"--dt", "1e-400"}, "not '1e-400' (too small for a double)"},
+      {{"--gravity", "1e400"}, "not '1e400' (too large for a double)"},
+      {{"--dt", "0,03"}, "not '0,03'"},
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--summary=yes"}, "--summary takes no value"},
+      {{"stray"}, "unexpected argument 'stray'"},
+      {{"--", "stray"}, "unexpected argument 'stray'"},
+      // Qt's own options are not the tool's.
+      {{"-platform", "xcb"}, "unknown option '-platform'"},
+      {{"-reverse"}, "unknown option '-reverse'"},
+      {{"-plugin", "foo"}, "unknown option '-plugin'"},
+      {{"-qwindowgeometry", "10x10"}, "unknown option '-qwindowgeometry'"},
+      {{"--platform", "offscreen"}, "unknown option '--platform'"},
+      // Every occurrence counts, not only the last.
+      {{"--dt", "abc", "--dt", "0.05"}, "not 'abc'"},
+      {{"--dt", "0.05", "--dt", "abc"}, "not 'abc'"},
+      {{"--steps", "x", "--steps", "5"}, "--steps"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
-    const Result r = RunTrace(c.arguments);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
-    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    ExpectUsageError(RunTrace(c.arguments), c.mentions);
   }
+}
+
+TEST(TraceArguments, TheLastValidOccurrenceWins) {
+  const TTraceResult r = RunTrace({"--steps", "7", "--steps=2", "--dt", "0.01", "-dt", "0.02"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = Lines(r.Out);
+  ASSERT_EQ(lines.size(), 1u + 3 * 4);
+  EXPECT_EQ(lines.back().substr(0, 9), "2,0.04,3,");
+}
+
+TEST(TraceArguments, MessagesStayOnOneLine) {
+  // A long value with control characters in it comes back escaped and cut.
+  const QString value = "0.1\n\t" + QString(100'000, 'x');
+  const TTraceResult r = RunTraceScript("\"$T\" --dt $'" + value + "'");
+  ExpectUsageError(r, "not '0.1\\n\\txxxx");
+  const std::string first = Lines(r.Err)[0];
+  EXPECT_NE(first.find("x...'"), std::string::npos) << first;
+  EXPECT_LT(first.size(), 150u);
+  // Bytes that are not UTF-8 are shown as escapes too.
+  ExpectUsageError(RunTraceScript("\"$T\" --steps $'\\xff\\x01'"), "not '\\xFF\\x01'");
+}
+
+TEST(TraceArguments, MinusZeroIsZero) {
+  const TTraceResult r = RunTrace({"--dt", "-0", "--steps", "1", "--starts", "-0,1,2,3"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out.find("-0"), std::string::npos) << r.Out;
+  EXPECT_EQ(Lines(r.Out)[1], "0,0,0,0,0,0,0,9.81,0");
+}
+
+TEST(TraceSummary, NoDescentTimeWithoutRealGravity) {
+  for (const char* gravity : {"0", "5e-324"}) {
+    SCOPED_TRACE(gravity);
+    const TTraceResult r = RunTrace({"--gravity", gravity, "--summary", "--steps", "10"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find("undamped descent time: none"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("inf"), std::string::npos) << r.Out;
+  }
+}
+
+// Scripts read the numbers with a decimal point, whatever the user's locale.
+TEST(TraceLocale, NumbersKeepTheirDecimalPointUnderAGermanLocale) {
+  QTemporaryDir locales;
+  QProcess localedef;
+  localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8")});
+  ASSERT_TRUE(localedef.waitForFinished(60'000));
+  ASSERT_EQ(localedef.exitCode(), 0) << localedef.readAllStandardError().toStdString();
+  QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+  german.insert("LOCPATH", locales.path());
+  german.insert("LC_ALL", "de_DE.UTF-8");
+
+  // The locale is real: a C program in it writes a decimal comma.
+  QProcess printf;
+  printf.setProcessEnvironment(german);
+  printf.start("bash", {"-c", "printf '%.2f' 1"});
+  ASSERT_TRUE(printf.waitForFinished());
+  ASSERT_EQ(printf.readAllStandardOutput().toStdString(), "1,00");
+
+  const TTraceResult summary = RunTrace({"--summary"}, german);
+  ASSERT_EQ(summary.Status, 0) << summary.Err;
+  EXPECT_EQ(Lines(summary.Out)[0], "300 steps of 0.03 s (9 s in all), damping 0.99, gravity 9.81");
+  EXPECT_NE(summary.Out.find("70   2.100 s    10.928"), std::string::npos) << summary.Out;
+  EXPECT_FALSE(std::regex_search(summary.Out, std::regex("[0-9],[0-9]"))) << summary.Out;
+  EXPECT_EQ(RunTrace({"--steps", "1"}, german).Out, RunTrace({"--steps", "1"}).Out);
+  ExpectUsageError(RunTrace({"--dt", "0,03"}, german), "not '0,03'");
 }
 
 TEST(TraceFrame, WritesTheSceneAtTheAskedStep) {
   QTemporaryDir dir;
   const QString path = dir.filePath("frame.png");
-  const Result r = RunTrace({"--frame", path, "--at", "75", "--steps", "100"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(r.out.empty());  // the picture replaces the trace
+  const TTraceResult r = RunTrace({"--frame", path, "--at", "75", "--steps", "100"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(r.Out.empty());  // the picture replaces the trace
 
   TBallSet balls([] { return 0.0; });
   balls.CreateBalls();
@@ -153,9 +206,9 @@ TEST(TraceFrame, WritesTheSceneAtTheAskedStep) {
 TEST(TraceFrame, WithTheSummary) {
   QTemporaryDir dir;
   const QString path = dir.filePath("frame.png");
-  const Result r = RunTrace({"--frame", path, "--summary"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("spread"), std::string::npos);
+  const TTraceResult r = RunTrace({"--frame", path, "--summary"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(r.Out.find("spread"), std::string::npos);
   EXPECT_TRUE(QFile::exists(path));
 }
 
@@ -169,7 +222,7 @@ TEST(TracePictures, BadInputLeavesNoFile) {
   };
   const Case cases[] = {
       {{"--frame", dir.filePath("missing/frame.png")}, "cannot write --frame file"},
-      {{"--frame", dir.path()}, "cannot write --frame file"},
+      {{"--frame", dir.filePath("folder.png")}, "cannot write --frame file"},
       {{"--frame", ""}, "--frame"},
       {{"--frame", path, "--at", "301"}, "0 to --steps (300)"},
       {{"--frame", path, "--at", "5", "--steps", "4"}, "--at"},
@@ -194,13 +247,20 @@ TEST(TracePictures, BadInputLeavesNoFile) {
       {{"--plot", plot, "--starts", "1,,2,3"}, "--starts"},
       {{"--plot", plot, "--starts", ""}, "--starts"},
   };
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
-    const Result r = RunTrace(c.arguments);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
-    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    const TTraceResult r = RunTrace(c.arguments);
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_TRUE(r.Out.empty());
+    // A path that cannot be written is one line; a usage error adds the pointer to --help.
+    const std::vector<std::string> lines = Lines(r.Err);
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << r.Err;
+    if (lines.size() > 1) {
+      EXPECT_EQ(lines[1], TryHelp);
+    }
+    EXPECT_LE(lines.size(), 2u) << r.Err;
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(QFile::exists(plot));
     EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
@@ -222,9 +282,9 @@ const QRgb ReferenceRgb = qRgb(170, 0, 170);
 TEST(TracePlot, EveryBallInBothPanels) {
   QTemporaryDir dir;
   const QString path = dir.filePath("plot.png");
-  const Result r = RunTrace({"--plot", path, "--plot-size", "900x600"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(r.out.empty());
+  const TTraceResult r = RunTrace({"--plot", path, "--plot-size", "900x600"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(r.Out.empty());
   const QImage chart(path);
   ASSERT_EQ(chart.size(), QSize(900, 600));
   // The depth panel is the upper half, its legend on the right; the energy panel the lower.
@@ -244,9 +304,9 @@ TEST(TracePlot, EveryBallInBothPanels) {
 TEST(TracePlot, UndampedBallsMeetTheReferenceLines) {
   QTemporaryDir dir;
   const QString path = dir.filePath("plot.png");
-  const Result r = RunTrace({"--damping", "1", "--dt", "0.001", "--steps", "2500", "--starts",
-                             "0.5,2,4,6.9", "--plot", path});
-  ASSERT_EQ(r.status, 0) << r.err;
+  const TTraceResult r = RunTrace({"--damping", "1", "--dt", "0.001", "--steps", "2500", "--starts",
+                                   "0.5,2,4,6.9", "--plot", path});
+  ASSERT_EQ(r.Status, 0) << r.Err;
   const QImage chart(path);
   ASSERT_EQ(chart.size(), QSize(1200, 800));
   // The descent-time line is the column, and the lowest point the row, most covered by the
@@ -270,9 +330,9 @@ TEST(TracePlot, UndampedBallsMeetTheReferenceLines) {
 }
 
 TEST(TraceStarts, MoveTheBallsAtTheRestart) {
-  const Result r = RunTrace({"--starts", "1, 2.5,4,6.9", "--steps", "0"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = Lines(r.out);
+  const TTraceResult r = RunTrace({"--starts", "1, 2.5,4,6.9", "--steps", "0"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = Lines(r.Out);
   ASSERT_EQ(lines.size(), 5u);
   const double starts[] = {1, 2.5, 4, 6.9};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -287,13 +347,13 @@ TEST(TraceStarts, MoveTheBallsAtTheRestart) {
 TEST(TraceStarts, EveryDepthArrivesAtTheDescentTime) {
   for (const char* starts : {"0,1,2,3", "3.5,4.5,5.5,6.5", "0.1,6.99,2.5,5"}) {
     SCOPED_TRACE(starts);
-    const Result r = RunTrace(
+    const TTraceResult r = RunTrace(
         {"--damping", "1", "--dt", "0.0005", "--steps", "4000", "--starts", starts, "--summary"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::size_t at = r.out.find("arrivals ");
-    ASSERT_NE(at, std::string::npos) << r.out;
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::size_t at = r.Out.find("arrivals ");
+    ASSERT_NE(at, std::string::npos) << r.Out;
     double first = 0, last = 0;
-    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "arrivals %lf %% to %lf %%", &first, &last), 2);
+    ASSERT_EQ(std::sscanf(r.Out.c_str() + at, "arrivals %lf %% to %lf %%", &first, &last), 2);
     // Within half a percent of pi * sqrt(r / g).
     EXPECT_LT(std::abs(first), 0.5);
     EXPECT_LT(std::abs(last), 0.5);

@@ -1,13 +1,17 @@
 // cycloid-trace: runs the four balls headless and prints the run as CSV or as a summary, and
 // draws the scene or a chart of the run.
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
+#include <QImageWriter>
 
 #include "options.h"
+#include "output.h"
 #include "plot.h"
 #include "qtcanvas.h"
 #include "report.h"
@@ -25,6 +29,12 @@ int Fail(int status, const std::string& message) {
   return status;
 }
 
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "cycloid-trace: %s\nTry 'cycloid-trace --help' for more information.\n",
+               message.c_str());
+  return 2;
+}
+
 // Qt's own notes (such as a missing runtime folder on a headless machine) would mix with the
 // tool's one-line messages on stderr; only its critical messages are let through.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -33,80 +43,107 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   }
 }
 
-// A PNG file asked for by an option. It is opened before the run, so that a bad path is
-// reported before any work, and replaces the file's old contents only once it is all written.
-class TPictureFile {
- public:
-  TPictureFile(const std::string& option, const std::string& path)
-      : m_option(option), m_path(path), m_file(QString::fromStdString(path)) {}
+std::vector<std::string> WritableFormats() {
+  std::vector<std::string> formats;
+  for (const QByteArray& format : QImageWriter::supportedImageFormats())
+    formats.push_back(format.toLower().toStdString());
+  return formats;
+}
 
-  bool Open() { return m_file.open(QIODevice::WriteOnly); }
-  bool Write(const QImage& image) { return image.save(&m_file, "PNG") && m_file.commit(); }
-  std::string Error() const {
-    return "cannot write " + m_option + " file '" + m_path +
-           "': " + m_file.errorString().toStdString();
-  }
-
- private:
-  std::string m_option;
-  std::string m_path;
-  QSaveFile m_file;
-};
+std::string Encode(const QImage& image, const std::string& format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format.c_str());
+  return bytes.toStdString();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Pictures are drawn off-screen: no display is needed, whatever the environment says.
+  HoldClosedStandardStreams();
+  // A file size limit fails the write, which is reported, instead of ending the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  // The command line is the tool's own: Qt gets the program's name only, and always draws
+  // off-screen, whatever the environment says.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQtMessages);
-  QGuiApplication application(argc, argv);
-  QGuiApplication::setApplicationName("cycloid-trace");
+  char programName[] = "cycloid-trace";
+  char* qtArguments[] = {programName, nullptr};
+  int qtArgumentCount = 1;
+  QGuiApplication application(qtArgumentCount, qtArguments);
+  // Qt took the user's locale; numbers are written and read with a decimal point regardless.
+  std::setlocale(LC_NUMERIC, "C");
   SettleVectorState();
 
-  const TParsed parsed = ParseTraceArguments(QCoreApplication::arguments());
-  if (!parsed.Error.empty()) return Fail(2, parsed.Error);
+  const TParsed parsed = ParseTraceArguments(
+      std::vector<std::string>(argv + std::min(argc, 1), argv + argc), WritableFormats());
+  if (!parsed.Error.empty()) return UsageError(parsed.Error);
   if (!parsed.Options) {
-    std::fputs(parsed.Output.c_str(), stdout);
+    try {
+      WriteStandardOutput(parsed.Output);
+    } catch (const TWriteError& error) {
+      return Fail(1, error.what());
+    }
     return 0;
   }
   const TTraceOptions& options = *parsed.Options;
 
-  std::optional<TPictureFile> frameFile, plotFile;
-  if (!options.FramePath.empty()) frameFile.emplace("--frame", options.FramePath);
-  if (!options.PlotPath.empty()) plotFile.emplace("--plot", options.PlotPath);
-  for (auto* file : {&frameFile, &plotFile}) {
-    if (*file && !(*file)->Open()) return Fail(2, (*file)->Error());
+  // Every output is checked before the run, so that a bad path costs no work.
+  TOutputSet outputs;
+  if (options.Summary) outputs.Add("--summary", {"-", ""});
+  for (const auto& [option, target] :
+       {std::pair{"--frame", &options.Frame}, std::pair{"--plot", &options.Plot}}) {
+    if (!*target) continue;
+    if (const std::string error = outputs.Add(option, **target); !error.empty())
+      return Fail(2, error);
   }
+  if (const std::string clash = outputs.Clash(); !clash.empty()) return UsageError(clash);
 
   QImage frame;
   TEventRecorder recorder;
   std::optional<TPlotRecorder> plotRecorder;
-  if (plotFile) plotRecorder.emplace(options.Dt, options.Steps);
+  if (options.Plot) plotRecorder.emplace(options.Dt, options.Steps);
+  std::optional<TCsvWriter> csv;
+  if (options.WritesCsv()) csv.emplace(options.Dt);
+  long long lastStep = 0;
   try {
-    std::optional<TCsvWriter> csv;
-    if (options.WritesCsv()) csv.emplace(stdout, options.Dt);
     RunSteps(options.Scenario, options.Dt, options.Steps,
              [&](long long step, const TBallSet& balls) {
+               lastStep = step;
                if (csv) csv->Write(step, balls);
                recorder.Observe(step, balls);
                if (plotRecorder) plotRecorder->Observe(step, balls);
-               if (frameFile && step == options.FrameStep) {
+               if (options.Frame && step == options.FrameStep) {
                  frame = RenderScene(balls, FrameSize);
                  SettleVectorState();
                }
              });
+    if (csv) csv->Flush();
   } catch (const RunError& error) {
-    std::fflush(stdout);
+    // The rows of the steps before the error stay: they are what the run did.
+    try {
+      if (csv) csv->Flush();
+    } catch (const TWriteError&) {
+    }
     return Fail(1, error.what());
+  } catch (const TWriteError& error) {
+    return Fail(1, std::string(error.what()) + "; the run stopped at step " +
+                       std::to_string(lastStep) + " of " + std::to_string(options.Steps));
   }
-  if (options.Summary) std::fputs(FormatSummary(options, recorder.Events()).c_str(), stdout);
 
-  if (frameFile && !frameFile->Write(frame)) return Fail(2, frameFile->Error());
-  if (plotFile) {
+  if (options.Summary) outputs.SetContents("--summary", FormatSummary(options, recorder.Events()));
+  if (options.Frame) outputs.SetContents("--frame", Encode(frame, options.Frame->Format));
+  if (options.Plot) {
     const QImage chart = RenderPlot(*plotRecorder, recorder.Events(), options,
                                     QSize(options.PlotWidth, options.PlotHeight));
-    if (!plotFile->Write(chart)) return Fail(2, plotFile->Error());
+    outputs.SetContents("--plot", Encode(chart, options.Plot->Format));
   }
-  if (std::fflush(stdout) != 0) return Fail(1, "could not write the output");
+  try {
+    outputs.Commit();
+  } catch (const TWriteError& error) {
+    return Fail(1, error.what());
+  }
   return 0;
 }

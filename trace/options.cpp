@@ -1,201 +1,438 @@
-// Command line of cycloid-trace: every value is checked against its range before anything runs.
+// Command line of cycloid-trace: every occurrence of every option is checked before anything runs.
 #include "options.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-
-#include <QCommandLineParser>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 namespace cycloid {
 
+const char* const TraceVersion = CYCLOID_VERSION;
+
 namespace {
 
-constexpr auto Version = "1.0.0";
+constexpr long long MaxSteps = 10'000'000;
 
-// A double written in full, with nothing before or after it, and finite.
-std::optional<double> ParseNumber(const QString& text) {
-  const std::string s = text.toStdString();
-  double value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (s.empty() || error != std::errc{} || end != s.data() + s.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
+enum class TProblem { None, Malformed, TooSmall, TooLarge };
 
-std::optional<long long> ParseWhole(const QString& text) {
-  const std::string s = text.toStdString();
-  long long value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (s.empty() || error != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-  return value;
-}
-
-struct TRange {
-  double Low;
-  double High;
-  bool LowIncluded;
-  bool HighIncluded;
-  const char* Text;  // how the accepted range reads in a message
-
-  bool Contains(double v) const {
-    return (LowIncluded ? v >= Low : v > Low) && (HighIncluded ? v <= High : v < High);
-  }
+template <typename T>
+struct TRead {
+  T Value{};
+  TProblem Problem = TProblem::Malformed;
 };
 
-std::string Describe(const QString& option, const char* what, const TRange& range,
-                     const QString& given) {
-  return "--" + option.toStdString() + " takes " + what + " with " + range.Text + ", not '" +
-         given.toStdString() + "'";
+// A finite double written in full with nothing before or after it, in the C locale's form.
+TRead<double> ReadNumber(std::string_view text) {
+  double value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || stop != end) return {};
+  if (error == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone; strtod says which way the number left the doubles.
+    const std::string copy(text);
+    return {0, std::strtod(copy.c_str(), nullptr) == 0 ? TProblem::TooSmall : TProblem::TooLarge};
+  }
+  if (error != std::errc{} || !std::isfinite(value)) return {};
+  return {value + 0.0, TProblem::None};  // -0 reads as 0
+}
+
+TRead<long long> ReadWhole(std::string_view text) {
+  long long value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || stop != end) return {};
+  if (error == std::errc::result_out_of_range) return {0, TProblem::TooLarge};
+  if (error != std::errc{}) return {};
+  return {value, TProblem::None};
+}
+
+// "--dt takes seconds with 0 <= S < 60, not 'abc'"
+std::string Refusal(std::string_view option, std::string_view takes, std::string_view given,
+                    TProblem problem = TProblem::Malformed) {
+  std::string text =
+      "--" + std::string(option) + " takes " + std::string(takes) + ", not " + Quote(given);
+  if (problem == TProblem::TooSmall) text += " (too small for a double)";
+  if (problem == TProblem::TooLarge) text += " (too large for a double)";
+  return text;
+}
+
+// Bytes in the UTF-8 sequence that starts `text`; 0 when it does not start with a valid one.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
+  else
+    return 0;
+  if (lead == 0xE0) low = 0xA0;   // overlong
+  if (lead == 0xED) high = 0x9F;  // surrogates
+  if (lead == 0xF0) low = 0x90;   // overlong
+  if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
+std::string EscapedByte(unsigned char c) {
+  switch (c) {
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default: {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      return hex;
+    }
+  }
+}
+
+const char* const KnownFormats[] = {"png", "jpg", "bmp", "webp"};
+
+// ".png, .jpg, .jpeg or .bmp"
+std::string SuffixList(const std::vector<std::string>& writable) {
+  std::vector<std::string> suffixes;
+  for (const char* format : KnownFormats) {
+    if (std::find(writable.begin(), writable.end(), format) == writable.end()) continue;
+    suffixes.push_back(std::string(".") + format);
+    if (std::string_view(format) == "jpg") suffixes.emplace_back(".jpeg");
+  }
+  std::string list;
+  for (std::size_t i = 0; i < suffixes.size(); ++i) {
+    if (i > 0) list += i + 1 == suffixes.size() ? " or " : ", ";
+    list += suffixes[i];
+  }
+  return list;
+}
+
+// The image format a picture's file name asks for by its suffix, among those writable here.
+std::optional<std::string> FormatOf(std::string_view path,
+                                    const std::vector<std::string>& writable) {
+  if (path == "-") return "png";
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) {
+    // Devices and FIFOs (/dev/stdout, say) rarely have a suffix: like -, they get a PNG.
+    struct stat status {};
+    const bool special = stat(std::string(path).c_str(), &status) == 0 &&
+                         !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    return special ? std::optional<std::string>("png") : std::nullopt;
+  }
+  std::string suffix(name.substr(dot + 1));
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (suffix == "jpeg") suffix = "jpg";
+  const bool known =
+      std::find(std::begin(KnownFormats), std::end(KnownFormats), suffix) != std::end(KnownFormats);
+  if (!known || std::find(writable.begin(), writable.end(), suffix) == writable.end())
+    return std::nullopt;
+  return suffix;
+}
+
+// One option: its name, the name of its value (empty for a flag), its help, and what it does
+// with a value; Apply returns why it refuses the value, or nothing.
+struct TOption {
+  std::string_view Name;
+  std::string_view ValueName;
+  std::string Help;
+  std::function<std::string(std::string_view)> Apply;
+};
+
+// Words of `text` in lines of at most `width` columns, each indented by `indent`.
+std::string Wrap(std::string_view text, std::size_t indent, std::size_t width,
+                 std::size_t firstColumn) {
+  std::string out;
+  std::size_t column = firstColumn;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (column > indent && column + 1 + word.size() > width) {
+      out += '\n' + std::string(indent, ' ');
+      column = indent;
+    } else if (column > indent) {
+      out += ' ';
+      ++column;
+    } else {
+      out += std::string(indent - column, ' ');
+      column = indent;
+    }
+    out += word;
+    column += word.size();
+  }
+  return out + '\n';
+}
+
+std::string HelpText(const std::vector<TOption>& options,
+                     const std::vector<std::string>& writable) {
+  constexpr std::size_t Indent = 26, Width = 79;
+  std::string text =
+      "Usage: cycloid-trace [OPTION]...\n" +
+      Wrap(
+          "Runs the four balls of the cycloid demonstration with a fixed step length and "
+          "prints the run: a CSV trace with one row per ball per step, or with --summary a "
+          "table of what each ball did. With --frame or --plot it writes pictures instead of "
+          "the trace (and beside the summary, when --summary is given too).",
+          0, Width, 0) +
+      "\nOptions:\n";
+  for (const TOption& option : options) {
+    std::string left = option.Name == "help" ? "  -h, --" : "      --";
+    left.append(option.Name);
+    if (!option.ValueName.empty()) left.append(" ").append(option.ValueName);
+    if (left.size() + 2 > Indent) {
+      text += left + '\n' + Wrap(option.Help, Indent, Width, 0);
+    } else {
+      text += left + Wrap(option.Help, Indent, Width, left.size());
+    }
+  }
+  text += '\n' +
+          Wrap("A picture's format follows its file name's suffix: " + SuffixList(writable) +
+                   "; - writes a PNG to standard output, and so does a device or FIFO without a "
+                   "suffix (such as /dev/stdout). A device or FIFO is written into; a regular "
+                   "file is replaced only once every output is complete. Numbers are written and "
+                   "read with a "
+                   "decimal point, whatever the locale.",
+               0, Width, 0) +
+          '\n' +
+          Wrap("Exit status: 0 on success, 1 when a run or a write fails, 2 for bad input.", 0,
+               Width, 0);
+  return text;
 }
 
 }  // namespace
 
-TParsed ParseTraceArguments(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Runs the four balls on the cycloid with a fixed step length and prints the run: a CSV "
-      "trace with one row per ball per step, or with --summary a table of what each ball did.\n"
-      "With --frame or --plot it writes pictures instead of the trace (and beside the "
-      "summary, when --summary is given too).");
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
-  const QCommandLineOption version("version", "Show the version and exit.");
-  const QCommandLineOption summary("summary", "Print a table per ball instead of the CSV trace.");
-  const QCommandLineOption dt("dt", "Step length in seconds, 0 <= S < 60 (default 0.03).", "S");
-  const QCommandLineOption steps("steps", "Number of steps, 0 to 10000000 (default 300).", "N");
-  const QCommandLineOption damping("damping",
-                                   "Velocity factor per step, 0 < F <= 1 (default 0.99).", "F");
-  const QCommandLineOption gravity(
-      "gravity", "Gravity in track units/s^2, 0 <= G <= 1000 (default 9.81).", "G");
-  const QCommandLineOption frame(
-      "frame", "Write the scene as the window shows it to FILE.png (781 x 626 pixels).", "FILE");
-  const QCommandLineOption at("at", "The step the --frame picture shows, 0 to --steps (default 0).",
-                              "STEP");
-  const QCommandLineOption plot(
-      "plot", "Write a chart of the run to FILE.png: depth and energy of each ball over time.",
-      "FILE");
-  const QCommandLineOption plotSize(
-      "plot-size", "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).",
-      "WxH");
-  const QCommandLineOption starts(
-      "starts", "Start depths of balls 0 to 3, four numbers in [0, 7) (default 0,3.0,5.2,6.5).",
-      "Y0,Y1,Y2,Y3");
-  parser.addOptions(
-      {help, version, summary, dt, steps, damping, gravity, frame, at, plot, plotSize, starts});
+std::string Quote(std::string_view value) {
+  constexpr int MaxCharacters = 60;
+  std::string out = "'";
+  int characters = 0;
+  for (std::size_t i = 0; i < value.size(); ++characters) {
+    if (characters == MaxCharacters) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(value[i]);
+    const std::size_t length = Utf8Length(value.substr(i));
+    // Control characters, C1 controls included, and stray bytes would break the line.
+    const bool control =
+        c < 0x20 || c == 0x7F ||
+        (length == 2 && c == 0xC2 && static_cast<unsigned char>(value[i + 1]) < 0xA0);
+    if (length == 0 || control) {
+      for (std::size_t j = 0; j < std::max<std::size_t>(length, 1); ++j)
+        out += EscapedByte(static_cast<unsigned char>(value[i + j]));
+      i += std::max<std::size_t>(length, 1);
+    } else {
+      out.append(value.substr(i, length));
+      i += length;
+    }
+  }
+  return out + "'";
+}
+
+TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& writableFormats) {
+  TTraceOptions options;
+  bool help = false, version = false, atGiven = false, plotSizeGiven = false;
+
+  // A number option with its range; the last valid occurrence wins.
+  const auto number = [](std::string_view name, std::string_view takes, double low, bool lowIn,
+                         double high, bool highIn, double& target) {
+    return [=, &target](std::string_view given) -> std::string {
+      const TRead<double> read = ReadNumber(given);
+      const double v = read.Value;
+      const bool inside = (lowIn ? v >= low : v > low) && (highIn ? v <= high : v < high);
+      if (read.Problem != TProblem::None || !inside)
+        return Refusal(name, takes, given, read.Problem);
+      target = v;
+      return {};
+    };
+  };
+  const auto picture = [&](std::string_view name, std::optional<TPictureTarget>& target) {
+    return [=, &target, &writableFormats](std::string_view given) -> std::string {
+      if (given.empty()) return Refusal(name, "the path of a picture file to write", given);
+      const std::optional<std::string> format = FormatOf(given, writableFormats);
+      if (!format) {
+        return Refusal(
+            name,
+            "a file name ending in " + SuffixList(writableFormats) + ", or - for standard output",
+            given);
+      }
+      target = TPictureTarget{std::string(given), *format};
+      return {};
+    };
+  };
+
+  std::vector<TOption> table = {
+      {"dt", "S", "Step length in seconds, 0 <= S < 60 (default 0.03).",
+       number("dt", "seconds with 0 <= S < 60", 0, true, 60, false, options.Dt)},
+      {"steps", "N", "Number of steps, 0 to 10000000 (default 300).",
+       [&](std::string_view given) -> std::string {
+         const TRead<long long> read = ReadWhole(given);
+         if (read.Problem != TProblem::None || read.Value < 0 || read.Value > MaxSteps)
+           return Refusal("steps", "a whole number from 0 to 10000000", given);
+         options.Steps = read.Value;
+         return {};
+       }},
+      {"damping", "F", "Velocity factor per step, 0 < F <= 1 (default 0.99).",
+       number("damping", "a factor with 0 < F <= 1", 0, false, 1, true, options.Scenario.Damping)},
+      {"gravity", "G", "Gravity in track units/s^2, 0 <= G <= 1000 (default 9.81).",
+       number("gravity", "units/s^2 with 0 <= G <= 1000", 0, true, 1000, true,
+              options.Scenario.Gravity)},
+      {"starts", "Y0,Y1,Y2,Y3",
+       "Start depths of balls 0 to 3, four numbers in [0, 7) (default 0,3.0,5.2,6.5).",
+       [&](std::string_view given) -> std::string {
+         std::array<double, 4> depths{};
+         std::size_t count = 0;
+         std::string_view rest = given;
+         bool valid = true;
+         while (valid) {
+           const std::size_t comma = rest.find(',');
+           std::string_view part = rest.substr(0, comma);
+           while (!part.empty() && part.front() == ' ')
+             part.remove_prefix(1);
+           while (!part.empty() && part.back() == ' ')
+             part.remove_suffix(1);
+           const TRead<double> read = ReadNumber(part);
+           valid = count < depths.size() && read.Problem == TProblem::None && read.Value >= 0 &&
+                   read.Value < 7;
+           if (valid) depths[count++] = read.Value;
+           if (comma == std::string_view::npos) break;
+           rest = rest.substr(comma + 1);
+         }
+         if (!valid || count != depths.size())
+           return Refusal("starts", "four depths in [0, 7) separated by commas", given);
+         options.Scenario.Starts = depths;
+         return {};
+       }},
+      {"summary", "", "Print a table per ball instead of the CSV trace.",
+       [&](std::string_view) -> std::string {
+         options.Summary = true;
+         return {};
+       }},
+      {"frame", "FILE", "Write the scene as the window shows it to FILE (781 x 626 pixels).",
+       picture("frame", options.Frame)},
+      {"at", "STEP", "The step the --frame picture shows, 0 to --steps (default 0).",
+       [&](std::string_view given) -> std::string {
+         const TRead<long long> read = ReadWhole(given);
+         if (read.Problem != TProblem::None || read.Value < 0)
+           return Refusal("at", "a whole step from 0 to --steps", given);
+         options.FrameStep = read.Value;
+         atGiven = true;
+         return {};
+       }},
+      {"plot", "FILE", "Write a chart of the run to FILE: depth and energy of each ball over time.",
+       picture("plot", options.Plot)},
+      {"plot-size", "WxH",
+       "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).",
+       [&](std::string_view given) -> std::string {
+         const std::size_t x = given.find('x');
+         const TRead<long long> w = ReadWhole(given.substr(0, x));
+         const TRead<long long> h =
+             x == std::string_view::npos ? TRead<long long>{} : ReadWhole(given.substr(x + 1));
+         if (w.Problem != TProblem::None || h.Problem != TProblem::None || w.Value < 400 ||
+             w.Value > 8000 || h.Value < 300 || h.Value > 8000)
+           return Refusal("plot-size", "WIDTHxHEIGHT in pixels, 400x300 to 8000x8000", given);
+         options.PlotWidth = static_cast<int>(w.Value);
+         options.PlotHeight = static_cast<int>(h.Value);
+         plotSizeGiven = true;
+         return {};
+       }},
+      {"help", "", "Show this help and exit.",
+       [&](std::string_view) -> std::string {
+         help = true;
+         return {};
+       }},
+      {"version", "", "Show the version and exit.",
+       [&](std::string_view) -> std::string {
+         version = true;
+         return {};
+       }},
+  };
 
   TParsed parsed;
-  if (!parser.parse(arguments)) {
-    parsed.Error = parser.errorText().toStdString();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument.size() < 2 || argument[0] != '-' || argument == "--") {
+      const std::string_view stray = argument == "--" && i + 1 < arguments.size()
+                                         ? std::string_view(arguments[i + 1])
+                                         : argument;
+      parsed.Error = "unexpected argument " + Quote(stray);
+      return parsed;
+    }
+    // --name, --name=value, -name (as the tool has always read it) and -h.
+    std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+      inlineValue = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    }
+    if (name == "h") name = "help";
+    const auto option =
+        std::find_if(table.begin(), table.end(), [&](const TOption& o) { return o.Name == name; });
+    if (option == table.end()) {
+      parsed.Error = "unknown option " + Quote(argument.substr(0, argument.find('=')));
+      return parsed;
+    }
+    std::string_view value;
+    if (option->ValueName.empty()) {
+      if (inlineValue) {
+        parsed.Error = "--" + std::string(name) + " takes no value";
+        return parsed;
+      }
+    } else if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      parsed.Error = "--" + std::string(name) + " needs a value: " + std::string(option->ValueName);
+      return parsed;
+    }
+    parsed.Error = option->Apply(value);
+    if (!parsed.Error.empty()) return parsed;
+  }
+
+  if (help) {
+    parsed.Output = HelpText(table, writableFormats);
     return parsed;
   }
-  if (parser.isSet(help)) {
-    parsed.Output = parser.helpText().toStdString();
-    if (!parsed.Output.ends_with('\n')) parsed.Output += '\n';
+  if (version) {
+    parsed.Output = std::string("cycloid-trace ") + TraceVersion + "\n";
     return parsed;
   }
-  if (parser.isSet(version)) {
-    parsed.Output = std::string("cycloid-trace ") + Version + "\n";
+  if (atGiven && !options.Frame) {
+    parsed.Error = "--at goes with --frame";
     return parsed;
   }
-  if (!parser.positionalArguments().isEmpty()) {
-    parsed.Error =
-        "unexpected argument '" + parser.positionalArguments().first().toStdString() + "'";
+  if (options.FrameStep > options.Steps) {
+    parsed.Error = "--at takes a whole step from 0 to --steps (" + std::to_string(options.Steps) +
+                   "), not '" + std::to_string(options.FrameStep) + "'";
     return parsed;
   }
-
-  TTraceOptions options;
-  options.Summary = parser.isSet(summary);
-
-  struct TNumberOption {
-    const QCommandLineOption& Option;
-    const char* What;
-    TRange Range;
-    double& Target;
-  };
-  const TNumberOption numbers[] = {
-      {dt, "seconds", {0, 60, true, false, "0 <= S < 60"}, options.Dt},
-      {damping, "a factor", {0, 1, false, true, "0 < F <= 1"}, options.Scenario.Damping},
-      {gravity, "units/s^2", {0, 1000, true, true, "0 <= G <= 1000"}, options.Scenario.Gravity},
-  };
-  for (const TNumberOption& number : numbers) {
-    if (!parser.isSet(number.Option)) continue;
-    const QString given = parser.value(number.Option);
-    const std::optional<double> value = ParseNumber(given);
-    if (!value || !number.Range.Contains(*value)) {
-      parsed.Error = Describe(number.Option.names().first(), number.What, number.Range, given);
-      return parsed;
-    }
-    number.Target = *value;
+  if (plotSizeGiven && !options.Plot) {
+    parsed.Error = "--plot-size goes with --plot";
+    return parsed;
   }
-
-  if (parser.isSet(steps)) {
-    const QString given = parser.value(steps);
-    const std::optional<long long> value = ParseWhole(given);
-    constexpr long long MaxSteps = 10'000'000;
-    if (!value || *value < 0 || *value > MaxSteps) {
-      parsed.Error =
-          "--steps takes a whole number from 0 to 10000000, not '" + given.toStdString() + "'";
-      return parsed;
-    }
-    options.Steps = *value;
-  }
-
-  for (const auto& [option, target] :
-       {std::pair{&frame, &options.FramePath}, std::pair{&plot, &options.PlotPath}}) {
-    if (!parser.isSet(*option)) continue;
-    *target = parser.value(*option).toStdString();
-    if (target->empty()) {
-      parsed.Error = "--" + option->names().first().toStdString() +
-                     " takes the path of a PNG file to write, not ''";
-      return parsed;
-    }
-  }
-  if (parser.isSet(at)) {
-    const QString given = parser.value(at);
-    const std::optional<long long> value = ParseWhole(given);
-    if (!value || *value < 0 || *value > options.Steps) {
-      parsed.Error = "--at takes a whole step from 0 to --steps (" + std::to_string(options.Steps) +
-                     "), not '" + given.toStdString() + "'";
-      return parsed;
-    }
-    if (options.FramePath.empty()) {
-      parsed.Error = "--at goes with --frame";
-      return parsed;
-    }
-    options.FrameStep = *value;
-  }
-
-  if (parser.isSet(plotSize)) {
-    const QString given = parser.value(plotSize);
-    const QStringList parts = given.split('x');
-    const std::optional<long long> w = parts.size() == 2 ? ParseWhole(parts[0]) : std::nullopt;
-    const std::optional<long long> h = parts.size() == 2 ? ParseWhole(parts[1]) : std::nullopt;
-    if (!w || !h || *w < 400 || *w > 8000 || *h < 300 || *h > 8000) {
-      parsed.Error = "--plot-size takes WIDTHxHEIGHT in pixels, 400x300 to 8000x8000, not '" +
-                     given.toStdString() + "'";
-      return parsed;
-    }
-    if (options.PlotPath.empty()) {
-      parsed.Error = "--plot-size goes with --plot";
-      return parsed;
-    }
-    options.PlotWidth = static_cast<int>(*w);
-    options.PlotHeight = static_cast<int>(*h);
-  }
-  if (parser.isSet(starts)) {
-    const QString given = parser.value(starts);
-    const QStringList parts = given.split(',');
-    bool valid = parts.size() == 4;
-    for (qsizetype i = 0; valid && i < parts.size(); ++i) {
-      const std::optional<double> depth = ParseNumber(parts[i].trimmed());
-      valid = depth && *depth >= 0 && *depth < 7;
-      if (valid) options.Scenario.Starts[static_cast<std::size_t>(i)] = *depth;
-    }
-    if (!valid) {
-      parsed.Error = "--starts takes four depths in [0, 7) separated by commas, not '" +
-                     given.toStdString() + "'";
-      return parsed;
-    }
+  const int onStandardOutput = (options.Summary ? 1 : 0) +
+                               (options.Frame && options.Frame->IsStandardOutput() ? 1 : 0) +
+                               (options.Plot && options.Plot->IsStandardOutput() ? 1 : 0);
+  if (onStandardOutput > 1) {
+    parsed.Error = "only one output can go to standard output (--summary, or one picture as -)";
+    return parsed;
   }
 
   parsed.Options = options;

@@ -1,38 +1,55 @@
-// Command line of cycloid-trace.
+// Command line of cycloid-trace, read byte for byte: Qt never sees it.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <QStringList>
 
 #include "ballset.h"
 
 namespace cycloid {
 
-struct TTraceOptions {
-  double Dt = 0.03;         ///< step length, seconds
-  long long Steps = 300;    ///< steps after the restart
-  TScenario Scenario;       ///< start depths, gravity and damping
-  bool Summary = false;     ///< a readable table instead of the CSV trace
-  std::string FramePath;    ///< where to write a picture of the scene; empty for none
-  long long FrameStep = 0;  ///< the step the picture shows, 0 to Steps
-  std::string PlotPath;     ///< where to write the chart of the run; empty for none
-  int PlotWidth = 1200;     ///< pixels
-  int PlotHeight = 800;     ///< pixels
+/// Where a picture goes and in which image format.
+struct TPictureTarget {
+  std::string Path;    ///< as the system gave it, byte for byte; "-" is standard output
+  std::string Format;  ///< the image format its suffix names: "png", "jpg", "bmp" or "webp"
 
-  /// The CSV trace is the default output when no picture is asked for.
-  bool WritesCsv() const { return !Summary && FramePath.empty() && PlotPath.empty(); }
+  bool IsStandardOutput() const { return Path == "-"; }
 };
 
-/// What the command line asks for: a run, or a text to print and an exit status.
+struct TTraceOptions {
+  double Dt = 0.03;                     ///< step length, seconds
+  long long Steps = 300;                ///< steps after the restart
+  TScenario Scenario;                   ///< start depths, gravity and damping
+  bool Summary = false;                 ///< a readable table instead of the CSV trace
+  std::optional<TPictureTarget> Frame;  ///< a picture of the scene
+  long long FrameStep = 0;              ///< the step the picture shows, 0 to Steps
+  std::optional<TPictureTarget> Plot;   ///< a chart of the run
+  int PlotWidth = 1200;                 ///< pixels
+  int PlotHeight = 800;                 ///< pixels
+
+  /// The CSV trace is the default output when nothing else is asked for.
+  bool WritesCsv() const { return !Summary && !Frame && !Plot; }
+};
+
+/// What the command line asks for: a run, or a text to print, or a usage error.
 struct TParsed {
   std::optional<TTraceOptions> Options;  ///< set when a run is asked for
-  std::string Output;                    ///< --help or --version text, for stdout
-  std::string Error;                     ///< one line for stderr; exit status 2
+  std::string Output;                    ///< --help or --version text, for standard output
+  std::string Error;                     ///< one line for standard error; exit status 2
 };
 
-TParsed ParseTraceArguments(const QStringList& arguments);
+/// Reads the arguments that follow the program's name. `writableFormats` are the image formats
+/// pictures may be written in here, lower case ("png", "jpg", ...).
+TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& writableFormats);
+
+/// A value as a message shows it: in single quotes, control characters and bytes that are not
+/// UTF-8 escaped, cut after 60 characters with an ellipsis.
+std::string Quote(std::string_view value);
+
+/// The program's version, as --version prints it.
+extern const char* const TraceVersion;
 
 }  // namespace cycloid

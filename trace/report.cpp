@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "output.h"
 #include "track.h"
 
 namespace cycloid {
@@ -29,12 +30,10 @@ std::string StepAndTime(long long step, double dt) {
 
 }  // namespace
 
-TCsvWriter::TCsvWriter(std::FILE* out, double dt) : m_out(out), m_dt(dt) {
+TCsvWriter::TCsvWriter(double dt) : m_dt(dt) {
   m_buffer.reserve(FlushAt + 1024);
   m_buffer += "step,time,ball,y,x,vy,vx,ay,on_track\n";
 }
-
-TCsvWriter::~TCsvWriter() { Flush(); }
 
 void TCsvWriter::Number(double value) {
   char digits[32];
@@ -67,7 +66,7 @@ void TCsvWriter::Write(long long step, const TBallSet& balls) {
 }
 
 void TCsvWriter::Flush() {
-  std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out);
+  WriteStandardOutput(m_buffer);
   m_buffer.clear();
 }
 
@@ -115,8 +114,8 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
     out += "arrival at the lowest point: not every ball got there within the run\n";
   }
 
-  if (scenario.Gravity > 0) {
-    const double classical = DescentTime(scenario.Gravity);
+  const double classical = DescentTime(scenario.Gravity);
+  if (std::isfinite(classical)) {
     out += Printf("undamped descent time pi*sqrt(r/g) = %.4f s (r = %g, g = %g)", classical,
                   TrackRadius, scenario.Gravity);
     if (allArrived) {
@@ -125,7 +124,10 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
     }
     out += '\n';
   } else {
-    out += "undamped descent time: none, there is no gravity\n";
+    out += scenario.Gravity == 0
+               ? "undamped descent time: none, there is no gravity\n"
+               : Printf("undamped descent time: none, gravity %g is too small for a finite one\n",
+                        scenario.Gravity);
   }
   return out;
 }

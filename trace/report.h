@@ -1,7 +1,6 @@
 // The trace tool's outputs: the CSV trace and the summary table.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "ballset.h"
@@ -10,11 +9,11 @@
 
 namespace cycloid {
 
-/// Writes CSV rows through a large buffer; the format is read by scripts and must not change.
+/// Writes CSV rows to standard output through a large buffer; the format is read by scripts and
+/// must not change. Every write is checked: Write and Flush throw TWriteError.
 class TCsvWriter {
  public:
-  explicit TCsvWriter(std::FILE* out, double dt);
-  ~TCsvWriter();
+  explicit TCsvWriter(double dt);
   void Write(long long step, const TBallSet& balls);
   void Flush();
 
@@ -22,7 +21,6 @@ class TCsvWriter {
   void Number(double value);
   void Whole(long long value);
 
-  std::FILE* m_out;
   double m_dt;
   std::string m_buffer;
 };
