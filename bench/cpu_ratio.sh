@@ -16,17 +16,6 @@ cycloid_build release >/dev/null
 
 source scripts/xvfb.sh
 
-# Starts $2 on a display of its own; its process id lands in the variable named $1.
-start_on_xvfb() {
-  local -n pid_out=$1
-  local name=$2
-  shift 2
-  xvfb_start "$name"
-  DISPLAY=$xvfb_display "$@" >/dev/null 2>&1 &
-  pid_out=$!
-  pids+=($pid_out)
-}
-
 # CPU time of all the process's threads in nanoseconds, as the scheduler counts it (exact, unlike
 # the tick-sampled figures of /proc/PID/stat).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {printf "%d\n", sum}'; }

@@ -22,3 +22,15 @@ xvfb_start() {
   [ -s "$work/$name.display" ] || { echo "Xvfb did not start: $(cat "$work/$name.xvfb.log")" >&2; return 1; }
   xvfb_display=":$(cat "$work/$name.display")"
 }
+
+# Starts a program ($3...) on a display of its own named $2; its process id lands in the variable
+# named $1.
+start_on_xvfb() {
+  local -n pid_out=$1
+  local name=$2
+  shift 2
+  xvfb_start "$name"
+  DISPLAY=$xvfb_display "$@" >/dev/null 2>&1 &
+  pid_out=$!
+  pids+=($pid_out)
+}

@@ -115,5 +115,23 @@ TEST_F(RenderedScene, ReuseIsPixelIdenticalToAFreshPaint) {
   }
 }
 
+// The kept picture follows the track, not the window: a huge window keeps no huge picture.
+TEST_F(RenderedScene, TheKeptPictureCoversOnlyTheTrack) {
+  const QSize huge(4000, 3000);
+  QImage image(huge, QImage::Format_RGB32);
+  TQtCanvas kept;
+  for (int frame = 0; frame < 2; ++frame) {
+    QPainter painter(&image);
+    kept.BeginPaint(painter, huge, ToQColor(clBtnFace));
+    PaintScene(kept, balls);
+    kept.EndPaint();
+    balls.Step(0.03);
+  }
+  ASSERT_GE(kept.ReusedOperations(), 1438u);  // the track, and a ball that has not moved yet
+  // The groove spans columns 56 to 523 and rows 43 to 387, its wide pen included.
+  EXPECT_LE(kept.KeptPictureSize().width(), 480);
+  EXPECT_LE(kept.KeptPictureSize().height(), 360);
+}
+
 }  // namespace
 }  // namespace cycloid

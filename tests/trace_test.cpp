@@ -1,7 +1,7 @@
 // Tests of cycloid-trace as users run it: its output formats and its answers to bad input.
+#include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <regex>
 
 #include <QDir>
 #include <QFile>
@@ -181,7 +181,13 @@ TEST(TraceLocale, NumbersKeepTheirDecimalPointUnderAGermanLocale) {
   ASSERT_EQ(summary.Status, 0) << summary.Err;
   EXPECT_EQ(Lines(summary.Out)[0], "300 steps of 0.03 s (9 s in all), damping 0.99, gravity 9.81");
   EXPECT_NE(summary.Out.find("70   2.100 s    10.928"), std::string::npos) << summary.Out;
-  EXPECT_FALSE(std::regex_search(summary.Out, std::regex("[0-9],[0-9]"))) << summary.Out;
+  // No decimal comma anywhere: a digit, a comma, a digit.
+  for (std::size_t comma = summary.Out.find(','); comma != std::string::npos;
+       comma = summary.Out.find(',', comma + 1)) {
+    EXPECT_FALSE(comma > 0 && std::isdigit(static_cast<unsigned char>(summary.Out[comma - 1])) &&
+                 std::isdigit(static_cast<unsigned char>(summary.Out[comma + 1])))
+        << summary.Out;
+  }
   EXPECT_EQ(RunTrace({"--steps", "1"}, german).Out, RunTrace({"--steps", "1"}).Out);
   ExpectUsageError(RunTrace({"--dt", "0,03"}, german), "not '0,03'");
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program on a real X server (Xvfb), bare or under a window manager (openbox), and
 # looks at its window: place and size, the settled run, "Neustart", a thousand clicks, resizing,
-# minimising, memory, and closing.
+# minimising, memory, and closing (by the window manager, or by another client destroying it).
 #   window_xvfb.sh PROGRAM SCREENSHOT_DIR bare|openbox rss|lsan
 set -euo pipefail
 
@@ -142,14 +142,18 @@ if [ "$memory" = rss ]; then
   [ $((rss_after - rss_before)) -lt 512 ] || fail "resident memory grew by $((rss_after - rss_before)) kB"
 fi
 
+# Closing the window ends the program normally, and so does another client destroying it;
+# under LeakSanitizer that includes the leak check.
 if [ "$mode" = openbox ]; then
-  # Closing the window ends the program normally; under LeakSanitizer that includes the leak check.
   echo "closing the window"
   timeout 10 wmctrl -c Form1
-  status=0
-  for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$app" 2>/dev/null && fail "the program did not end when its window was closed"
-  wait "$app" || status=$?
-  [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+else
+  echo "destroying the window from another client"
+  timeout 10 xdotool windowclose "$wid"
 fi
+status=0
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end when its window went"
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
 echo "window test ($mode) passed; screenshots in $shots"

@@ -5,7 +5,10 @@
 #include <exception>
 
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace cycloid {
 
@@ -19,8 +22,24 @@ void TApplication::Initialize() {
   std::fesetround(FE_TONEAREST);
 }
 
+bool TDestroyedWindowFilter::nativeEventFilter(const QByteArray& eventType, void* message,
+                                               qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+  const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+  if (!m_window || destroyed->window != m_window->internalWinId()) return false;
+  // Closed from the event loop, not from inside the window system's dispatch.
+  QMetaObject::invokeMethod(m_window, &QWidget::close, Qt::QueuedConnection);
+  return false;
+}
+
 int TApplication::Run() {
-  if (m_mainForm) m_mainForm->show();
+  if (m_mainForm) {
+    m_destroyedFilter = std::make_unique<TDestroyedWindowFilter>(m_mainForm);
+    installNativeEventFilter(m_destroyedFilter.get());
+    m_mainForm->show();
+  }
   return exec();
 }
 

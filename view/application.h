@@ -1,9 +1,25 @@
 // The application object: start-up, the main window, the event loop and error reporting.
 #pragma once
 
+#include <memory>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 namespace cycloid {
+
+/// Closes a window, as its close button does, when another X client destroys it: the window
+/// system then ends the program as usual.
+class TDestroyedWindowFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit TDestroyedWindowFilter(QWidget* window) : m_window(window) {}
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  QPointer<QWidget> m_window;  ///< gone once the window has been closed and deleted
+};
 
 class TApplication : public QApplication {
  public:
@@ -32,6 +48,7 @@ class TApplication : public QApplication {
 
  private:
   QWidget* m_mainForm = nullptr;
+  std::unique_ptr<TDestroyedWindowFilter> m_destroyedFilter;
   bool m_showingException = false;
 };
 

@@ -107,8 +107,9 @@ void TQtCanvas::LineTo(int x, int y) {
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) { Add(false, x1, y1, x2, y2); }
 
 void TQtCanvas::Add(bool isLine, int x1, int y1, int x2, int y2) {
-  m_ops.push_back({isLine, x1, y1, x2, y2, Pen.Color, Pen.Width, Brush.Color,
-                   Brush.Style == TBrushStyle::bsSolid});
+  // A line does not use the brush: two lines that differ only in it draw the same.
+  const bool filled = !isLine && Brush.Style == TBrushStyle::bsSolid;
+  m_ops.push_back({isLine, x1, y1, x2, y2, Pen.Color, Pen.Width, filled ? Brush.Color : 0, filled});
 }
 
 void TQtCanvas::Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t from,
@@ -134,16 +135,42 @@ void TQtCanvas::Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t
   }
 }
 
+QRect TQtCanvas::DeviceBounds(std::size_t count, qreal ratio) const {
+  // What an operation can touch: a line's band with its round ends, an ellipse's rectangle, and
+  // a pixel more for the smoothed edge.
+  QRectF bounds;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TOp& op = m_ops[i];
+    const qreal reach = (op.IsLine ? op.PenWidth / 2.0 : 0) + 2;
+    bounds |= QRectF(QPointF(std::min(op.X1, op.X2), std::min(op.Y1, op.Y2)),
+                     QPointF(std::max(op.X1, op.X2) + 1, std::max(op.Y1, op.Y2) + 1))
+                  .adjusted(-reach, -reach, reach, reach);
+  }
+  const QRect device(QPoint(static_cast<int>(std::floor(bounds.left() * ratio)),
+                            static_cast<int>(std::floor(bounds.top() * ratio))),
+                     QPoint(static_cast<int>(std::ceil(bounds.right() * ratio)),
+                            static_cast<int>(std::ceil(bounds.bottom() * ratio))));
+  return device & QRect(QPoint(0, 0), m_size * ratio);
+}
+
 void TQtCanvas::KeepPicture(std::size_t count, QColor buttonFace) {
+  // Only the part of the picture that the kept operations can reach is kept, so that its memory
+  // follows the track and not the window. It is drawn with the same device transform as the
+  // window's picture, moved by whole device pixels, so every pixel comes out the same.
   const qreal ratio = m_painter->device()->devicePixelRatioF();
-  m_cache = QImage(m_size * ratio, FormatOf(m_painter->device()));
-  m_cache.setDevicePixelRatio(ratio);
+  const QRect bounds = DeviceBounds(count, ratio);
+  m_cache = QImage(bounds.size(), FormatOf(m_painter->device()));
   m_cache.fill(m_fill);
-  QPainter painter(&m_cache);
-  Draw(painter, m_ops, 0, count, buttonFace);
-  painter.end();
+  if (!bounds.isEmpty()) {
+    QPainter painter(&m_cache);
+    painter.setTransform(QTransform(ratio, 0, 0, ratio, -bounds.left(), -bounds.top()));
+    Draw(painter, m_ops, 0, count, buttonFace);
+  }
+  m_cache.setDevicePixelRatio(ratio);
   m_cachedOps.assign(m_ops.begin(), m_ops.begin() + static_cast<std::ptrdiff_t>(count));
   m_cacheStrips = ChangedStrips(m_cache, m_fill);
+  m_cacheOrigin = bounds.topLeft();
+  m_cacheSize = m_size;
   m_cacheFill = m_fill;
   m_cacheButtonFace = buttonFace;
 }
@@ -152,12 +179,12 @@ void TQtCanvas::EndPaint() {
   QPainter& painter = *m_painter;
   const QPaintDevice* device = painter.device();
   const QColor buttonFace = ToQColor(clBtnFace);
-  const bool cacheFits =
-      m_reuse && !m_cachedOps.empty() && m_cacheFill == m_fill && m_cacheButtonFace == buttonFace &&
-      m_cache.devicePixelRatio() == device->devicePixelRatioF() &&
-      m_cache.format() == FormatOf(device) && m_cache.deviceIndependentSize().toSize() == m_size &&
-      m_ops.size() >= m_cachedOps.size() &&
-      std::equal(m_cachedOps.begin(), m_cachedOps.end(), m_ops.begin());
+  const bool cacheFits = m_reuse && !m_cachedOps.empty() && m_cacheFill == m_fill &&
+                         m_cacheButtonFace == buttonFace &&
+                         m_cache.devicePixelRatio() == device->devicePixelRatioF() &&
+                         m_cache.format() == FormatOf(device) && m_cacheSize == m_size &&
+                         m_ops.size() >= m_cachedOps.size() &&
+                         std::equal(m_cachedOps.begin(), m_cachedOps.end(), m_ops.begin());
   if (!cacheFits && m_reuse) {
     const auto [mismatch, unused] =
         std::mismatch(m_ops.begin(), m_ops.end(), m_previous.begin(), m_previous.end());
@@ -172,18 +199,16 @@ void TQtCanvas::EndPaint() {
 
   std::size_t drawn = 0;
   painter.save();
+  painter.fillRect(QRect(QPoint(0, 0), m_size), m_fill);
   if (m_reuse && !m_cachedOps.empty()) {
-    if (m_cacheStrips.size() != 1 || m_cacheStrips[0] != m_cache.rect()) {
-      painter.fillRect(QRect(QPoint(0, 0), m_size), m_fill);
-    }
+    // Strips are in the kept picture's device pixels, which start at m_cacheOrigin of the
+    // window's; a picture with a pixel ratio lands one to one on the device.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& strip : m_cacheStrips) {
-      painter.drawImage(QPointF(strip.topLeft()) / m_cache.devicePixelRatio(), m_cache, strip);
-    }
+    const qreal ratio = m_cache.devicePixelRatio();
+    for (const QRect& strip : m_cacheStrips)
+      painter.drawImage(QPointF(strip.topLeft() + m_cacheOrigin) / ratio, m_cache, strip);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     drawn = m_cachedOps.size();
-  } else {
-    painter.fillRect(QRect(QPoint(0, 0), m_size), m_fill);
   }
   Draw(painter, m_ops, drawn, m_ops.size(), buttonFace);
   painter.restore();

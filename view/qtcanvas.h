@@ -36,6 +36,8 @@ class TQtCanvas : public TCanvas {
 
   /// Operations at the start of every paint that come from the kept picture.
   std::size_t ReusedOperations() const { return m_cachedOps.size(); }
+  /// Device pixels of the kept picture, which covers only what its operations reach.
+  QSize KeptPictureSize() const { return m_cache.size(); }
 
  private:
   struct TOp {
@@ -52,6 +54,8 @@ class TQtCanvas : public TCanvas {
   /// Draws ops[from, to); system colours are resolved to `buttonFace`, read once per paint.
   static void Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t from, std::size_t to,
                    QColor buttonFace);
+  /// The device pixels that the first `count` operations of this paint can touch.
+  QRect DeviceBounds(std::size_t count, qreal ratio) const;
   /// Rasterises the first `count` operations onto the fill and keeps the picture.
   void KeepPicture(std::size_t count, QColor buttonFace);
 
@@ -65,7 +69,9 @@ class TQtCanvas : public TCanvas {
   std::vector<TOp> m_ops;       ///< this paint's operations so far
   std::vector<TOp> m_previous;  ///< the previous paint's operations
 
-  QImage m_cache;                    ///< the fill and m_cachedOps, rasterised
+  QImage m_cache;                    ///< the fill and m_cachedOps, rasterised, where they reach
+  QPoint m_cacheOrigin;              ///< where m_cache's top left pixel lies in the device's pixels
+  QSize m_cacheSize;                 ///< the size of the paint m_cache was kept for, logical pixels
   std::vector<QRect> m_cacheStrips;  ///< where m_cache is more than the fill, in its pixels
   std::vector<TOp> m_cachedOps;      ///< always a run at the start of some earlier paint
   QColor m_cacheFill;                ///< the fill m_cache was drawn on
