@@ -59,6 +59,16 @@ void WriteAll(int fd, std::string_view data, const std::string& what) {
   }
 }
 
+void WriteAndClose(int fd, std::string_view data, const std::string& what) {
+  try {
+    WriteAll(fd, data, what);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  if (close(fd) != 0) throw TWriteError(what, errno);
+}
+
 void WriteStandardOutput(std::string_view data) {
   WriteAll(STDOUT_FILENO, data, "standard output");
 }
@@ -140,13 +150,7 @@ void TOutputSet::Commit() {
       if (fd < 0) throw TWriteError(What(output), errno);
       output.Staged = staged;
       fchmod(fd, 0666 & ~mask);
-      try {
-        WriteAll(fd, output.Contents, What(output));
-      } catch (...) {
-        close(fd);
-        throw;
-      }
-      if (close(fd) != 0) throw TWriteError(What(output), errno);
+      WriteAndClose(fd, output.Contents, What(output));
     }
     // What cannot be taken back: standard output and special files.
     for (TOutput& output : m_outputs) {
@@ -157,13 +161,7 @@ void TOutputSet::Commit() {
       }
       const int fd = open(output.Target.Path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd < 0) throw TWriteError(What(output), errno);
-      try {
-        WriteAll(fd, output.Contents, What(output));
-      } catch (...) {
-        close(fd);
-        throw;
-      }
-      if (close(fd) != 0) throw TWriteError(What(output), errno);
+      WriteAndClose(fd, output.Contents, What(output));
     }
     // Every output is complete: the regular files replace their targets.
     for (TOutput& output : m_outputs) {

@@ -24,6 +24,9 @@ void HoldClosedStandardStreams();
 /// Writes all of `data` to descriptor `fd`; throws TWriteError naming `what`.
 void WriteAll(int fd, std::string_view data, const std::string& what);
 
+/// Writes all of `data` to descriptor `fd` and closes it; throws TWriteError naming `what`.
+void WriteAndClose(int fd, std::string_view data, const std::string& what);
+
 /// Writes `data` to standard output; throws TWriteError.
 void WriteStandardOutput(std::string_view data);
 
