@@ -42,3 +42,20 @@ cycloid_build() {
   fi
   cmake --build --preset "$preset" || exit 1
 }
+
+# The web page: Emscripten, whose tools need Debian's acorn module on Node's module path; its
+# tests run in Node and drive Debian's Chromium.
+CYCLOID_WEB_PACKAGES=(cmake ninja-build emscripten node-acorn)
+CYCLOID_WEB_TEST_PACKAGES=("${CYCLOID_WEB_PACKAGES[@]}" chromium)
+# Node.js and npm may come from elsewhere than Debian (NodeSource, say); install them only when
+# there are none.
+cycloid_node_packages() {
+  command -v node >/dev/null && command -v npm >/dev/null || echo nodejs npm
+}
+
+# The test drivers' npm packages, exactly as the lock file pins them.
+cycloid_npm_install() {
+  if [ ! -d web/node_modules ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+    (cd web && npm ci --no-audit --no-fund --loglevel=error) >&2 || exit 1
+  fi
+}

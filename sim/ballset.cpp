@@ -1,6 +1,7 @@
 // The ball set: restart, the measured tick and the guarded step.
 #include "ballset.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <chrono>
 #include <cmath>
@@ -13,27 +14,57 @@ namespace cycloid {
 
 namespace {
 
-constexpr int GuardedExceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+std::string DescribeFaults(int faults) {
+  std::string text;
+  const auto add = [&](int fault, const char* name) {
+    if ((faults & fault) == 0) return;
+    if (!text.empty()) text += ", ";
+    text += name;
+  };
+  add(fpInvalidOperation, "invalid operation");
+  add(fpDivisionByZero, "division by zero");
+  add(fpOverflow, "overflow");
+  return "floating-point error: " + text;
+}
+
+// Where the hardware keeps floating-point status flags, a step is guarded by them; elsewhere
+// (WebAssembly has none) by what they would have let into the state.
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
+constexpr int GuardedFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+void ClearFlags() { std::feclearexcept(GuardedFlags); }
+
+int RaisedFaults(std::span<const TMass>) {
+  const int raised = std::fetestexcept(GuardedFlags);
+  if (raised == 0) return 0;
+  std::feclearexcept(GuardedFlags);
+  return ((raised & FE_INVALID) ? fpInvalidOperation : 0) |
+         ((raised & FE_DIVBYZERO) ? fpDivisionByZero : 0) |
+         ((raised & FE_OVERFLOW) ? fpOverflow : 0);
+}
+#else
+void ClearFlags() {}
+
+int RaisedFaults(std::span<const TMass> masses) { return NonFiniteFaults(masses); }
+#endif
 
 // Day 0 of TDateTime is 1899-12-30, 25569 days before the Unix epoch.
 constexpr double UnixEpochDays = 25569;
 
-std::string DescribeRaised(int raised) {
-  std::string text;
-  const auto add = [&](int flag, const char* name) {
-    if ((raised & flag) == 0) return;
-    if (!text.empty()) text += ", ";
-    text += name;
-  };
-  add(FE_INVALID, "invalid operation");
-  add(FE_DIVBYZERO, "division by zero");
-  add(FE_OVERFLOW, "overflow");
-  return "floating-point error: " + text;
-}
-
 }  // namespace
 
-FloatingPointError::FloatingPointError(int raised) : std::runtime_error(DescribeRaised(raised)) {}
+FloatingPointError::FloatingPointError(int faults) : std::runtime_error(DescribeFaults(faults)) {}
+
+int NonFiniteFaults(std::span<const TMass> masses) {
+  int faults = 0;
+  for (const TMass& m : masses) {
+    for (const double v : {m.Y, m.X, m.VY, m.VX, m.AY, m.AX}) {
+      if (std::isnan(v)) faults |= fpInvalidOperation;
+      if (std::isinf(v)) faults |= fpOverflow;
+    }
+  }
+  return faults;
+}
 
 TDateTime Now() {
   using namespace std::chrono;
@@ -90,12 +121,16 @@ bool TBallSet::Tick() {
 }
 
 void TBallSet::Step(double dt) {
-  std::feclearexcept(GuardedExceptions);
+  // A failed step is taken back, so that its broken values do not come back on every tick.
+  std::array<TMass, BallColors.size()> before{};
+  std::copy(m_masses.begin(), m_masses.end(), before.begin());
+  ClearFlags();
   for (TMass& mass : m_masses)
     mass.Advance(dt, m_scenario.Damping);
-  if (const int raised = std::fetestexcept(GuardedExceptions)) {
-    std::feclearexcept(GuardedExceptions);
-    throw FloatingPointError(raised);
+  if (const int faults = RaisedFaults(m_masses)) {
+    std::copy(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(m_masses.size()),
+              m_masses.begin());
+    throw FloatingPointError(faults);
   }
 }
 

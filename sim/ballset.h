@@ -41,13 +41,25 @@ struct TScenario {
 /// The colours of balls 0 to 3, which also fix their order of stepping and drawing.
 inline constexpr std::array<TColor, 4> BallColors{clNavy, clRed, clGreen, clYellow};
 
+/// The floating-point conditions a step is guarded against, as bits.
+enum TFloatingPointFault : int {
+  fpInvalidOperation = 1,
+  fpDivisionByZero = 2,
+  fpOverflow = 4,
+};
+
 /// Thrown when a step of the balls produces an invalid operation, a division by zero or an
 /// overflow, instead of letting not-a-number or infinite values into the state.
 class FloatingPointError : public std::runtime_error {
  public:
-  /// `raised`: the FE_* flags the step raised, named in the message.
-  explicit FloatingPointError(int raised);
+  /// `faults`: the TFloatingPointFault bits of what the step raised, named in the message.
+  explicit FloatingPointError(int faults);
 };
+
+/// What the values of `masses` show of a failed step where the hardware keeps no floating-point
+/// flags: fpInvalidOperation for a not-a-number value, fpOverflow for an infinite one; 0 when
+/// every value is finite.
+int NonFiniteFaults(std::span<const TMass> masses);
 
 class TBallSet {
  public:
@@ -64,7 +76,8 @@ class TBallSet {
   /// reading the clock, while there are no balls yet.
   bool Tick();
 
-  /// Advances balls 0 to 3 in order by dt seconds. Throws FloatingPointError.
+  /// Advances balls 0 to 3 in order by dt seconds. Throws FloatingPointError, and then the balls
+  /// are as they were before the step.
   void Step(double dt);
 
   std::span<const TMass> Masses() const { return m_masses; }

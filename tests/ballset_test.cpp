@@ -1,6 +1,7 @@
 // Tests of the ball set: the clock's step length, restart, tick and the floating-point guard.
 #include "ballset.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -129,8 +130,16 @@ TEST_F(BallSetTest, RestartKeepsTheClockAndTheTrackFlag) {
   EXPECT_GT(balls.Masses()[3].VX, 0);  // the first step is projected along the track
 }
 
-// Overflow, invalid operations and divisions by zero stop the step with an error.
-TEST(FloatingPointGuard, ThrowsNamingTheCondition) {
+bool SameState(std::span<const TMass> a, std::span<const TMass> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TMass& p, const TMass& q) {
+    return p.Y == q.Y && p.X == q.X && p.VY == q.VY && p.VX == q.VX && p.AY == q.AY &&
+           p.AX == q.AX && p.OnTrack == q.OnTrack && p.Color == q.Color;
+  });
+}
+
+// Overflow, invalid operations and divisions by zero stop the step with an error, and the step
+// is taken back.
+TEST(FloatingPointGuard, ThrowsNamingTheConditionAndKeepsTheBalls) {
   struct Case {
     const char* name;
     double vy;
@@ -147,16 +156,54 @@ TEST(FloatingPointGuard, ThrowsNamingTheCondition) {
     SCOPED_TRACE(c.name);
     TBallSet balls([] { return 0.0; });
     balls.CreateBalls();
+    balls.Step(0.03);
     balls.Masses()[2].VY = c.vy;
     balls.Masses()[2].AY = c.ay;
-    try {
-      balls.Step(c.dt);
-      ADD_FAILURE() << "no error";
-    } catch (const FloatingPointError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos) << error.what();
+    const std::vector<TMass> before(balls.Masses().begin(), balls.Masses().end());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        balls.Step(c.dt);
+        ADD_FAILURE() << "no error";
+      } catch (const FloatingPointError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos) << error.what();
+      }
+      EXPECT_TRUE(SameState(balls.Masses(), before));
     }
+#ifdef FE_INVALID
     EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+#endif
   }
+}
+
+// Without the hardware's flags a step is judged by the values it leaves.
+TEST(FloatingPointGuard, NonFiniteValuesNameTheirFault) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double TMass::*field;
+    double value;
+    int faults;
+  };
+  const Case cases[] = {
+      {"finite", &TMass::X, 1e300, 0},
+      {"depth overflows", &TMass::Y, inf, fpOverflow},
+      {"speed overflows downward", &TMass::VX, -inf, fpOverflow},
+      {"not a number", &TMass::VY, nan, fpInvalidOperation},
+      {"acceleration", &TMass::AX, nan, fpInvalidOperation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMass masses[4];
+    masses[3].*c.field = c.value;
+    EXPECT_EQ(NonFiniteFaults(masses), c.faults);
+  }
+  TMass both[2];
+  both[0].Y = inf;
+  both[1].X = nan;
+  EXPECT_EQ(NonFiniteFaults(both), fpOverflow | fpInvalidOperation);
+  EXPECT_STREQ(FloatingPointError(fpOverflow | fpInvalidOperation).what(),
+               "floating-point error: invalid operation, overflow");
 }
 
 }  // namespace

@@ -90,36 +90,17 @@ void TQtCanvas::BeginPaint(QPainter& painter, QSize size, QColor fill) {
   m_painter = &painter;
   m_size = size;
   m_fill = fill;
-  m_ops.clear();
+  StartPaint();
 }
 
-void TQtCanvas::MoveTo(int x, int y) {
-  m_x = x;
-  m_y = y;
-}
-
-void TQtCanvas::LineTo(int x, int y) {
-  Add(true, m_x, m_y, x, y);
-  m_x = x;
-  m_y = y;
-}
-
-void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) { Add(false, x1, y1, x2, y2); }
-
-void TQtCanvas::Add(bool isLine, int x1, int y1, int x2, int y2) {
-  // A line does not use the brush: two lines that differ only in it draw the same.
-  const bool filled = !isLine && Brush.Style == TBrushStyle::bsSolid;
-  m_ops.push_back({isLine, x1, y1, x2, y2, Pen.Color, Pen.Width, filled ? Brush.Color : 0, filled});
-}
-
-void TQtCanvas::Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t from,
+void TQtCanvas::Draw(QPainter& painter, const std::vector<TDrawOp>& ops, std::size_t from,
                      std::size_t to, QColor buttonFace) {
   const auto resolve = [&](TColor color) {
     return IsSystemColor(color) ? buttonFace : QColor(RedOf(color), GreenOf(color), BlueOf(color));
   };
   painter.setRenderHint(QPainter::Antialiasing);
   for (std::size_t i = from; i < to; ++i) {
-    const TOp& op = ops[i];
+    const TDrawOp& op = ops[i];
     if (op.IsLine) {
       painter.setPen(QPen(resolve(op.PenColor), op.PenWidth, Qt::SolidLine, Qt::RoundCap));
       painter.drawLine(Centre(op.X1, op.Y1), Centre(op.X2, op.Y2));
@@ -135,39 +116,26 @@ void TQtCanvas::Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t
   }
 }
 
-QRect TQtCanvas::DeviceBounds(std::size_t count, qreal ratio) const {
-  // What an operation can touch: a line's band with its round ends, an ellipse's rectangle, and
-  // a pixel more for the smoothed edge.
-  QRectF bounds;
-  for (std::size_t i = 0; i < count; ++i) {
-    const TOp& op = m_ops[i];
-    const qreal reach = (op.IsLine ? op.PenWidth / 2.0 : 0) + 2;
-    bounds |= QRectF(QPointF(std::min(op.X1, op.X2), std::min(op.Y1, op.Y2)),
-                     QPointF(std::max(op.X1, op.X2) + 1, std::max(op.Y1, op.Y2) + 1))
-                  .adjusted(-reach, -reach, reach, reach);
-  }
-  const QRect device(QPoint(static_cast<int>(std::floor(bounds.left() * ratio)),
-                            static_cast<int>(std::floor(bounds.top() * ratio))),
-                     QPoint(static_cast<int>(std::ceil(bounds.right() * ratio)),
-                            static_cast<int>(std::ceil(bounds.bottom() * ratio))));
-  return device & QRect(QPoint(0, 0), m_size * ratio);
-}
-
 void TQtCanvas::KeepPicture(std::size_t count, QColor buttonFace) {
   // Only the part of the picture that the kept operations can reach is kept, so that its memory
   // follows the track and not the window. It is drawn with the same device transform as the
   // window's picture, moved by whole device pixels, so every pixel comes out the same.
   const qreal ratio = m_painter->device()->devicePixelRatioF();
-  const QRect bounds = DeviceBounds(count, ratio);
+  const TRect reach = ReachOf(Ops(), 0, count);
+  const QRect device(QPoint(static_cast<int>(std::floor(reach.Left * ratio)),
+                            static_cast<int>(std::floor(reach.Top * ratio))),
+                     QPoint(static_cast<int>(std::ceil(reach.Right * ratio)) - 1,
+                            static_cast<int>(std::ceil(reach.Bottom * ratio)) - 1));
+  const QRect bounds = device & QRect(QPoint(0, 0), m_size * ratio);
   m_cache = QImage(bounds.size(), FormatOf(m_painter->device()));
   m_cache.fill(m_fill);
   if (!bounds.isEmpty()) {
     QPainter painter(&m_cache);
     painter.setTransform(QTransform(ratio, 0, 0, ratio, -bounds.left(), -bounds.top()));
-    Draw(painter, m_ops, 0, count, buttonFace);
+    Draw(painter, Ops(), 0, count, buttonFace);
   }
   m_cache.setDevicePixelRatio(ratio);
-  m_cachedOps.assign(m_ops.begin(), m_ops.begin() + static_cast<std::ptrdiff_t>(count));
+  m_cachedOps.assign(Ops().begin(), Ops().begin() + static_cast<std::ptrdiff_t>(count));
   m_cacheStrips = ChangedStrips(m_cache, m_fill);
   m_cacheOrigin = bounds.topLeft();
   m_cacheSize = m_size;
@@ -183,13 +151,10 @@ void TQtCanvas::EndPaint() {
                          m_cacheButtonFace == buttonFace &&
                          m_cache.devicePixelRatio() == device->devicePixelRatioF() &&
                          m_cache.format() == FormatOf(device) && m_cacheSize == m_size &&
-                         m_ops.size() >= m_cachedOps.size() &&
-                         std::equal(m_cachedOps.begin(), m_cachedOps.end(), m_ops.begin());
+                         Ops().size() >= m_cachedOps.size() &&
+                         std::equal(m_cachedOps.begin(), m_cachedOps.end(), Ops().begin());
   if (!cacheFits && m_reuse) {
-    const auto [mismatch, unused] =
-        std::mismatch(m_ops.begin(), m_ops.end(), m_previous.begin(), m_previous.end());
-    const auto common = static_cast<std::size_t>(mismatch - m_ops.begin());
-    if (common > 0) {
+    if (const std::size_t common = CommonWithPrevious(); common > 0) {
       KeepPicture(common, buttonFace);
     } else {
       m_cachedOps.clear();
@@ -210,10 +175,10 @@ void TQtCanvas::EndPaint() {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     drawn = m_cachedOps.size();
   }
-  Draw(painter, m_ops, drawn, m_ops.size(), buttonFace);
+  Draw(painter, Ops(), drawn, Ops().size(), buttonFace);
   painter.restore();
 
-  m_previous.swap(m_ops);
+  FinishPaint();
   m_painter = nullptr;
   SettleVectorState();  // for the simulation's next step
 }

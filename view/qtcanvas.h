@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "ballset.h"
-#include "canvas.h"
+#include "bufferedcanvas.h"
 
 namespace cycloid {
 
@@ -20,7 +20,7 @@ QColor ToQColor(TColor color);
 /// previous paint (the track, in practice) is rasterised once onto the filled picture and kept;
 /// a later paint that starts with the same run copies that picture and draws only the rest. The
 /// result is the same, pixel for pixel, as drawing every operation afresh.
-class TQtCanvas : public TCanvas {
+class TQtCanvas : public TBufferedCanvas {
  public:
   explicit TQtCanvas(bool reuse = true) : m_reuse(reuse) {}
 
@@ -30,50 +30,28 @@ class TQtCanvas : public TCanvas {
   /// Draws what the paint asked for.
   void EndPaint();
 
-  void MoveTo(int x, int y) override;
-  void LineTo(int x, int y) override;
-  void Ellipse(int x1, int y1, int x2, int y2) override;
-
   /// Operations at the start of every paint that come from the kept picture.
   std::size_t ReusedOperations() const { return m_cachedOps.size(); }
   /// Device pixels of the kept picture, which covers only what its operations reach.
   QSize KeptPictureSize() const { return m_cache.size(); }
 
  private:
-  struct TOp {
-    bool IsLine;
-    int X1, Y1, X2, Y2;
-    TColor PenColor;
-    int PenWidth;
-    TColor BrushColor;
-    bool Filled;
-    bool operator==(const TOp&) const = default;
-  };
-
-  void Add(bool isLine, int x1, int y1, int x2, int y2);
   /// Draws ops[from, to); system colours are resolved to `buttonFace`, read once per paint.
-  static void Draw(QPainter& painter, const std::vector<TOp>& ops, std::size_t from, std::size_t to,
-                   QColor buttonFace);
-  /// The device pixels that the first `count` operations of this paint can touch.
-  QRect DeviceBounds(std::size_t count, qreal ratio) const;
+  static void Draw(QPainter& painter, const std::vector<TDrawOp>& ops, std::size_t from,
+                   std::size_t to, QColor buttonFace);
   /// Rasterises the first `count` operations onto the fill and keeps the picture.
   void KeepPicture(std::size_t count, QColor buttonFace);
 
   bool m_reuse;
-  int m_x = 0;
-  int m_y = 0;
-
   QPainter* m_painter = nullptr;
   QSize m_size;
   QColor m_fill;
-  std::vector<TOp> m_ops;       ///< this paint's operations so far
-  std::vector<TOp> m_previous;  ///< the previous paint's operations
 
   QImage m_cache;                    ///< the fill and m_cachedOps, rasterised, where they reach
   QPoint m_cacheOrigin;              ///< where m_cache's top left pixel lies in the device's pixels
   QSize m_cacheSize;                 ///< the size of the paint m_cache was kept for, logical pixels
   std::vector<QRect> m_cacheStrips;  ///< where m_cache is more than the fill, in its pixels
-  std::vector<TOp> m_cachedOps;      ///< always a run at the start of some earlier paint
+  std::vector<TDrawOp> m_cachedOps;  ///< always a run at the start of some earlier paint
   QColor m_cacheFill;                ///< the fill m_cache was drawn on
   QColor m_cacheButtonFace;          ///< the button-face colour m_cache was drawn with
 };

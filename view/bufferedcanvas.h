@@ -1,0 +1,70 @@
+// A canvas that collects the operations of a paint, so that a toolkit can draw them at its end
+// and reuse what has not changed since the previous paint.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "canvas.h"
+
+namespace cycloid {
+
+/// Whole pixels from (Left, Top) up to but not including (Right, Bottom).
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  /// The smallest rectangle holding both; an empty one adds nothing.
+  TRect United(const TRect& other) const;
+  bool operator==(const TRect&) const = default;
+};
+
+/// One drawing operation, with what it is drawn with.
+struct TDrawOp {
+  bool IsLine;
+  int X1, Y1, X2, Y2;  ///< a line's end points, or an ellipse's rectangle
+  TColor PenColor;
+  int PenWidth;
+  TColor BrushColor;  ///< 0 where nothing is filled
+  bool Filled;
+
+  bool operator==(const TDrawOp&) const = default;
+
+  /// The pixels it can touch: a line's band with its round ends, an ellipse's rectangle, and
+  /// the fringe that smoothing adds around either.
+  TRect Reach() const;
+};
+
+/// The pixels that any of ops[from, to) can touch.
+TRect ReachOf(const std::vector<TDrawOp>& ops, std::size_t from, std::size_t to);
+
+class TBufferedCanvas : public TCanvas {
+ public:
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+
+  /// This paint's operations so far.
+  const std::vector<TDrawOp>& Ops() const { return m_ops; }
+  /// The operations of the paint before.
+  const std::vector<TDrawOp>& PreviousOps() const { return m_previous; }
+  /// How many operations at the start of this paint are those of the paint before.
+  std::size_t CommonWithPrevious() const;
+
+ protected:
+  /// Starts collecting a paint.
+  void StartPaint() { m_ops.clear(); }
+  /// Ends a paint: its operations become the paint before.
+  void FinishPaint() { m_previous.swap(m_ops); }
+
+ private:
+  int m_x = 0;
+  int m_y = 0;
+  std::vector<TDrawOp> m_ops;
+  std::vector<TDrawOp> m_previous;
+};
+
+}  // namespace cycloid

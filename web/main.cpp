@@ -1,0 +1,75 @@
+// cycloid in a browser: the page's form with its ball set, its 30 ms timer, the scene on an HTML
+// canvas and the "Neustart" button.
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <exception>
+
+#include "ballset.h"
+#include "scene.h"
+#include "webcanvas.h"
+
+// The page's side (page.js).
+extern "C" {
+double PageNow();
+void PageNotePaint(double milliseconds);
+void PageShowException(const char* text);
+void PageStart();
+}
+
+namespace cycloid {
+namespace {
+
+// The page's client area, as the window's.
+constexpr int ClientWidth = 781;
+constexpr int ClientHeight = 626;
+// Milliseconds between two ticks of the animation.
+constexpr int TimerInterval = 30;
+
+// The page's one form: its handlers are the window's.
+class TForm1 {
+ public:
+  void FormCreate() {
+    SetPixelMapping(40);
+    m_balls.CreateBalls();
+  }
+
+  void FormPaint() {
+    const double start = PageNow();
+    m_canvas.BeginPaint(ClientWidth, ClientHeight, clBtnFace);
+    PaintScene(m_canvas, m_balls);
+    m_canvas.EndPaint();
+    PageNotePaint(PageNow() - start);
+  }
+
+  void Timer1Timer() {
+    // An error escaping the handler is shown, and the timer goes on.
+    try {
+      if (m_balls.Tick()) FormPaint();
+    } catch (const std::exception& error) {
+      PageShowException(error.what());
+    }
+  }
+
+  void Button1Click() { m_balls.Restart(); }
+
+ private:
+  TBallSet m_balls{Now};
+  TWebCanvas m_canvas;
+};
+
+TForm1 Form1;
+
+}  // namespace
+}  // namespace cycloid
+
+extern "C" EMSCRIPTEN_KEEPALIVE void Button1Click() { cycloid::Form1.Button1Click(); }
+
+int main() {
+  using cycloid::Form1;
+  Form1.FormCreate();
+  emscripten_set_interval([](void*) { Form1.Timer1Timer(); }, cycloid::TimerInterval, nullptr);
+  PageStart();
+  Form1.FormPaint();
+  return 0;
+}

@@ -1,0 +1,157 @@
+// Drives cycloid.html, opened from disk, in the system's Chromium: the first picture, the run on
+// the page's own clock, "Neustart", a high-density screen, and the paint timings it measured.
+//   node page_test.mjs PAGE.html SCREENSHOT_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+let chromium;
+try {
+  ({chromium} = await import('playwright-core'));
+} catch {
+  console.error('playwright-core is missing: run `npm ci` in web/ (./web.sh does)');
+  process.exit(2);
+}
+
+const [pageFile, screenshots] = process.argv.slice(2);
+if (!pageFile || !screenshots) {
+  console.error('usage: node page_test.mjs PAGE.html SCREENSHOT_DIR');
+  process.exit(2);
+}
+
+let failures = 0;
+function check(condition, what) {
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!condition) failures++;
+}
+
+const Navy = [0, 0, 128], Red = [255, 0, 0], Green = [0, 128, 0], Yellow = [255, 255, 0];
+const Black = [0, 0, 0];
+const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+
+// Rows of canvas pixels, read from its backing store in the page: only what a check needs
+// crosses over to the test.
+async function rows(page, top, count) {
+  return page.evaluate(([top, count]) => {
+    const canvas = document.getElementById('canvas');
+    const data = canvas.getContext('2d').getImageData(0, top, canvas.width, count).data;
+    return {width: canvas.width, height: canvas.height, top, data: Array.from(data)};
+  }, [top, count]);
+}
+function at(picture, x, y) {
+  const i = 4 * ((y - picture.top) * picture.width + x);
+  return picture.data.slice(i, i + 3);
+}
+// The mean column of a colour along a row, or -1 where it does not show.
+async function meanColumn(page, y, colour) {
+  const picture = await rows(page, y, 1);
+  let sum = 0, count = 0;
+  for (let x = 0; x < picture.width; ++x) {
+    if (same(at(picture, x, y), colour)) {
+      sum += x;
+      ++count;
+    }
+  }
+  return count ? sum / count : -1;
+}
+async function pixel(page, x, y) { return at(await rows(page, y, 1), x, y); }
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+try {
+  const url = pathToFileURL(path.resolve(pageFile)).href;
+
+  // The page on a clock of the test's own: time moves only when the test moves it, unless it is
+  // left to run on its own.
+  async function open(deviceScaleFactor, ownClock = true) {
+    const context = await browser.newContext(
+        {viewport: {width: 800, height: 660}, deviceScaleFactor});
+    const page = await context.newPage();
+    const problems = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(message.text());
+    });
+    page.on('pageerror', (error) => problems.push(error.message));
+    if (ownClock) {
+      await page.clock.install({time: new Date(2026, 11, 15, 14, 30, 0)});
+      await page.clock.pauseAt(new Date(2026, 11, 15, 14, 30, 1));
+    }
+    await page.goto(url);
+    await page.waitForFunction(() => window.cycloidReady === true);
+    return {page, problems};
+  }
+
+  const {page, problems} = await open(1);
+  check(await page.title() === 'Form1', 'the title is "Form1"');
+  const button = await page.locator('#button1').boundingBox();
+  check(button && button.x === 80 && button.y === 528 && button.width === 75 &&
+            button.height === 25,
+        `"Neustart" at 80, 528, 75 x 25 (${JSON.stringify(button)})`);
+  check(await page.locator('#button1').textContent() === 'Neustart', 'the button says "Neustart"');
+
+  // Right after the restart the discs stand where the pixel mapping puts them.
+  let picture = await rows(page, 60, 300);
+  check(picture.width === 781 && picture.height === 626, 'the canvas is 781 x 626 pixels');
+  const face = at(picture, 700, 100);
+  check(face[0] === face[1] && face[1] === face[2] && face[0] > 200,
+        `the window colour is a light grey (${face})`);
+  const starts = [[80, 80, Navy], [141, 200, Red], [249, 288, Green], [372, 340, Yellow]];
+  for (const [x, y, colour] of starts) {
+    check(same(at(picture, x, y), colour) && same(at(picture, x - 11, y), colour) &&
+              same(at(picture, x + 10, y), colour) && !same(at(picture, x + 13, y), colour),
+          `a disc of ${colour} centred on ${x}, ${y}`);
+  }
+
+  // The run settles: 400 ticks of 30 ms.
+  await page.clock.runFor(400 * 30);
+  const columns = [];
+  for (const colour of [Navy, Red, Green, Yellow]) columns.push(await meanColumn(page, 580, colour));
+  check(columns[0] > 0 && columns[1] > columns[0] && columns[2] > columns[1] &&
+            columns[3] > columns[2],
+        `settled on row 580 in the order navy, red, green, yellow (columns ${columns})`);
+  check(same(await pixel(page, 150, 230), Black), 'the dark rim shows at the track\'s lower left');
+  check(!same(await pixel(page, 160, 219), Black), 'the groove itself is light');
+  fs.mkdirSync(screenshots, {recursive: true});
+  await page.screenshot({path: path.join(screenshots, 'page.png'),
+                         clip: {x: 0, y: 0, width: 781, height: 626}});
+
+  // "Neustart" paints nothing; the next tick shows the balls back on the track.
+  await page.click('#button1');
+  check(await meanColumn(page, 580, Navy) > 0, 'a click paints nothing');
+  await page.clock.runFor(30);
+  const floor = await rows(page, 580, 1);
+  check(floor.data.every((v, i) => i % 4 === 3 || v === floor.data[i % 4]),
+        'after the next tick no ball is on the floor');
+  const navy = await meanColumn(page, 90, Navy);
+  check(navy >= 70 && navy <= 90, `the navy ball is back at the top of the track (${navy})`);
+
+  // A clock put back an hour gives one long step, and the page goes on.
+  await page.clock.setSystemTime(new Date(2026, 11, 15, 13, 30, 1));
+  await page.clock.runFor(30 * 20);
+  check(problems.length === 0, `no console error (${problems.join('; ')})`);
+
+  // What the paints cost, measured by the page on the browser's real clock over two seconds.
+  const timed = await open(1, false);
+  await timed.page.waitForTimeout(2000);
+  const times = await timed.page.evaluate(() => window.cycloidPaintTimes());
+  console.log(`paint times: first ${times.first.toFixed(2)} ms, steady ${
+      times.steadyMedian.toFixed(3)} ms (median of ${times.steadyCount})`);
+
+  // On a high-density screen the backing store has the device's pixels.
+  const sharp = await open(2);
+  picture = await rows(sharp.page, 160, 1);
+  check(picture.width === 1562 && picture.height === 1252,
+        `at device pixel ratio 2 the canvas has 1562 x 1252 pixels (${picture.width} x ${
+            picture.height})`);
+  check(same(at(picture, 2 * 80, 2 * 80), Navy) && same(at(picture, 2 * 80 - 22, 2 * 80), Navy) &&
+            !same(at(picture, 2 * 80 - 26, 2 * 80), Navy),
+        'the navy disc is drawn at twice the size');
+  check(sharp.problems.length === 0, `no console error at ratio 2 (${sharp.problems.join('; ')})`);
+} finally {
+  await browser.close();
+}
+console.log(failures ? `${failures} check(s) failed` : 'page test passed');
+process.exit(failures ? 1 : 0);

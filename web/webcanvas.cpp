@@ -1,0 +1,74 @@
+// The canvas on an HTML canvas element: operations go to the page's script in one array.
+#include "webcanvas.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace cycloid {
+
+// The page's drawing functions (page.js).
+extern "C" {
+/// Sizes the page's canvas for `width` x `height` CSS pixels at the screen's pixel ratio; true
+/// when its backing store had to change, which loses a kept picture drawn for the old one.
+bool CanvasBegin(int width, int height);
+/// Fills the target (0: the page's canvas, 1: the kept picture) with a colour.
+void CanvasFill(int target, std::uint32_t colour);
+/// Draws `count` operations of eight numbers each onto the target.
+void CanvasDraw(int target, const std::int32_t* ops, int count);
+/// Copies the kept picture onto the page's canvas.
+void CanvasCopyKept();
+}
+
+namespace {
+
+constexpr int Page = 0;
+constexpr int Kept = 1;
+
+// Operations as the page's script reads them: kind, the four coordinates, pen colour, pen
+// width, brush colour (or -1 where nothing is filled).
+void Draw(int target, const std::vector<TDrawOp>& ops, std::size_t from, std::size_t to) {
+  if (from >= to) return;
+  std::vector<std::int32_t> packed;
+  packed.reserve((to - from) * 8);
+  for (std::size_t i = from; i < to; ++i) {
+    const TDrawOp& op = ops[i];
+    packed.insert(packed.end(), {op.IsLine ? 1 : 0, op.X1, op.Y1, op.X2, op.Y2,
+                                 static_cast<std::int32_t>(op.PenColor), op.PenWidth,
+                                 op.Filled ? static_cast<std::int32_t>(op.BrushColor) : -1});
+  }
+  CanvasDraw(target, packed.data(), static_cast<int>(to - from));
+}
+
+}  // namespace
+
+void TWebCanvas::BeginPaint(int width, int height, TColor fill) {
+  m_width = width;
+  m_height = height;
+  m_fill = fill;
+  StartPaint();
+}
+
+void TWebCanvas::EndPaint() {
+  const bool resized = CanvasBegin(m_width, m_height);
+  const bool keptFits = !resized && !m_keptOps.empty() && m_keptFill == m_fill &&
+                        Ops().size() >= m_keptOps.size() &&
+                        std::equal(m_keptOps.begin(), m_keptOps.end(), Ops().begin());
+  if (!keptFits) {
+    m_keptOps.clear();
+    if (const std::size_t common = CommonWithPrevious(); common > 0) {
+      CanvasFill(Kept, m_fill);
+      Draw(Kept, Ops(), 0, common);
+      m_keptOps.assign(Ops().begin(), Ops().begin() + static_cast<std::ptrdiff_t>(common));
+      m_keptFill = m_fill;
+    }
+  }
+  if (m_keptOps.empty()) {
+    CanvasFill(Page, m_fill);
+  } else {
+    CanvasCopyKept();
+  }
+  Draw(Page, Ops(), m_keptOps.size(), Ops().size());
+  FinishPaint();
+}
+
+}  // namespace cycloid
