@@ -4,6 +4,7 @@
 #include "ballset.h"
 #include "qtcanvas.h"
 #include "run.h"
+#include "sweep.h"
 
 namespace cycloid {
 namespace {
@@ -35,6 +36,39 @@ void BM_Run300Steps(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Run300Steps);
+
+// The same step on each track: the track is a value passed down, not a call through a table.
+void BM_StepOnTrack(benchmark::State& state) {
+  SettleVectorState();
+  TScenario scenario;
+  scenario.Track = TTrack{static_cast<TTrackShape>(state.range(0))};
+  TBallSet balls([] { return 0.0; }, scenario);
+  balls.CreateBalls();
+  int step = 0;
+  for (auto _ : state) {
+    if (++step == 60) {
+      balls.Restart();
+      step = 0;
+    }
+    balls.Step(0.03);
+    benchmark::DoNotOptimize(balls.Masses().data());
+  }
+  state.SetLabel(scenario.Track.Name());
+}
+BENCHMARK(BM_StepOnTrack)->DenseRange(0, 2);
+
+// The isochrony sweep of the README (100 start depths, dt 0.0005, undamped) on 1 thread and on
+// every core.
+void BM_Sweep(benchmark::State& state) {
+  SettleVectorState();
+  const TSweep sweep{TTrack{}, 0.0005, 20'000, Gravity, 1.0};
+  const std::vector<double> starts = EvenDepths(0, 7, 100);
+  const auto threads = static_cast<unsigned>(state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ArrivalSteps(sweep, starts, threads));
+  state.SetLabel(threads == 0 ? "every core" : std::to_string(threads) + " thread");
+}
+BENCHMARK(BM_Sweep)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cycloid

@@ -2,7 +2,7 @@
 
 # Packages a fresh Debian or Ubuntu machine needs to build and run the project, and to test it:
 # window tests run the real program on Xvfb, bare and under openbox, and look at screenshots.
-CYCLOID_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libgtest-dev libbenchmark-dev
+CYCLOID_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libgif-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core)
 CYCLOID_TEST_PACKAGES=("${CYCLOID_BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool openbox wmctrl locales
   imagemagick)

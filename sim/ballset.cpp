@@ -103,7 +103,7 @@ void TBallSet::Restart() {
   for (std::size_t i = 0; i < m_masses.size(); ++i)
     m_masses[i].Y = m_scenario.Starts[i];
   for (TMass& mass : m_masses) {
-    mass.X = TrackX(mass.Y);
+    mass.X = m_scenario.Track.X(mass.Y);
     mass.VY = 0;
     mass.VX = 0;
     mass.AY = m_scenario.Gravity;
@@ -121,15 +121,20 @@ bool TBallSet::Tick() {
 }
 
 void TBallSet::Step(double dt) {
+  AdvanceGuarded(m_masses, dt, m_scenario.Damping, m_scenario.Track);
+}
+
+void AdvanceGuarded(std::span<TMass> masses, double dt, double damping, const TTrack& track) {
   // A failed step is taken back, so that its broken values do not come back on every tick.
-  std::array<TMass, BallColors.size()> before{};
-  std::copy(m_masses.begin(), m_masses.end(), before.begin());
+  constexpr std::size_t MaxMasses = BallColors.size();
+  std::array<TMass, MaxMasses> before{};
+  const std::size_t count = std::min(masses.size(), MaxMasses);
+  std::copy_n(masses.begin(), count, before.begin());
   ClearFlags();
-  for (TMass& mass : m_masses)
-    mass.Advance(dt, m_scenario.Damping);
-  if (const int faults = RaisedFaults(m_masses)) {
-    std::copy(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(m_masses.size()),
-              m_masses.begin());
+  for (TMass& mass : masses)
+    mass.Advance(dt, damping, track);
+  if (const int faults = RaisedFaults(masses)) {
+    std::copy_n(before.begin(), count, masses.begin());
     throw FloatingPointError(faults);
   }
 }

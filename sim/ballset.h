@@ -9,6 +9,7 @@
 
 #include "color.h"
 #include "mass.h"
+#include "track.h"
 
 namespace cycloid {
 
@@ -36,6 +37,7 @@ struct TScenario {
   std::array<double, 4> Starts{0, 3.0, 5.2, 6.5};  ///< start depths, track units, in [0, 7)
   double Gravity = cycloid::Gravity;               ///< units/s^2, put into AY by a restart
   double Damping = cycloid::Damping;               ///< velocity factor per step, in (0, 1]
+  TTrack Track;                                    ///< the track the balls run on
 };
 
 /// The colours of balls 0 to 3, which also fix their order of stepping and drawing.
@@ -60,6 +62,10 @@ class FloatingPointError : public std::runtime_error {
 /// flags: fpInvalidOperation for a not-a-number value, fpOverflow for an infinite one; 0 when
 /// every value is finite.
 int NonFiniteFaults(std::span<const TMass> masses);
+
+/// Advances `masses` (at most four) in order by one step of dt seconds along `track`, guarded
+/// against floating-point errors: throws FloatingPointError, and then the masses are as they were.
+void AdvanceGuarded(std::span<TMass> masses, double dt, double damping, const TTrack& track);
 
 class TBallSet {
  public:

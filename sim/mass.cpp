@@ -7,7 +7,7 @@
 
 namespace cycloid {
 
-void TMass::Advance(double dt, double damping) {
+void TMass::Advance(double dt, double damping, const TTrack& track) {
   VY = VY + AY * dt;
   VX = VX + AX * dt;
 
@@ -16,8 +16,8 @@ void TMass::Advance(double dt, double damping) {
 
   // Guidance uses the flag and the depth left by the previous step.
   if (OnTrack) {
-    const double ty = TangentY(Y);
-    const double tx = TangentX(Y);
+    const double ty = track.TangentY(Y);
+    const double tx = track.TangentX(Y);
     const double p = ty * VY + tx * VX;
     VY = ty * p;
     VX = tx * p;
@@ -43,8 +43,8 @@ void TMass::Advance(double dt, double damping) {
 
   // A ball left of the track at its depth has sunk into it: put it back on the curve. Past the
   // lowest point TrackX is 0, so the ball flies off.
-  OnTrack = TrackX(Y) > X;
-  if (OnTrack) X = TrackX(Y);
+  OnTrack = track.X(Y) > X;
+  if (OnTrack) X = track.X(Y);
 }
 
 }  // namespace cycloid

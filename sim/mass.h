@@ -2,6 +2,7 @@
 #pragma once
 
 #include "color.h"
+#include "track.h"
 
 namespace cycloid {
 
@@ -31,9 +32,9 @@ class TMass {
   bool OnTrack = false;  ///< the next step turns the velocity along the track
   TColor Color = 0;      ///< used only for drawing
 
-  /// Moves the ball through one step of dt seconds (0 <= dt < 60); the velocity is multiplied by
-  /// `damping` once.
-  void Advance(double dt, double damping = Damping);
+  /// Moves the ball through one step of dt seconds (0 <= dt < 60) along `track`; the velocity is
+  /// multiplied by `damping` once.
+  void Advance(double dt, double damping = Damping, const TTrack& track = {});
 
   /// Draws the ball as a filled disc in its colour.
   void Draw(TCanvas& canvas) const;

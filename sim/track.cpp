@@ -1,7 +1,8 @@
-// Track curve: the cycloid and its unit tangent.
+// Track curves: the cycloid and its unit tangent, and the tracks it is compared with.
 #include "track.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace cycloid {
 
@@ -34,6 +35,128 @@ double TangentY(double y) {
 double TangentX(double y) {
   const double s = TrackSlope(y);
   return s / std::sqrt(s * s + 1);
+}
+
+const double CircleCentreX =
+    std::sqrt(CircleRadius * CircleRadius - 2 * TrackRadius * 2 * TrackRadius);
+const double InclineSlope = std::numbers::pi * TrackRadius / (2 * TrackRadius);
+
+namespace {
+
+// Depth of the circle's centre: its radius above the lowest point.
+constexpr double CircleCentreY = 2 * TrackRadius - CircleRadius;
+
+// R^2 - (y - yc)^2 as (R - y + yc)(R + y - yc) = (7 - y)(21 + y): 7 - y is exact near the lowest
+// point, so the radicand stays positive right up to it, where the other form rounds to 0.
+double CircleRadicand(double y) {
+  return (2 * TrackRadius - y) * (CircleRadius - CircleCentreY + y);
+}
+
+double CircleX(double y) {
+  if (!OnCurve(y)) return 0;
+  return CircleCentreX - std::sqrt(CircleRadicand(y));
+}
+
+double CircleSlope(double y) {
+  if (!OnCurve(y)) return 0;
+  return (y - CircleCentreY) / std::sqrt(CircleRadicand(y));
+}
+
+// The complete elliptic integral of the first kind, K(k) for the modulus k.
+double CompleteEllipticK(double k) {
+#ifdef __cpp_lib_math_special_functions
+  return std::comp_ellint_1(k);
+#else
+  // Where the library has no special functions (WebAssembly's): pi / (2 AGM(1, sqrt(1 - k^2))).
+  double a = 1, b = std::sqrt(1 - k * k);
+  for (int i = 0; i < 10 && a != b; ++i) {
+    const double mean = (a + b) / 2;
+    b = std::sqrt(a * b);
+    a = mean;
+  }
+  return std::numbers::pi / (2 * a);
+#endif
+}
+
+double InclineX(double y) { return OnCurve(y) ? y * InclineSlope : 0; }
+
+double InclineSlopeAt(double y) { return OnCurve(y) ? InclineSlope : 0; }
+
+}  // namespace
+
+double TTrack::X(double y) const {
+  switch (Shape) {
+    case TTrackShape::Circle:
+      return CircleX(y);
+    case TTrackShape::Incline:
+      return InclineX(y);
+    case TTrackShape::Cycloid:
+      break;
+  }
+  return TrackX(y);
+}
+
+double TTrack::Slope(double y) const {
+  switch (Shape) {
+    case TTrackShape::Circle:
+      return CircleSlope(y);
+    case TTrackShape::Incline:
+      return InclineSlopeAt(y);
+    case TTrackShape::Cycloid:
+      break;
+  }
+  return TrackSlope(y);
+}
+
+double TTrack::TangentY(double y) const {
+  const double s = Slope(y);
+  return 1 / std::sqrt(s * s + 1);
+}
+
+double TTrack::TangentX(double y) const {
+  const double s = Slope(y);
+  return s / std::sqrt(s * s + 1);
+}
+
+double TTrack::DescentTime(double startDepth, double gravity) const {
+  const double lowest = 2 * TrackRadius;
+  switch (Shape) {
+    case TTrackShape::Circle: {
+      // A pendulum of length R released theta0 from the vertical takes a quarter period,
+      // sqrt(R / g) K(sin(theta0 / 2)), to swing through it.
+      const double theta0 = std::acos((startDepth - CircleCentreY) / CircleRadius);
+      return std::sqrt(CircleRadius / gravity) * CompleteEllipticK(std::sin(theta0 / 2));
+    }
+    case TTrackShape::Incline: {
+      // Uniform acceleration g sin(alpha) along s = sqrt(1 + slope^2) (7 - y0).
+      const double length = std::sqrt(1 + InclineSlope * InclineSlope) * (lowest - startDepth);
+      const double sinAlpha = 1 / std::sqrt(1 + InclineSlope * InclineSlope);
+      return std::sqrt(2 * length / (gravity * sinAlpha));
+    }
+    case TTrackShape::Cycloid:
+      break;
+  }
+  return std::numbers::pi * std::sqrt(TrackRadius / gravity);
+}
+
+const char* TTrack::Name() const {
+  switch (Shape) {
+    case TTrackShape::Circle:
+      return "circle";
+    case TTrackShape::Incline:
+      return "incline";
+    case TTrackShape::Cycloid:
+      break;
+  }
+  return "cycloid";
+}
+
+std::optional<TTrack> TrackNamed(std::string_view name) {
+  for (const TTrackShape shape :
+       {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline}) {
+    if (name == TTrack{shape}.Name()) return TTrack{shape};
+  }
+  return std::nullopt;
 }
 
 }  // namespace cycloid

@@ -131,23 +131,30 @@ TEST(GoldenRun, RestartWhileOnTheTrackChangesLittle) {
   }
 }
 
-// Any sequence of step lengths the clock can produce keeps every value finite and bounded.
+// Any sequence of step lengths the clock can produce keeps every value finite and bounded, on
+// every track.
 TEST(RandomSteps, StayFiniteAndBounded) {
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> stepLength(0, 60);
   std::uniform_int_distribution<int> percent(0, 99);
-  for (int sequence = 0; sequence < 20; ++sequence) {
-    TBallSet balls([] { return 0.0; });
-    balls.CreateBalls();
-    for (int step = 0; step < 2000; ++step) {
-      if (percent(random) == 0) balls.Restart();
-      // Short steps as well as long ones, so that balls also run the track.
-      const double dt = percent(random) < 50 ? stepLength(random) : stepLength(random) / 1000;
-      ASSERT_NO_THROW(balls.Step(dt)) << "sequence " << sequence << " step " << step;
-      for (const TMass& m : balls.Masses()) {
-        for (const double v : {m.Y, m.X, m.VY, m.VX, m.AY}) {
-          ASSERT_TRUE(std::isfinite(v));
-          ASSERT_LT(std::abs(v), 2e5);
+  for (const TTrackShape shape :
+       {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline}) {
+    TScenario scenario;
+    scenario.Track = TTrack{shape};
+    SCOPED_TRACE(scenario.Track.Name());
+    for (int sequence = 0; sequence < 10; ++sequence) {
+      TBallSet balls([] { return 0.0; }, scenario);
+      balls.CreateBalls();
+      for (int step = 0; step < 2000; ++step) {
+        if (percent(random) == 0) balls.Restart();
+        // Short steps as well as long ones, so that balls also run the track.
+        const double dt = percent(random) < 50 ? stepLength(random) : stepLength(random) / 1000;
+        ASSERT_NO_THROW(balls.Step(dt)) << "sequence " << sequence << " step " << step;
+        for (const TMass& m : balls.Masses()) {
+          for (const double v : {m.Y, m.X, m.VY, m.VX, m.AY}) {
+            ASSERT_TRUE(std::isfinite(v));
+            ASSERT_LT(std::abs(v), 2e5);
+          }
         }
       }
     }

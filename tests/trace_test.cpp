@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "qtcanvas.h"
+#include "sweep.h"
 #include "traceprocess.h"
 #include "track.h"
 
@@ -363,6 +364,129 @@ TEST(TraceStarts, EveryDepthArrivesAtTheDescentTime) {
     // Within half a percent of pi * sqrt(r / g).
     EXPECT_LT(std::abs(first), 0.5);
     EXPECT_LT(std::abs(last), 0.5);
+  }
+}
+
+TEST(TraceTracks, ARunOnAnotherTrack) {
+  const TTraceResult r = RunTrace({"--track", "circle", "--steps", "0"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = Lines(r.Out);
+  ASSERT_EQ(lines.size(), 5u);
+  char x[32];
+  *std::to_chars(x, x + sizeof x - 1, TTrack{TTrackShape::Circle}.X(3.0)).ptr = 0;
+  EXPECT_EQ(lines[2], std::string("0,0,1,3,") + x + ",0,0,9.81,0");
+
+  // Its picture draws that track in the same groove style.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("incline.png");
+  ASSERT_EQ(RunTrace({"--track", "incline", "--frame", path, "--at", "20", "--steps", "20"}).Status,
+            0);
+  TScenario incline;
+  incline.Track = TTrack{TTrackShape::Incline};
+  TBallSet balls([] { return 0.0; }, incline);
+  balls.CreateBalls();
+  for (int i = 0; i < 20; ++i)
+    balls.Step(0.03);
+  const QImage expected = RenderScene(balls, QSize(781, 626));
+  EXPECT_EQ(QImage(path).convertToFormat(expected.format()), expected);
+  // The groove runs straight through (174, 139), depth 1.5, with the dark rim below its left.
+  EXPECT_EQ(expected.pixel(174, 139), ToQColor(clBtnFace).rgb());
+  bool rim = false;
+  for (int d = 10; d <= 18; ++d)
+    rim = rim || expected.pixel(174 - d * 84 / 100, 139 + d * 54 / 100) == qRgb(0, 0, 0);
+  EXPECT_TRUE(rim);
+}
+
+TEST(TraceDampingRate, IsAFactorPerSecond) {
+  const TTraceResult rate = RunTrace({"--damping-rate", "0.335", "--steps", "40"});
+  char factor[32];
+  *std::to_chars(factor, factor + sizeof factor - 1, std::exp(-0.335 * 0.03)).ptr = 0;
+  const TTraceResult perStep = RunTrace({"--damping", factor, "--steps", "40"});
+  ASSERT_EQ(rate.Status, 0) << rate.Err;
+  EXPECT_EQ(rate.Out, perStep.Out);
+  // A finer step keeps the same friction per second, not per step.
+  const TTraceResult fine = RunTrace({"--damping-rate", "2", "--dt", "0.003", "--summary"});
+  EXPECT_EQ(Lines(fine.Out)[0],
+            "300 steps of 0.003 s (0.9 s in all), damping rate 2/s, gravity 9.81");
+  ExpectUsageError(RunTrace({"--damping-rate", "1", "--damping", "0.9"}),
+                   "--damping and --damping-rate do not go together");
+  ExpectUsageError(RunTrace({"--damping-rate", "101"}), "0 <= K <= 100");
+}
+
+TEST(TraceSweep, CsvOfArrivals) {
+  const TTraceResult r = RunTrace({"--sweep", "4", "--track", "cycloid,incline", "--steps", "90"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = Lines(r.Out);
+  ASSERT_EQ(lines.size(), 9u) << r.Out;
+  EXPECT_EQ(lines[0], "track,start_depth,arrival_step,arrival_time");
+  const char* depths[] = {"0", "1.75", "3.5", "5.25"};
+  for (std::size_t i = 0; i < 8; ++i) {
+    SCOPED_TRACE(lines[i + 1]);
+    EXPECT_EQ(
+        lines[i + 1].rfind(std::string(i < 4 ? "cycloid," : "incline,") + depths[i % 4] + ",", 0),
+        0u);
+  }
+  // Every cycloid start arrives on the same step, the default run's 70.
+  for (std::size_t i = 1; i <= 4; ++i)
+    EXPECT_EQ(lines[i].substr(lines[i].size() - 7), ",70,2.1") << lines[i];
+  // A ball that does not arrive within --steps has an empty arrival.
+  EXPECT_EQ(Lines(RunTrace({"--sweep", "2", "--steps", "10"}).Out)[1], "cycloid,0,,");
+}
+
+TEST(TraceSweep, SummaryAndChartOfTheExperiment) {
+  const TTraceResult r =
+      RunTrace({"--sweep", "40", "--track", "cycloid,circle,incline", "--damping", "1", "--dt",
+                "0.0005", "--steps", "20000", "--summary"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const std::vector<std::string> lines = Lines(r.Out);
+  ASSERT_EQ(lines.size(), 6u) << r.Out;
+  for (std::size_t i = 3; i < 6; ++i) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_NE(lines[i].find("40/40"), std::string::npos);
+    double worst = 0;
+    ASSERT_EQ(std::sscanf(lines[i].c_str() + lines[i].rfind("   ") + 3, "%lf %%", &worst), 1);
+    EXPECT_LT(std::abs(worst), 0.5);  // percent
+  }
+  // On the cycloid the spread is nothing; on the others it is not.
+  EXPECT_NE(lines[3].find("0.0000"), std::string::npos) << lines[3];
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("isochrony.png");
+  ASSERT_EQ(RunTrace({"--sweep", "30", "--track", "cycloid,circle,incline", "--damping", "1",
+                      "--dt", "0.001", "--steps", "5000", "--plot", path, "--plot-size", "900x600"})
+                .Status,
+            0);
+  const QImage chart(path);
+  ASSERT_EQ(chart.size(), QSize(900, 600));
+  // Each track's colour shows, as a band and as its dashed theory.
+  for (const QRgb colour : {qRgb(30, 80, 200), qRgb(220, 110, 0), qRgb(0, 140, 70)}) {
+    SCOPED_TRACE(QColor(colour).name().toStdString());
+    EXPECT_GT(CountColour(chart, chart.rect(), colour), 50);
+  }
+}
+
+TEST(TraceSweep, BadInputIsRefused) {
+  struct Case {
+    QStringList arguments;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--sweep", "1"}, "--sweep takes a whole number from 2 to 10000"},
+      {{"--sweep", "10001"}, "--sweep"},
+      {{"--sweep", "5", "--sweep-range", "3:2"}, "0 <= A < B <= 7"},
+      {{"--sweep", "5", "--sweep-range", "0:7.5"}, "--sweep-range"},
+      {{"--sweep", "5", "--sweep-range", "2"}, "--sweep-range"},
+      {{"--sweep-range", "1:2"}, "--sweep-range goes with --sweep"},
+      {{"--sweep", "5", "--track", "cycloid,spiral"}, "cycloid, circle or incline"},
+      {{"--track", "circle,incline"}, "a comma list of them with --sweep"},
+      {{"--track", ""}, "--track"},
+      {{"--sweep", "5", "--frame", "x.png"}, "--frame does not go with --sweep"},
+      {{"--sweep", "5", "--starts", "1,2,3,4"}, "--starts does not go with --sweep"},
+      {{"--sweep", "5", "--movie", "x.gif"}, "--movie does not go with --sweep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    ExpectUsageError(RunTrace(c.arguments), c.mentions);
   }
 }
 

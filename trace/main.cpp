@@ -10,12 +10,14 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include "movie.h"
 #include "options.h"
 #include "output.h"
 #include "plot.h"
 #include "qtcanvas.h"
 #include "report.h"
 #include "run.h"
+#include "sweep.h"
 
 using namespace cycloid;
 
@@ -58,6 +60,86 @@ std::string Encode(const QImage& image, const std::string& format) {
   return bytes.toStdString();
 }
 
+// The four balls from a restart: the CSV trace as it goes, or the summary, pictures, chart and
+// movie for the outputs. Returns the exit status.
+int Run(const TTraceOptions& options, TOutputSet& outputs) {
+  QImage frame;
+  TEventRecorder recorder;
+  std::optional<TPlotRecorder> plotRecorder;
+  if (options.Plot) plotRecorder.emplace(options.Dt, options.Steps);
+  std::optional<TMovieRecorder> movie;
+  if (options.Movie) movie.emplace(options.Dt, options.MovieEvery);
+  std::optional<TCsvWriter> csv;
+  if (options.WritesCsv()) csv.emplace(options.Dt);
+  long long lastStep = 0;
+  try {
+    RunSteps(options.Scenario, options.Dt, options.Steps,
+             [&](long long step, const TBallSet& balls) {
+               lastStep = step;
+               if (csv) csv->Write(step, balls);
+               recorder.Observe(step, balls);
+               if (plotRecorder) plotRecorder->Observe(step, balls);
+               if (movie) movie->Observe(step, balls);
+               if (options.Frame && step == options.FrameStep) {
+                 frame = RenderScene(balls, FrameSize);
+                 SettleVectorState();
+               }
+             });
+    if (csv) csv->Flush();
+  } catch (const RunError& error) {
+    // The rows of the steps before the error stay: they are what the run did.
+    try {
+      if (csv) csv->Flush();
+    } catch (const TWriteError&) {
+    }
+    return Fail(1, error.what());
+  } catch (const TWriteError& error) {
+    return Fail(1, std::string(error.what()) + "; the run stopped at step " +
+                       std::to_string(lastStep) + " of " + std::to_string(options.Steps));
+  }
+
+  if (options.Summary) outputs.SetContents("--summary", FormatSummary(options, recorder.Events()));
+  if (options.Frame) outputs.SetContents("--frame", Encode(frame, options.Frame->Format));
+  if (options.Plot) {
+    const QImage chart = RenderPlot(*plotRecorder, recorder.Events(), options,
+                                    QSize(options.PlotWidth, options.PlotHeight));
+    outputs.SetContents("--plot", Encode(chart, options.Plot->Format));
+  }
+  if (movie) outputs.SetContents("--movie", movie->Finish());
+  return 0;
+}
+
+// One ball at a time from each start depth, on each track: the CSV of arrivals, or the summary
+// and the chart. Returns the exit status.
+int Sweep(const TTraceOptions& options, TOutputSet& outputs) {
+  const std::vector<double> starts = EvenDepths(options.SweepFrom, options.SweepTo, options.Sweep);
+  std::vector<TSweepResult> sweeps;
+  try {
+    for (const TTrack& track : options.Tracks) {
+      const TSweep sweep{track, options.Dt, options.Steps, options.Scenario.Gravity,
+                         options.Scenario.Damping};
+      sweeps.push_back({track, ArrivalSteps(sweep, starts)});
+    }
+  } catch (const SweepError& error) {
+    return Fail(1, error.what());
+  }
+  if (options.WritesCsv()) {
+    try {
+      WriteStandardOutput(FormatSweepCsv(options, starts, sweeps));
+    } catch (const TWriteError& error) {
+      return Fail(1, error.what());
+    }
+  }
+  if (options.Summary)
+    outputs.SetContents("--summary", FormatSweepSummary(options, starts, sweeps));
+  if (options.Plot) {
+    const QImage chart =
+        RenderSweepPlot(options, starts, sweeps, QSize(options.PlotWidth, options.PlotHeight));
+    outputs.SetContents("--plot", Encode(chart, options.Plot->Format));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,52 +176,16 @@ int main(int argc, char** argv) {
   TOutputSet outputs;
   if (options.Summary) outputs.Add("--summary", {"-", ""});
   for (const auto& [option, target] :
-       {std::pair{"--frame", &options.Frame}, std::pair{"--plot", &options.Plot}}) {
+       {std::pair{"--frame", &options.Frame}, std::pair{"--plot", &options.Plot},
+        std::pair{"--movie", &options.Movie}}) {
     if (!*target) continue;
     if (const std::string error = outputs.Add(option, **target); !error.empty())
       return Fail(2, error);
   }
   if (const std::string clash = outputs.Clash(); !clash.empty()) return UsageError(clash);
 
-  QImage frame;
-  TEventRecorder recorder;
-  std::optional<TPlotRecorder> plotRecorder;
-  if (options.Plot) plotRecorder.emplace(options.Dt, options.Steps);
-  std::optional<TCsvWriter> csv;
-  if (options.WritesCsv()) csv.emplace(options.Dt);
-  long long lastStep = 0;
-  try {
-    RunSteps(options.Scenario, options.Dt, options.Steps,
-             [&](long long step, const TBallSet& balls) {
-               lastStep = step;
-               if (csv) csv->Write(step, balls);
-               recorder.Observe(step, balls);
-               if (plotRecorder) plotRecorder->Observe(step, balls);
-               if (options.Frame && step == options.FrameStep) {
-                 frame = RenderScene(balls, FrameSize);
-                 SettleVectorState();
-               }
-             });
-    if (csv) csv->Flush();
-  } catch (const RunError& error) {
-    // The rows of the steps before the error stay: they are what the run did.
-    try {
-      if (csv) csv->Flush();
-    } catch (const TWriteError&) {
-    }
-    return Fail(1, error.what());
-  } catch (const TWriteError& error) {
-    return Fail(1, std::string(error.what()) + "; the run stopped at step " +
-                       std::to_string(lastStep) + " of " + std::to_string(options.Steps));
-  }
-
-  if (options.Summary) outputs.SetContents("--summary", FormatSummary(options, recorder.Events()));
-  if (options.Frame) outputs.SetContents("--frame", Encode(frame, options.Frame->Format));
-  if (options.Plot) {
-    const QImage chart = RenderPlot(*plotRecorder, recorder.Events(), options,
-                                    QSize(options.PlotWidth, options.PlotHeight));
-    outputs.SetContents("--plot", Encode(chart, options.Plot->Format));
-  }
+  if (const int status = options.Sweep > 0 ? Sweep(options, outputs) : Run(options, outputs))
+    return status;
   try {
     outputs.Commit();
   } catch (const TWriteError& error) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 namespace cycloid {
 
@@ -103,15 +104,22 @@ std::string EscapedByte(unsigned char c) {
   }
 }
 
-const char* const KnownFormats[] = {"png", "jpg", "bmp", "webp"};
+// The formats a picture may be written in, and those of a movie.
+const std::vector<std::string> PictureFormats = {"png", "jpg", "bmp", "webp"};
+const std::vector<std::string> MovieFormats = {"gif"};
 
-// ".png, .jpg, .jpeg or .bmp"
-std::string SuffixList(const std::vector<std::string>& writable) {
+bool Contains(const std::vector<std::string>& list, std::string_view item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// ".png, .jpg, .jpeg or .bmp": those of `known` that are writable here.
+std::string SuffixList(const std::vector<std::string>& known,
+                       const std::vector<std::string>& writable) {
   std::vector<std::string> suffixes;
-  for (const char* format : KnownFormats) {
-    if (std::find(writable.begin(), writable.end(), format) == writable.end()) continue;
-    suffixes.push_back(std::string(".") + format);
-    if (std::string_view(format) == "jpg") suffixes.emplace_back(".jpeg");
+  for (const std::string& format : known) {
+    if (!Contains(writable, format)) continue;
+    suffixes.push_back("." + format);
+    if (format == "jpg") suffixes.emplace_back(".jpeg");
   }
   std::string list;
   for (std::size_t i = 0; i < suffixes.size(); ++i) {
@@ -121,27 +129,25 @@ std::string SuffixList(const std::vector<std::string>& writable) {
   return list;
 }
 
-// The image format a picture's file name asks for by its suffix, among those writable here.
-std::optional<std::string> FormatOf(std::string_view path,
+// The format a file name asks for by its suffix, among `known` ones writable here; standard
+// output takes the first.
+std::optional<std::string> FormatOf(std::string_view path, const std::vector<std::string>& known,
                                     const std::vector<std::string>& writable) {
-  if (path == "-") return "png";
+  if (path == "-") return known.front();
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) {
-    // Devices and FIFOs (/dev/stdout, say) rarely have a suffix: like -, they get a PNG.
+    // Devices and FIFOs (/dev/stdout, say) rarely have a suffix: they get what - gets.
     struct stat status {};
     const bool special = stat(std::string(path).c_str(), &status) == 0 &&
                          !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-    return special ? std::optional<std::string>("png") : std::nullopt;
+    return special ? std::optional<std::string>(known.front()) : std::nullopt;
   }
   std::string suffix(name.substr(dot + 1));
   std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (suffix == "jpeg") suffix = "jpg";
-  const bool known =
-      std::find(std::begin(KnownFormats), std::end(KnownFormats), suffix) != std::end(KnownFormats);
-  if (!known || std::find(writable.begin(), writable.end(), suffix) == writable.end())
-    return std::nullopt;
+  if (!Contains(known, suffix) || !Contains(writable, suffix)) return std::nullopt;
   return suffix;
 }
 
@@ -187,8 +193,10 @@ std::string HelpText(const std::vector<TOption>& options,
       Wrap(
           "Runs the four balls of the cycloid demonstration with a fixed step length and "
           "prints the run: a CSV trace with one row per ball per step, or with --summary a "
-          "table of what each ball did. With --frame or --plot it writes pictures instead of "
-          "the trace (and beside the summary, when --summary is given too).",
+          "table of what each ball did. With --frame, --plot or --movie it writes pictures "
+          "and animations instead of the trace (and beside the summary, when --summary is "
+          "given too). With --sweep it runs the isochrony experiment instead: one ball at a "
+          "time from many depths, on one or more tracks, timed to the bottom.",
           0, Width, 0) +
       "\nOptions:\n";
   for (const TOption& option : options) {
@@ -202,9 +210,11 @@ std::string HelpText(const std::vector<TOption>& options,
     }
   }
   text += '\n' +
-          Wrap("A picture's format follows its file name's suffix: " + SuffixList(writable) +
-                   "; - writes a PNG to standard output, and so does a device or FIFO without a "
-                   "suffix (such as /dev/stdout). A device or FIFO is written into; a regular "
+          Wrap("A picture's format follows its file name's suffix: " +
+                   SuffixList(PictureFormats, writable) +
+                   "; a movie is a .gif. - writes to standard output (a PNG, or the movie), and "
+                   "so does a device or FIFO without a suffix (such as /dev/stdout). A device or "
+                   "FIFO is written into; a regular "
                    "file is replaced only once every output is complete. Numbers are written and "
                    "read with a "
                    "decimal point, whatever the locale.",
@@ -244,6 +254,16 @@ std::string Quote(std::string_view value) {
   return out + "'";
 }
 
+std::string TTraceOptions::DampingText() const {
+  char text[64];
+  if (DampingRate) {
+    std::snprintf(text, sizeof text, "damping rate %g/s", *DampingRate);
+  } else {
+    std::snprintf(text, sizeof text, "damping %g", Scenario.Damping);
+  }
+  return text;
+}
+
 TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
                             const std::vector<std::string>& writableFormats) {
   TTraceOptions options;
@@ -262,14 +282,17 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
       return {};
     };
   };
-  const auto picture = [&](std::string_view name, std::optional<TPictureTarget>& target) {
-    return [=, &target, &writableFormats](std::string_view given) -> std::string {
-      if (given.empty()) return Refusal(name, "the path of a picture file to write", given);
-      const std::optional<std::string> format = FormatOf(given, writableFormats);
+  // A file in one of `known` formats that `writable` says can be written here.
+  const auto picture = [&](std::string_view name, std::optional<TPictureTarget>& target,
+                           const std::vector<std::string>& known,
+                           const std::vector<std::string>& writable) {
+    return [=, &target, &known, &writable](std::string_view given) -> std::string {
+      if (given.empty()) return Refusal(name, "the path of a file to write", given);
+      const std::optional<std::string> format = FormatOf(given, known, writable);
       if (!format) {
         return Refusal(
             name,
-            "a file name ending in " + SuffixList(writableFormats) + ", or - for standard output",
+            "a file name ending in " + SuffixList(known, writable) + ", or - for standard output",
             given);
       }
       target = TPictureTarget{std::string(given), *format};
@@ -325,7 +348,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
          return {};
        }},
       {"frame", "FILE", "Write the scene as the window shows it to FILE (781 x 626 pixels).",
-       picture("frame", options.Frame)},
+       picture("frame", options.Frame, PictureFormats, writableFormats)},
       {"at", "STEP", "The step the --frame picture shows, 0 to --steps (default 0).",
        [&](std::string_view given) -> std::string {
          const TRead<long long> read = ReadWhole(given);
@@ -335,8 +358,10 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
          atGiven = true;
          return {};
        }},
-      {"plot", "FILE", "Write a chart of the run to FILE: depth and energy of each ball over time.",
-       picture("plot", options.Plot)},
+      {"plot", "FILE",
+       "Write a chart to FILE: depth and energy of each ball over time, or with --sweep the "
+       "time to the bottom against the release depth.",
+       picture("plot", options.Plot, PictureFormats, writableFormats)},
       {"plot-size", "WxH",
        "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).",
        [&](std::string_view given) -> std::string {
@@ -352,6 +377,75 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
          plotSizeGiven = true;
          return {};
        }},
+      {"track", "NAME",
+       "The track: cycloid (default), circle (an arc of radius 14, the cycloid's curvature at "
+       "its lowest point) or incline (the straight line to the same lowest point). With "
+       "--sweep, a comma list: one sweep per track.",
+       [&](std::string_view given) -> std::string {
+         std::vector<TTrack> tracks;
+         std::size_t start = 0;
+         while (true) {
+           const std::size_t comma = given.find(',', start);
+           const std::optional<TTrack> track = TrackNamed(given.substr(start, comma - start));
+           if (!track)
+             return Refusal("track", "cycloid, circle or incline, or a comma list of them", given);
+           tracks.push_back(*track);
+           if (comma == std::string_view::npos) break;
+           start = comma + 1;
+         }
+         options.Tracks = tracks;
+         return {};
+       }},
+      {"sweep", "N",
+       "Release one ball alone from each of N start depths, 2 to 10000, spread evenly over "
+       "[0, 7), and print when each first reaches depth 7: CSV "
+       "track,start_depth,arrival_step,arrival_time (empty arrival: not within --steps).",
+       [&](std::string_view given) -> std::string {
+         const TRead<long long> read = ReadWhole(given);
+         if (read.Problem != TProblem::None || read.Value < 2 || read.Value > 10'000)
+           return Refusal("sweep", "a whole number from 2 to 10000", given);
+         options.Sweep = static_cast<int>(read.Value);
+         return {};
+       }},
+      {"sweep-range", "A:B",
+       "The sweep's start depths lie in [A, B), 0 <= A < B <= 7 (default 0:7).",
+       [&](std::string_view given) -> std::string {
+         const std::size_t colon = given.find(':');
+         const TRead<double> from = ReadNumber(given.substr(0, colon));
+         const TRead<double> to = colon == std::string_view::npos
+                                      ? TRead<double>{}
+                                      : ReadNumber(given.substr(colon + 1));
+         if (from.Problem != TProblem::None || to.Problem != TProblem::None || from.Value < 0 ||
+             to.Value > 7 || !(from.Value < to.Value))
+           return Refusal("sweep-range", "A:B with 0 <= A < B <= 7", given,
+                          from.Problem != TProblem::None ? from.Problem : to.Problem);
+         options.SweepFrom = from.Value;
+         options.SweepTo = to.Value;
+         return {};
+       }},
+      {"damping-rate", "K",
+       "Damping per second instead of per step, 0 <= K <= 100: each step multiplies the velocity "
+       "by exp(-K dt), so that a smaller --dt keeps the same friction (0.99 per 0.03 s step is "
+       "K = 0.335).",
+       [&](std::string_view given) -> std::string {
+         double rate = 0;
+         const std::string refused = number("damping-rate", "a rate per second with 0 <= K <= 100",
+                                            0, true, 100, true, rate)(given);
+         if (refused.empty()) options.DampingRate = rate;
+         return refused;
+       }},
+      {"movie", "FILE.gif",
+       "Write the run as the window shows it to an animated GIF, one frame per step (or per "
+       "--movie-every steps), each shown for the simulated time it stands for.",
+       picture("movie", options.Movie, MovieFormats, MovieFormats)},  // giflib writes these
+      {"movie-every", "K", "The movie keeps every K-th step (default 1).",
+       [&](std::string_view given) -> std::string {
+         const TRead<long long> read = ReadWhole(given);
+         if (read.Problem != TProblem::None || read.Value < 1 || read.Value > MaxSteps)
+           return Refusal("movie-every", "a whole number from 1 to 10000000", given);
+         options.MovieEvery = read.Value;
+         return {};
+       }},
       {"help", "", "Show this help and exit.",
        [&](std::string_view) -> std::string {
          help = true;
@@ -365,6 +459,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
   };
 
   TParsed parsed;
+  std::set<std::string_view> given;  // the options that came, by name
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument.size() < 2 || argument[0] != '-' || argument == "--") {
@@ -404,6 +499,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
     }
     parsed.Error = option->Apply(value);
     if (!parsed.Error.empty()) return parsed;
+    given.insert(option->Name);
   }
 
   if (help) {
@@ -427,10 +523,40 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
     parsed.Error = "--plot-size goes with --plot";
     return parsed;
   }
-  const int onStandardOutput = (options.Summary ? 1 : 0) +
-                               (options.Frame && options.Frame->IsStandardOutput() ? 1 : 0) +
-                               (options.Plot && options.Plot->IsStandardOutput() ? 1 : 0);
-  if (onStandardOutput > 1) {
+  const auto needs = [&](std::string_view option, std::string_view partner) {
+    if (given.contains(option) && !given.contains(partner))
+      parsed.Error = "--" + std::string(option) + " goes with --" + std::string(partner);
+    return !parsed.Error.empty();
+  };
+  if (needs("sweep-range", "sweep") || needs("movie-every", "movie")) return parsed;
+  if (given.contains("damping") && given.contains("damping-rate")) {
+    parsed.Error = "--damping and --damping-rate do not go together: give one of them";
+    return parsed;
+  }
+  if (options.Sweep > 0) {
+    for (const std::string_view option : {"frame", "at", "movie", "movie-every", "starts"}) {
+      if (!given.contains(option)) continue;
+      parsed.Error = "--" + std::string(option) + " does not go with --sweep";
+      return parsed;
+    }
+  } else if (options.Tracks.size() > 1) {
+    parsed.Error = "--track takes one track, or a comma list of them with --sweep";
+    return parsed;
+  }
+  if (options.Movie && options.Steps / options.MovieEvery + 1 > MaxMovieFrames) {
+    parsed.Error = "--movie would have " + std::to_string(options.Steps / options.MovieEvery + 1) +
+                   " frames, more than " + std::to_string(MaxMovieFrames) +
+                   ": fewer --steps or a larger --movie-every";
+    return parsed;
+  }
+  options.Scenario.Track = options.Tracks.front();
+  if (options.DampingRate) options.Scenario.Damping = std::exp(-*options.DampingRate * options.Dt);
+  const auto onStandardOutput = [](const std::optional<TPictureTarget>& target) {
+    return target && target->IsStandardOutput() ? 1 : 0;
+  };
+  if ((options.Summary ? 1 : 0) + onStandardOutput(options.Frame) + onStandardOutput(options.Plot) +
+          onStandardOutput(options.Movie) >
+      1) {
     parsed.Error = "only one output can go to standard output (--summary, or one picture as -)";
     return parsed;
   }

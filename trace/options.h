@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "ballset.h"
+#include "track.h"
 
 namespace cycloid {
 
 /// Where a picture goes and in which image format.
 struct TPictureTarget {
   std::string Path;    ///< as the system gave it, byte for byte; "-" is standard output
-  std::string Format;  ///< the image format its suffix names: "png", "jpg", "bmp" or "webp"
+  std::string Format;  ///< the format its suffix names: "png", "jpg", "bmp", "webp" or "gif"
 
   bool IsStandardOutput() const { return Path == "-"; }
 };
@@ -21,17 +22,30 @@ struct TPictureTarget {
 struct TTraceOptions {
   double Dt = 0.03;                     ///< step length, seconds
   long long Steps = 300;                ///< steps after the restart
-  TScenario Scenario;                   ///< start depths, gravity and damping
+  TScenario Scenario;                   ///< start depths, gravity, damping and the track
+  std::optional<double> DampingRate;    ///< per second, when the damping was given that way
   bool Summary = false;                 ///< a readable table instead of the CSV trace
   std::optional<TPictureTarget> Frame;  ///< a picture of the scene
   long long FrameStep = 0;              ///< the step the picture shows, 0 to Steps
-  std::optional<TPictureTarget> Plot;   ///< a chart of the run
+  std::optional<TPictureTarget> Plot;   ///< a chart of the run, or of the sweep
   int PlotWidth = 1200;                 ///< pixels
   int PlotHeight = 800;                 ///< pixels
+  std::optional<TPictureTarget> Movie;  ///< an animated GIF of the run
+  long long MovieEvery = 1;             ///< the movie shows every this many steps
+
+  int Sweep = 0;         ///< start depths of the sweep; 0 for a run of four
+  double SweepFrom = 0;  ///< the sweep's start depths lie in [SweepFrom, SweepTo)
+  double SweepTo = 7;
+  std::vector<TTrack> Tracks{TTrack{}};  ///< one sweep per track; a run uses the first
 
   /// The CSV trace is the default output when nothing else is asked for.
-  bool WritesCsv() const { return !Summary && !Frame && !Plot; }
+  bool WritesCsv() const { return !Summary && !Frame && !Plot && !Movie; }
+  /// How the damping reads in titles and summaries: "damping 0.99" or "damping rate 0.335/s".
+  std::string DampingText() const;
 };
+
+/// Most frames a movie may have.
+inline constexpr long long MaxMovieFrames = 20'000;
 
 /// What the command line asks for: a run, or a text to print, or a usage error.
 struct TParsed {

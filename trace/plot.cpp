@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "chart.h"
 #include "qtcanvas.h"
+#include "sweep.h"
 #include "track.h"
 
 namespace cycloid {
@@ -21,120 +23,14 @@ namespace {
 constexpr long long MaxBuckets = 20'000;
 
 const QColor ReferenceColour(170, 0, 170);
-const QColor GridColour(225, 225, 225);
 constexpr const char* ColourNames[] = {"navy", "red", "green", "yellow"};
-
-struct TRange {
-  double Low;
-  double High;
-};
-
-// Round numbers for axis ticks: about `count` of them, steps of 1, 2 or 5 times a power of ten.
-std::vector<double> Ticks(TRange range, int count) {
-  const double rough = (range.High - range.Low) / count;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  double step = power;
-  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-    step = factor * power;
-    if (step >= rough) break;
-  }
-  std::vector<double> ticks;
-  for (double t = std::ceil(range.Low / step) * step; t <= range.High + step * 1e-9; t += step)
-    ticks.push_back(std::abs(t) < step * 1e-9 ? 0.0 : t);
-  return ticks;
-}
-
-QString Number(double value) { return QString::number(value, 'g', 6); }
-
-// One panel: a frame on the picture and the ranges its two axes show.
-struct TPanel {
-  QRectF Frame;
-  TRange Time;
-  TRange Values;
-  bool Downward;  // values grow downward, as depths do
-
-  double X(double t) const {
-    return Frame.left() + (t - Time.Low) / (Time.High - Time.Low) * Frame.width();
-  }
-  double Y(double v) const {
-    const double f = (v - Values.Low) / (Values.High - Values.Low);
-    return Downward ? Frame.top() + f * Frame.height() : Frame.bottom() - f * Frame.height();
-  }
-  QPointF At(double t, double v) const { return {X(t), Y(v)}; }
-};
-
-void DrawAxes(QPainter& painter, const TPanel& panel, const QString& valueLabel, bool timeLabel,
-              double fontPixels) {
-  const QFontMetricsF metrics(painter.font());
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.fillRect(panel.Frame, Qt::white);
-  for (const double t : Ticks(panel.Time, 8)) {
-    const double x = panel.X(t);
-    painter.setPen(GridColour);
-    painter.drawLine(QPointF(x, panel.Frame.top()), QPointF(x, panel.Frame.bottom()));
-    painter.setPen(Qt::black);
-    painter.drawLine(QPointF(x, panel.Frame.bottom()), QPointF(x, panel.Frame.bottom() + 5));
-    const QString text = Number(t);
-    painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2,
-                             panel.Frame.bottom() + 6 + metrics.ascent()),
-                     text);
-  }
-  for (const double v : Ticks(panel.Values, 6)) {
-    const double y = panel.Y(v);
-    painter.setPen(GridColour);
-    painter.drawLine(QPointF(panel.Frame.left(), y), QPointF(panel.Frame.right(), y));
-    painter.setPen(Qt::black);
-    painter.drawLine(QPointF(panel.Frame.left() - 5, y), QPointF(panel.Frame.left(), y));
-    const QString text = Number(v);
-    painter.drawText(QPointF(panel.Frame.left() - 8 - metrics.horizontalAdvance(text),
-                             y + metrics.ascent() / 2 - 1),
-                     text);
-  }
-  painter.setPen(Qt::black);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(panel.Frame);
-
-  painter.save();
-  painter.translate(panel.Frame.left() - 5.2 * fontPixels, panel.Frame.center().y());
-  painter.rotate(-90);
-  painter.drawText(QPointF(-metrics.horizontalAdvance(valueLabel) / 2, 0), valueLabel);
-  painter.restore();
-  if (timeLabel) {
-    const QString text = "time (s)";
-    painter.drawText(QPointF(panel.Frame.center().x() - metrics.horizontalAdvance(text) / 2,
-                             panel.Frame.bottom() + 8 + 2 * metrics.height()),
-                     text);
-  }
-}
-
-void DrawSeries(QPainter& painter, const TPanel& panel,
-                const std::vector<TPlotRecorder::TPoint>& points, const QColor& colour,
-                double width) {
-  if (points.empty()) return;
-  QPainterPath path(panel.At(points.front().T, points.front().V));
-  for (const auto& p : points)
-    path.lineTo(panel.At(p.T, p.V));
-  painter.save();
-  painter.setClipRect(panel.Frame);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(Qt::NoBrush);
-  if (colour == QColor(Qt::yellow)) {
-    // Yellow alone barely shows on white: an olive edge under it.
-    painter.setPen(
-        QPen(QColor(150, 140, 0), width + 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(path);
-  }
-  painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.drawPath(path);
-  painter.restore();
-}
 
 TRange RangeOf(const TPlotRecorder& recorder, bool energy, TRange atLeast) {
   TRange range{INFINITY, -INFINITY};
   for (std::size_t ball = 0; ball < 4; ++ball) {
     for (const auto& p : recorder.Series(ball, energy)) {
-      range.Low = std::min(range.Low, p.V);
-      range.High = std::max(range.High, p.V);
+      range.Low = std::min(range.Low, p.Y);
+      range.High = std::max(range.High, p.Y);
     }
   }
   range.Low = std::min(range.Low, atLeast.Low);
@@ -151,8 +47,8 @@ void TPlotRecorder::TBucket::Add(TPoint p) {
     First = Low = High = p;
     Used = true;
   }
-  if (p.V < Low.V) Low = p;
-  if (p.V > High.V) High = p;
+  if (p.Y < Low.Y) Low = p;
+  if (p.Y > High.Y) High = p;
   Last = p;
 }
 
@@ -182,11 +78,11 @@ std::vector<TPlotRecorder::TPoint> TPlotRecorder::Series(std::size_t ball, bool 
     if (!b.Used) continue;
     points.push_back(b.First);
     // The extremes in the order they came, so that the line runs through both.
-    const bool lowFirst = b.Low.T <= b.High.T;
+    const bool lowFirst = b.Low.X <= b.High.X;
     for (const TPoint& p : {lowFirst ? b.Low : b.High, lowFirst ? b.High : b.Low}) {
-      if (p.T != points.back().T) points.push_back(p);
+      if (p.X != points.back().X) points.push_back(p);
     }
-    if (b.Last.T != points.back().T) points.push_back(b.Last);
+    if (b.Last.X != points.back().X) points.push_back(b.Last);
   }
   return points;
 }
@@ -222,18 +118,19 @@ QImage RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4
 
   painter.setFont(titleFont);
   painter.setPen(Qt::black);
-  const QString title = QString(
-                            "Depth and energy of the four balls: dt = %1 s, damping %2, "
-                            "gravity %3, %4 steps")
-                            .arg(Number(options.Dt), Number(scenario.Damping),
-                                 Number(scenario.Gravity), QString::number(options.Steps));
+  const QString on =
+      scenario.Track == TTrack{} ? QString() : QString(" on the %1").arg(scenario.Track.Name());
+  const QString title =
+      QString("Depth and energy of the four balls%1: dt = %2 s, %3, gravity %4, %5 steps")
+          .arg(on, Number(options.Dt), QString::fromStdString(options.DampingText()),
+               Number(scenario.Gravity), QString::number(options.Steps));
   painter.drawText(QRectF(0, 0, size.width(), top - 0.6 * fontPixels),
                    Qt::AlignHCenter | Qt::AlignVCenter, title);
 
   painter.setFont(font);
-  DrawAxes(painter, depth, "depth (track units, downward)", false, fontPixels);
-  DrawAxes(painter, energy, QString::fromUtf8("energy per unit mass ½v² − g·y (units²/s²)"), true,
-           fontPixels);
+  DrawAxes(painter, depth, "depth (track units, downward)", QString(), fontPixels);
+  DrawAxes(painter, energy, QString::fromUtf8("energy per unit mass ½v² − g·y (units²/s²)"),
+           "time (s)", fontPixels);
 
   // Reference lines: the lowest point of the track, and the undamped descent time.
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -243,7 +140,7 @@ QImage RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4
   // Below the line at the left, where the balls are still above the lowest point.
   painter.drawText(QPointF(depth.Frame.left() + 6, bottomY + QFontMetricsF(font).ascent() + 4),
                    "lowest point of the track, depth 7");
-  const bool undamped = scenario.Damping == 1 && scenario.Gravity > 0;
+  const bool undamped = scenario.Damping == 1 && scenario.Gravity > 0 && scenario.Track == TTrack{};
   if (undamped) {
     const double descent = std::numbers::pi * std::sqrt(TrackRadius / scenario.Gravity);
     if (descent <= time.High) {
@@ -315,6 +212,118 @@ QImage RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4
     painter.drawText(QPointF(legend.left() + 2.7 * fontPixels, y + metrics.ascent() / 2 - 1),
                      rows[static_cast<int>(i)]);
   }
+  painter.end();
+  SettleVectorState();
+  return image;
+}
+
+namespace {
+
+// Each track's colour in the sweep's chart.
+QColor TrackColour(const TTrack& track) {
+  switch (track.Shape) {
+    case TTrackShape::Circle:
+      return QColor(220, 110, 0);
+    case TTrackShape::Incline:
+      return QColor(0, 140, 70);
+    case TTrackShape::Cycloid:
+      break;
+  }
+  return QColor(30, 80, 200);
+}
+
+}  // namespace
+
+QImage RenderSweepPlot(const TTraceOptions& options, const std::vector<double>& starts,
+                       const std::vector<TSweepResult>& sweeps, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(QColor(245, 245, 245));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+
+  const double fontPixels = std::clamp(size.height() / 40.0, 10.0, 40.0);
+  QFont font("Sans Serif");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(static_cast<int>(fontPixels));
+  QFont titleFont = font;
+  titleFont.setPixelSize(static_cast<int>(fontPixels * 1.25));
+  titleFont.setBold(true);
+  const double lineWidth = std::max(2.0, size.height() / 270.0);
+  const double gravity = options.Scenario.Gravity;
+
+  // The curves: each track's simulated arrivals, and its theory at many depths.
+  const int theorySamples = 400;
+  std::vector<std::vector<TChartPoint>> simulated(sweeps.size()), theory(sweeps.size());
+  double highest = 0;
+  for (std::size_t t = 0; t < sweeps.size(); ++t) {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      if (sweeps[t].Steps[i] < 0) continue;
+      const double time = static_cast<double>(sweeps[t].Steps[i]) * options.Dt;
+      simulated[t].push_back({starts[i], time});
+      highest = std::max(highest, time);
+    }
+    for (const double y : EvenDepths(options.SweepFrom, options.SweepTo, theorySamples)) {
+      const double time = sweeps[t].Track.DescentTime(y, gravity);
+      if (!std::isfinite(time)) continue;
+      theory[t].push_back({y, time});
+      highest = std::max(highest, time);
+    }
+  }
+  const TRange depths{options.SweepFrom, options.SweepTo};
+  const TRange times{0, highest > 0 ? highest * 1.08 : 1};
+
+  const double left = 7.5 * fontPixels, right = size.width() - 1.5 * fontPixels;
+  const double top = 3.0 * fontPixels, bottom = size.height() - 4.0 * fontPixels;
+  const TPanel panel{QRectF(QPointF(left, top), QPointF(right, bottom)), depths, times, false};
+
+  painter.setFont(titleFont);
+  painter.setPen(Qt::black);
+  const QString title =
+      QString("Time to the bottom against release depth: dt = %1 s, %2, gravity %3")
+          .arg(Number(options.Dt), QString::fromStdString(options.DampingText()), Number(gravity));
+  painter.drawText(QRectF(0, 0, size.width(), top - 0.6 * fontPixels),
+                   Qt::AlignHCenter | Qt::AlignVCenter, title);
+  painter.setFont(font);
+  DrawAxes(painter, panel, "time to the bottom (s)", "release depth (track units)", fontPixels);
+
+  // The simulation as a broad pale band, its theory dashed on top in the same colour: where
+  // they agree, the dashes run along the middle of the band.
+  for (std::size_t t = 0; t < sweeps.size(); ++t) {
+    QColor band = TrackColour(sweeps[t].Track);
+    band.setAlpha(110);
+    DrawSeries(painter, panel, simulated[t], band, 2.6 * lineWidth);
+  }
+  for (std::size_t t = 0; t < sweeps.size(); ++t)
+    DrawSeries(painter, panel, theory[t], TrackColour(sweeps[t].Track), lineWidth, Qt::DashLine);
+
+  // Legend, in the lower left, where every track's time is still well above the axis.
+  const QFontMetricsF metrics(font);
+  const double rowHeight = metrics.height() * 1.25;
+  QStringList rows;
+  double legendWidth = metrics.horizontalAdvance("dashed: undamped theory");
+  for (const TSweepResult& sweep : sweeps) {
+    rows << QString("%1, simulated").arg(sweep.Track.Name());
+    legendWidth = std::max(legendWidth, metrics.horizontalAdvance(rows.back()));
+  }
+  const auto entries = static_cast<double>(rows.size() + 1);
+  const QRectF legend(panel.Frame.left() + 1.0 * fontPixels,
+                      panel.Frame.bottom() - rowHeight * entries - 1.6 * fontPixels,
+                      legendWidth + 4.2 * fontPixels, rowHeight * entries + 0.6 * fontPixels);
+  painter.setPen(QPen(Qt::gray, 1));
+  painter.setBrush(Qt::white);
+  painter.drawRect(legend);
+  const auto row = [&](int index, const QString& text, QColor colour, Qt::PenStyle style) {
+    const double y = legend.top() + 0.3 * fontPixels + rowHeight * (index + 0.5);
+    if (style == Qt::SolidLine) colour.setAlpha(110);
+    painter.setPen(QPen(colour, style == Qt::SolidLine ? 2.6 * lineWidth : lineWidth, style));
+    painter.drawLine(QPointF(legend.left() + 0.5 * fontPixels, y),
+                     QPointF(legend.left() + 3.2 * fontPixels, y));
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(legend.left() + 3.7 * fontPixels, y + metrics.ascent() / 2 - 1), text);
+  };
+  for (int i = 0; i < rows.size(); ++i)
+    row(i, rows[i], TrackColour(sweeps[static_cast<std::size_t>(i)].Track), Qt::SolidLine);
+  row(static_cast<int>(rows.size()), "dashed: undamped theory", Qt::gray, Qt::DashLine);
   painter.end();
   SettleVectorState();
   return image;

@@ -8,7 +8,9 @@
 #include <QSize>
 
 #include "ballset.h"
+#include "chart.h"
 #include "options.h"
+#include "report.h"
 #include "run.h"
 
 namespace cycloid {
@@ -21,10 +23,7 @@ class TPlotRecorder {
   TPlotRecorder(double dt, long long steps);
   void Observe(long long step, const TBallSet& balls);
 
-  struct TPoint {
-    double T;  ///< seconds
-    double V;
-  };
+  using TPoint = TChartPoint;  ///< time in seconds, and a value
   /// Points of ball `ball`'s depth (`energy` false) or energy per unit mass, in time order.
   std::vector<TPoint> Series(std::size_t ball, bool energy) const;
 
@@ -43,5 +42,10 @@ class TPlotRecorder {
 /// the balls leave the track, a legend and a title.
 QImage RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4>& events,
                   const TTraceOptions& options, QSize size);
+
+/// Draws the sweep's chart: time to the bottom against release depth, one curve per track, each
+/// with its theory dashed in the same colour, axes with units and a legend.
+QImage RenderSweepPlot(const TTraceOptions& options, const std::vector<double>& starts,
+                       const std::vector<TSweepResult>& sweeps, QSize size);
 
 }  // namespace cycloid

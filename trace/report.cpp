@@ -70,14 +70,15 @@ void TCsvWriter::Flush() {
   m_buffer.clear();
 }
 
-double DescentTime(double gravity) { return std::numbers::pi * std::sqrt(TrackRadius / gravity); }
-
 std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEvents, 4>& events) {
   const double dt = options.Dt;
   const TScenario& scenario = options.Scenario;
-  std::string out =
-      Printf("%lld steps of %g s (%g s in all), damping %g, gravity %g\n\n", options.Steps, dt,
-             static_cast<double>(options.Steps) * dt, scenario.Damping, scenario.Gravity);
+  const TTrack& track = scenario.Track;
+  const std::string on =
+      track == TTrack{} ? std::string() : std::string(", on the ") + track.Name();
+  std::string out = Printf("%lld steps of %g s (%g s in all), %s, gravity %g%s\n\n", options.Steps,
+                           dt, static_cast<double>(options.Steps) * dt,
+                           options.DampingText().c_str(), scenario.Gravity, on.c_str());
   out +=
       "ball colour  start   reaches the lowest point        first floor bounce  bounces     "
       "fall ends  comes to rest  after the last step\n";
@@ -100,34 +101,111 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
 
   const bool allArrived = std::all_of(events.begin(), events.end(),
                                       [](const TBallEvents& e) { return e.ArrivalStep >= 0; });
-  double first = 0;
-  double last = 0;
   if (allArrived) {
     const auto [low, high] = std::minmax_element(
         events.begin(), events.end(),
         [](const TBallEvents& a, const TBallEvents& b) { return a.ArrivalStep < b.ArrivalStep; });
-    first = static_cast<double>(low->ArrivalStep) * dt;
-    last = static_cast<double>(high->ArrivalStep) * dt;
+    const double first = static_cast<double>(low->ArrivalStep) * dt;
+    const double last = static_cast<double>(high->ArrivalStep) * dt;
     out += Printf("arrival at the lowest point: %.4f s to %.4f s, spread %.4f s\n", first, last,
                   last - first);
   } else {
     out += "arrival at the lowest point: not every ball got there within the run\n";
   }
 
-  const double classical = DescentTime(scenario.Gravity);
-  if (std::isfinite(classical)) {
-    out += Printf("undamped descent time pi*sqrt(r/g) = %.4f s (r = %g, g = %g)", classical,
-                  TrackRadius, scenario.Gravity);
-    if (allArrived) {
-      out += Printf(", arrivals %+.2f %% to %+.2f %% of it", 100 * (first / classical - 1),
-                    100 * (last / classical - 1));
-    }
-    out += '\n';
-  } else {
+  // Undamped theory: one time for every start on the cycloid, one per start elsewhere.
+  std::array<double, 4> theory{};
+  for (std::size_t i = 0; i < theory.size(); ++i)
+    theory[i] = track.DescentTime(scenario.Starts[i], scenario.Gravity);
+  const auto [fastest, slowest] = std::minmax_element(theory.begin(), theory.end());
+  if (!std::isfinite(*slowest)) {
     out += scenario.Gravity == 0
                ? "undamped descent time: none, there is no gravity\n"
                : Printf("undamped descent time: none, gravity %g is too small for a finite one\n",
                         scenario.Gravity);
+    return out;
+  }
+  if (track == TTrack{}) {
+    out += Printf("undamped descent time pi*sqrt(r/g) = %.4f s (r = %g, g = %g)", theory[0],
+                  TrackRadius, scenario.Gravity);
+  } else {
+    out += Printf("undamped descent time on the %s from these starts: %.4f s to %.4f s",
+                  track.Name(), *fastest, *slowest);
+  }
+  if (allArrived) {
+    double low = INFINITY, high = -INFINITY;
+    for (std::size_t i = 0; i < theory.size(); ++i) {
+      const double off = static_cast<double>(events[i].ArrivalStep) * dt / theory[i] - 1;
+      low = std::min(low, off);
+      high = std::max(high, off);
+    }
+    out += Printf(", arrivals %+.2f %% to %+.2f %% of it", 100 * low, 100 * high);
+  }
+  out += '\n';
+  return out;
+}
+
+namespace {
+
+std::string Shortest(double value) {
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}
+
+}  // namespace
+
+std::string FormatSweepCsv(const TTraceOptions& options, const std::vector<double>& starts,
+                           const std::vector<TSweepResult>& sweeps) {
+  std::string out = "track,start_depth,arrival_step,arrival_time\n";
+  for (const TSweepResult& sweep : sweeps) {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      out += sweep.Track.Name();
+      out += ',' + Shortest(starts[i]) + ',';
+      if (const long long step = sweep.Steps[i]; step >= 0)
+        out += std::to_string(step) + ',' + Shortest(static_cast<double>(step) * options.Dt);
+      else
+        out += ',';
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<double>& starts,
+                               const std::vector<TSweepResult>& sweeps) {
+  const TScenario& scenario = options.Scenario;
+  std::string out =
+      Printf("sweep of %zu start depths in [%g, %g), up to %lld steps of %g s, %s, gravity %g\n\n",
+             starts.size(), options.SweepFrom, options.SweepTo, options.Steps, options.Dt,
+             options.DampingText().c_str(), scenario.Gravity);
+  out +=
+      "track     arrived     time to the bottom (s)   spread (s)   undamped theory (s)   "
+      "worst difference\n";
+  for (const TSweepResult& sweep : sweeps) {
+    double first = INFINITY, last = -INFINITY, low = INFINITY, high = -INFINITY;
+    double worst = 0;
+    std::size_t arrived = 0;
+    bool theoryFinite = true;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const double theory = sweep.Track.DescentTime(starts[i], scenario.Gravity);
+      theoryFinite = theoryFinite && std::isfinite(theory);
+      low = std::min(low, theory);
+      high = std::max(high, theory);
+      if (sweep.Steps[i] < 0) continue;
+      ++arrived;
+      const double time = static_cast<double>(sweep.Steps[i]) * options.Dt;
+      first = std::min(first, time);
+      last = std::max(last, time);
+      const double off = time / theory - 1;
+      if (std::abs(off) > std::abs(worst)) worst = off;
+    }
+    out += Printf("%-9s %-11s", sweep.Track.Name(),
+                  (std::to_string(arrived) + "/" + std::to_string(starts.size())).c_str());
+    out += arrived > 0 ? Printf("%7.4f to %7.4f %13.4f", first, last, last - first)
+                       : Printf("%-31s", "none arrived");
+    out += theoryFinite ? Printf("   %8.4f to %7.4f", low, high) : std::string("   none");
+    out += arrived > 0 && theoryFinite ? Printf("   %+8.3f %%\n", 100 * worst) : "\n";
   }
   return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ballset.h"
 #include "options.h"
@@ -28,7 +29,20 @@ class TCsvWriter {
 /// The readable table of a finished run, with the arrival spread and the classical descent time.
 std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEvents, 4>& events);
 
-/// Descent time of an undamped ball on the cycloid, pi * sqrt(r / g), seconds.
-double DescentTime(double gravity);
+/// One track's sweep: the step each start depth arrived on, -1 for never.
+struct TSweepResult {
+  TTrack Track;
+  std::vector<long long> Steps;
+};
+
+/// The sweep as CSV: track,start_depth,arrival_step,arrival_time, numbers in their shortest form
+/// and an empty arrival for a ball that did not arrive.
+std::string FormatSweepCsv(const TTraceOptions& options, const std::vector<double>& starts,
+                           const std::vector<TSweepResult>& sweeps);
+
+/// The readable table of a sweep: per track, how many arrived, the spread of their times and
+/// the worst relative difference from the undamped theory.
+std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<double>& starts,
+                               const std::vector<TSweepResult>& sweeps);
 
 }  // namespace cycloid

@@ -28,6 +28,7 @@ int TrackRow(double y) { return Round(Scale * y) + OriginY - 1; }
 }  // namespace
 
 void PaintScene(TCanvas& canvas, const TBallSet& balls) {
+  const TTrack& track = balls.Scenario().Track;
   canvas.Pen.Color = clBlack;
   canvas.Pen.Width = TrackPenWidth;
   canvas.Brush.Style = TBrushStyle::bsSolid;
@@ -35,7 +36,7 @@ void PaintScene(TCanvas& canvas, const TBallSet& balls) {
   // The rim: the track shifted left and down, drawn in black and mostly covered by the groove.
   for (int i = 0; i <= 709; ++i) {
     const double y = i / 100.0;
-    const double x = TrackX(y - ShadowOffset) - ShadowOffset;
+    const double x = track.X(y - ShadowOffset) - ShadowOffset;
     if (i == 0) {
       canvas.MoveTo(Column(x), TrackRow(y));
     } else {
@@ -47,7 +48,7 @@ void PaintScene(TCanvas& canvas, const TBallSet& balls) {
   canvas.Pen.Color = clBtnFace;
   for (int i = -30; i <= 699; ++i) {
     const double y = i / 100.0;
-    const double x = TrackX(y);
+    const double x = track.X(y);
     if (i == -30) {
       canvas.MoveTo(Column(x), TrackRow(y));
     } else {

@@ -25,8 +25,8 @@ inline constexpr double BallRadius = 0.3;
 /// Width of the track's groove, pixels.
 inline constexpr int TrackPenWidth = 24;
 
-/// Draws the track in two passes and then the balls in index order, onto a canvas that already
-/// shows the window colour.
+/// Draws the balls' track in two passes and then the balls in index order, onto a canvas that
+/// already shows the window colour.
 void PaintScene(TCanvas& canvas, const TBallSet& balls);
 
 }  // namespace cycloid

@@ -1,0 +1,83 @@
+// The isochrony experiment: lone balls timed to the bottom, on a small pool of threads.
+#include "sweep.h"
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+
+namespace cycloid {
+
+namespace {
+
+std::string DepthText(double depth) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", depth);
+  return text;
+}
+
+}  // namespace
+
+SweepError::SweepError(double startDepth, long long step, const FloatingPointError& error)
+    : std::runtime_error(std::string(error.what()) + " in step " + std::to_string(step) +
+                         " of the run from depth " + DepthText(startDepth)) {}
+
+long long ArrivalStep(const TSweep& sweep, double startDepth) {
+  // Released at rest on the track, as a restart puts a ball.
+  TMass mass;
+  mass.Y = startDepth;
+  mass.X = sweep.Track.X(startDepth);
+  mass.AY = sweep.Gravity;
+  const double lowest = 2 * TrackRadius;
+  for (long long step = 1; step <= sweep.MaxSteps; ++step) {
+    try {
+      AdvanceGuarded(std::span(&mass, 1), sweep.Dt, sweep.Damping, sweep.Track);
+    } catch (const FloatingPointError& error) {
+      throw SweepError(startDepth, step, error);
+    }
+    if (mass.Y >= lowest) return step;
+  }
+  return -1;
+}
+
+std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double> startDepths,
+                                    unsigned threads) {
+  std::vector<long long> steps(startDepths.size(), -1);
+  std::vector<std::exception_ptr> errors(startDepths.size());
+  std::atomic<std::size_t> next = 0;
+  std::atomic<bool> failed = false;
+  // Each worker takes the next start depth until none is left; every result has its own slot,
+  // so the order of the results is the order of the depths however the work was shared.
+  const auto work = [&] {
+    for (std::size_t i = next++; i < startDepths.size() && !failed; i = next++) {
+      try {
+        steps[i] = ArrivalStep(sweep, startDepths[i]);
+      } catch (const SweepError&) {
+        errors[i] = std::current_exception();
+        failed = true;
+      }
+    }
+  };
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<std::size_t>(threads, startDepths.size()));
+  {
+    std::vector<std::jthread> pool;
+    for (unsigned t = 1; t < threads; ++t)
+      pool.emplace_back(work);
+    work();
+  }
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+  return steps;
+}
+
+std::vector<double> EvenDepths(double from, double to, int count) {
+  std::vector<double> depths;
+  depths.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i)
+    depths.push_back(from + (to - from) * static_cast<double>(i) / count);
+  return depths;
+}
+
+}  // namespace cycloid

@@ -1,0 +1,163 @@
+// Tests of cycloid-trace --movie: the GIF read back with giflib's own decoder.
+#include <gif_lib.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "qtcanvas.h"
+#include "scene.h"
+#include "traceprocess.h"
+
+namespace cycloid {
+namespace {
+
+// A decoded GIF: its frames composed one over the other as a browser shows them, with delays.
+struct TDecoded {
+  bool Loops = false;
+  std::vector<QImage> Pictures;  ///< the whole screen after each frame
+  std::vector<int> Delays;       ///< hundredths of a second
+};
+
+TDecoded Decode(const QString& path) {
+  TDecoded decoded;
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(QFile::encodeName(path).constData(), &error);
+  EXPECT_NE(gif, nullptr) << GifErrorString(error);
+  if (!gif) return decoded;
+  EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+  QImage screen(gif->SWidth, gif->SHeight, QImage::Format_RGB32);
+  screen.fill(Qt::black);
+  for (int f = 0; f < gif->ImageCount; ++f) {
+    const SavedImage& image = gif->SavedImages[f];
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, f, &control);
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const GifImageDesc& desc = image.ImageDesc;
+    for (int y = 0; y < desc.Height; ++y) {
+      for (int x = 0; x < desc.Width; ++x) {
+        const int index = image.RasterBits[y * desc.Width + x];
+        if (index == control.TransparentColor) continue;
+        const GifColorType c = map->Colors[index];
+        screen.setPixel(desc.Left + x, desc.Top + y, qRgb(c.Red, c.Green, c.Blue));
+      }
+    }
+    decoded.Pictures.push_back(screen);
+    decoded.Delays.push_back(control.DelayTime);
+    for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& block = image.ExtensionBlocks[e];
+      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+          std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0)
+        decoded.Loops = true;
+    }
+  }
+  DGifCloseFile(gif, &error);
+  return decoded;
+}
+
+// The discs' centres in a picture: each in its exact colour, where the scene puts them.
+void ExpectDiscsAsInTheScene(const QImage& picture, const TBallSet& balls) {
+  for (const TMass& m : balls.Masses()) {
+    const int cx = Round(40 * m.X) + 80, cy = Round(40 * m.Y) + 80;
+    if (cx < 2 || cy < 2 || cx >= picture.width() - 2 || cy >= picture.height() - 2) continue;
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {-5, 0}, {4, -3}, {0, 6}}) {
+      EXPECT_EQ(QColor(picture.pixel(cx + dx, cy + dy)), ToQColor(m.Color))
+          << "ball " << m.Color << " at " << cx << ", " << cy;
+    }
+  }
+}
+
+TEST(TraceMovie, EveryStepAFrameOfItsTime) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("run.gif");
+  const TTraceResult r = RunTrace({"--movie", path, "--steps", "120"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(r.Out.empty());  // the movie replaces the trace
+  const TDecoded movie = Decode(path);
+  EXPECT_TRUE(movie.Loops);
+  ASSERT_EQ(movie.Pictures.size(), 121u);
+  for (const int delay : movie.Delays)
+    ASSERT_EQ(delay, 3);  // 0.03 s steps
+  ASSERT_EQ(movie.Pictures[0].size(), QSize(781, 626));
+
+  // Frame 95 shows the balls where --frame --at 95 puts them.
+  TBallSet balls([] { return 0.0; });
+  balls.CreateBalls();
+  for (int step = 0; step <= 120; ++step) {
+    if (step == 0 || step == 60 || step == 95 || step == 120) {
+      SCOPED_TRACE(step);
+      ExpectDiscsAsInTheScene(movie.Pictures[static_cast<std::size_t>(step)], balls);
+      // The track and the window colour are exact too.
+      const QImage scene = RenderScene(balls, QSize(781, 626));
+      EXPECT_EQ(movie.Pictures[static_cast<std::size_t>(step)].pixel(150, 230),
+                scene.pixel(150, 230));
+      EXPECT_EQ(movie.Pictures[static_cast<std::size_t>(step)].pixel(600, 100),
+                scene.pixel(600, 100));
+    }
+    balls.Step(0.03);
+  }
+  // The time since the restart, in the top right corner: more dark pixels there than in a blank.
+  const QImage& last = movie.Pictures.back();
+  int dark = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 700; x < 781; ++x)
+      dark += qGray(last.pixel(x, y)) < 100;
+  EXPECT_GT(dark, 20);
+}
+
+// Frames shorter than browsers show are left out; the movie keeps the simulated time.
+TEST(TraceMovie, ShortStepsKeepTheirTime) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("fine.gif");
+  const TTraceResult r =
+      RunTrace({"--movie", path, "--dt", "0.004", "--steps", "500", "--movie-every", "2"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const TDecoded movie = Decode(path);
+  ASSERT_GT(movie.Pictures.size(), 100u);
+  int total = 0;
+  for (const int delay : movie.Delays) {
+    EXPECT_GE(delay, 2);
+    total += delay;
+  }
+  // 251 frames of 0.008 s: 2.008 s in all, to within a hundredth or two.
+  EXPECT_NEAR(total, 201, 2);
+}
+
+TEST(TraceMovie, ToStandardOutputAndItsErrors) {
+  const TTraceResult piped = RunTrace({"--movie", "-", "--steps", "5"});
+  ASSERT_EQ(piped.Status, 0) << piped.Err;
+  EXPECT_EQ(piped.Out.substr(0, 6), "GIF89a");
+
+  QTemporaryDir dir;
+  struct Case {
+    QStringList arguments;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--movie", dir.filePath("run.png")}, "--movie takes a file name ending in .gif"},
+      {{"--movie", dir.filePath("run")}, "--movie takes a file name ending in .gif"},
+      {{"--movie", dir.filePath("run.gif"), "--steps", "20000"}, "20001 frames, more than 20000"},
+      {{"--movie", dir.filePath("run.gif"), "--movie-every", "0"}, "--movie-every"},
+      {{"--movie-every", "3"}, "--movie-every goes with --movie"},
+      {{"--movie", "-", "--frame", "-"}, "only one output can go to standard output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    ExpectUsageError(RunTrace(c.arguments), c.mentions);
+  }
+  const TTraceResult missing = RunTrace({"--movie", dir.filePath("missing/run.gif")});
+  EXPECT_EQ(missing.Status, 2);
+  EXPECT_NE(missing.Err.find("cannot write --movie file"), std::string::npos) << missing.Err;
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  // 20000 steps filmed every second step are 10001 frames: allowed.
+  EXPECT_EQ(RunTrace({"--movie", dir.filePath("long.gif"), "--steps", "20000", "--movie-every", "2",
+                      "--dt", "0.001"})
+                .Status,
+            0);
+}
+
+}  // namespace
+}  // namespace cycloid

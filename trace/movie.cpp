@@ -1,0 +1,234 @@
+// An animation of a run as a looping GIF, written with giflib.
+#include "movie.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <QFont>
+#include <QPainter>
+
+#include "scene.h"
+
+namespace cycloid {
+
+namespace {
+
+constexpr int PaletteSize = 256;
+constexpr int LongestDelay = 65'535;  // hundredths: what the file format can hold
+
+QRgb Mix(QRgb a, QRgb b, double f) {
+  const auto channel = [&](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * f)); };
+  return qRgb(channel(qRed(a), qRed(b)), channel(qGreen(a), qGreen(b)),
+              channel(qBlue(a), qBlue(b)));
+}
+
+int Distance(QRgb a, QRgb b) {
+  const int r = qRed(a) - qRed(b), g = qGreen(a) - qGreen(b), bl = qBlue(a) - qBlue(b);
+  return r * r + g * g + bl * bl;
+}
+
+std::string Reason(int error) {
+  const char* text = GifErrorString(error);
+  return text ? text : "failed";
+}
+
+void Check(int status, const GifFileType* gif, const char* what) {
+  if (status == GIF_OK) return;
+  throw std::runtime_error(std::string("GIF encoder: ") + what + ": " + Reason(gif->Error));
+}
+
+}  // namespace
+
+void TGifMovie::TCloser::operator()(GifFileType* gif) const {
+  int error = 0;
+  EGifCloseFile(gif, &error);
+}
+
+std::vector<QRgb> MoviePalette(QRgb windowColour) {
+  const QRgb pure[] = {windowColour,    qRgb(0, 0, 0),   qRgb(0, 0, 128),
+                       qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(255, 255, 0)};
+  std::vector<QRgb> palette(std::begin(pure), std::end(pure));
+  // Smoothed edges mix two colours: the track's rim with the window colour, a disc with either,
+  // two discs where they overlap.
+  for (std::size_t a = 0; a < std::size(pure); ++a) {
+    for (std::size_t b = a + 1; b < std::size(pure); ++b) {
+      for (int k = 1; k < 16; ++k)
+        palette.push_back(Mix(pure[a], pure[b], k / 16.0));
+    }
+  }
+  // The rim's edge and the text are the most common mixture: finer steps there.
+  for (int k = 1; k < 32; k += 2)
+    palette.push_back(Mix(pure[0], pure[1], k / 32.0));
+  return palette;
+}
+
+TGifMovie::TGifMovie(QSize size, QRgb windowColour)
+    : m_size(size),
+      m_palette(MoviePalette(windowColour)),
+      m_transparent(static_cast<std::uint8_t>(PaletteSize - 1)) {}
+
+std::uint8_t TGifMovie::IndexOf(QRgb colour) {
+  colour |= 0xFF000000;
+  if (const auto known = m_indexes.find(colour); known != m_indexes.end()) return known->second;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < m_palette.size(); ++i)
+    if (Distance(m_palette[i], colour) < Distance(m_palette[best], colour)) best = i;
+  return m_indexes[colour] = static_cast<std::uint8_t>(best);
+}
+
+void TGifMovie::AddFrame(const QImage& frame, long long hundredths) {
+  const QImage picture = frame.convertToFormat(QImage::Format_RGB32);
+  // Too soon after the frame shown last: browsers would hold it longer than it stands for.
+  if (m_pending && hundredths - m_pending->Start < ShortestFrame) return;
+
+  // The rectangle that differs from what the GIF shows; unchanged pixels in it are transparent.
+  int top = 0, bottom = m_size.height() - 1, left = 0, right = m_size.width() - 1;
+  if (!m_shown.isNull()) {
+    const auto rowBytes = static_cast<std::size_t>(m_size.width()) * 4;
+    const auto same = [&](int y) {
+      return std::memcmp(picture.constScanLine(y), m_shown.constScanLine(y), rowBytes) == 0;
+    };
+    while (top <= bottom && same(top))
+      ++top;
+    if (top > bottom) return;  // nothing changed: the frame shown goes on
+    while (same(bottom))
+      --bottom;
+    left = m_size.width();
+    right = -1;
+    for (int y = top; y <= bottom; ++y) {
+      const auto* now = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      const auto* was = reinterpret_cast<const QRgb*>(m_shown.constScanLine(y));
+      for (int x = 0; x < left; ++x) {
+        if (now[x] != was[x]) {
+          left = x;
+          break;
+        }
+      }
+      for (int x = m_size.width() - 1; x > right; --x) {
+        if (now[x] != was[x]) {
+          right = x;
+          break;
+        }
+      }
+    }
+  }
+  TFrame next{left, top, right - left + 1, bottom - top + 1, {}, hundredths};
+  next.Pixels.reserve(static_cast<std::size_t>(next.Width) * static_cast<std::size_t>(next.Height));
+  for (int y = top; y <= bottom; ++y) {
+    const auto* now = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    const auto* was =
+        m_shown.isNull() ? nullptr : reinterpret_cast<const QRgb*>(m_shown.constScanLine(y));
+    for (int x = left; x <= right; ++x)
+      next.Pixels.push_back(was && now[x] == was[x] ? m_transparent : IndexOf(now[x]));
+  }
+  if (m_pending) Write(*m_pending, hundredths - m_pending->Start);
+  m_pending = std::move(next);
+  m_shown = picture;
+}
+
+void TGifMovie::Write(const TFrame& frame, long long hundredths) {
+  int error = 0;
+  GifFileType* gif = m_gif.get();
+  if (!gif) {
+    // The screen, its palette, and the loop for ever (Netscape's application extension).
+    gif = EGifOpen(
+        this,
+        [](GifFileType* file, const GifByteType* bytes, int count) {
+          static_cast<TGifMovie*>(file->UserData)
+              ->m_file.append(reinterpret_cast<const char*>(bytes),
+                              static_cast<std::size_t>(count));
+          return count;
+        },
+        &error);
+    if (!gif) throw std::runtime_error("GIF encoder: " + Reason(error));
+    m_gif.reset(gif);
+    std::vector<GifColorType> colours(PaletteSize);
+    for (std::size_t i = 0; i < m_palette.size() && i < colours.size(); ++i) {
+      colours[i] = {static_cast<GifByteType>(qRed(m_palette[i])),
+                    static_cast<GifByteType>(qGreen(m_palette[i])),
+                    static_cast<GifByteType>(qBlue(m_palette[i]))};
+    }
+    EGifSetGifVersion(gif, true);  // GIF89a: delays, transparency and the loop
+    ColorMapObject* map = GifMakeMapObject(PaletteSize, colours.data());
+    const int status = EGifPutScreenDesc(gif, m_size.width(), m_size.height(), 8, 0, map);
+    GifFreeMapObject(map);
+    Check(status, gif, "screen");
+    const GifByteType loop[] = {1, 0, 0};  // sub-block 1, repeat count 0: for ever
+    Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), gif, "loop");
+    Check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), gif, "loop");
+    Check(EGifPutExtensionBlock(gif, 3, loop), gif, "loop");
+    Check(EGifPutExtensionTrailer(gif), gif, "loop");
+  }
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;  // later frames draw over this one
+  control.UserInputFlag = false;
+  control.DelayTime = static_cast<int>(std::clamp<long long>(hundredths, 0, LongestDelay));
+  control.TransparentColor = m_transparent;
+  GifByteType extension[4];
+  const auto length = EGifGCBToExtension(&control, extension);
+  Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), gif,
+        "frame delay");
+  Check(EGifPutImageDesc(gif, frame.Left, frame.Top, frame.Width, frame.Height, false, nullptr),
+        gif, "frame");
+  for (int y = 0; y < frame.Height; ++y) {
+    auto* row = const_cast<GifPixelType*>(frame.Pixels.data()) +
+                static_cast<std::ptrdiff_t>(y) * frame.Width;
+    Check(EGifPutLine(gif, row, frame.Width), gif, "frame");
+  }
+}
+
+std::string TGifMovie::Finish(long long endHundredths) {
+  if (m_pending) {
+    Write(*m_pending, std::max<long long>(endHundredths - m_pending->Start, ShortestFrame));
+    m_pending.reset();
+  }
+  if (!m_gif) throw std::runtime_error("GIF encoder: a movie needs a frame");
+  int error = 0;
+  if (EGifCloseFile(m_gif.release(), &error) != GIF_OK)
+    throw std::runtime_error("GIF encoder: " + Reason(error));
+  return std::move(m_file);
+}
+
+namespace {
+
+// The window's client area.
+constexpr QSize ClientSize(781, 626);
+
+}  // namespace
+
+TMovieRecorder::TMovieRecorder(double dt, long long every)
+    : m_dt(dt),
+      m_every(every),
+      m_frame(ClientSize, QImage::Format_RGB32),
+      m_gif(ClientSize, ToQColor(clBtnFace).rgb()) {}
+
+long long TMovieRecorder::Hundredths(long long step) const {
+  return std::llround(static_cast<double>(step) * m_dt * 100);
+}
+
+void TMovieRecorder::Observe(long long step, const TBallSet& balls) {
+  if (step % m_every != 0) return;
+  QPainter painter(&m_frame);
+  m_canvas.BeginPaint(painter, ClientSize, ToQColor(clBtnFace));
+  PaintScene(m_canvas, balls);
+  m_canvas.EndPaint();
+  // The time since the restart, small, in the corner the scene leaves empty.
+  QFont font("Sans Serif");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(12);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(0, 4, ClientSize.width() - 8, 20), Qt::AlignRight | Qt::AlignTop,
+                   QString("t = %1 s").arg(static_cast<double>(step) * m_dt, 0, 'f', 2));
+  painter.end();
+  SettleVectorState();
+  m_gif.AddFrame(m_frame, Hundredths(step));
+  m_lastFrame = step;
+}
+
+std::string TMovieRecorder::Finish() { return m_gif.Finish(Hundredths(m_lastFrame + m_every)); }
+
+}  // namespace cycloid
