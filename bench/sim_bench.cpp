@@ -9,24 +9,6 @@
 namespace cycloid {
 namespace {
 
-// One tick's work, on balls that are running the track (the costliest part of a run): they are
-// put back at their starts before they reach the lowest point.
-void BM_StepFourBalls(benchmark::State& state) {
-  SettleVectorState();  // after the paint benchmarks
-  TBallSet balls([] { return 0.0; });
-  balls.CreateBalls();
-  int step = 0;
-  for (auto _ : state) {
-    if (++step == 60) {
-      balls.Restart();
-      step = 0;
-    }
-    balls.Step(0.03);
-    benchmark::DoNotOptimize(balls.Masses().data());
-  }
-}
-BENCHMARK(BM_StepFourBalls);
-
 void BM_Run300Steps(benchmark::State& state) {
   SettleVectorState();
   for (auto _ : state) {
@@ -37,8 +19,10 @@ void BM_Run300Steps(benchmark::State& state) {
 }
 BENCHMARK(BM_Run300Steps);
 
-// The same step on each track: the track is a value passed down, not a call through a table.
-void BM_StepOnTrack(benchmark::State& state) {
+// One tick's work on each track, on balls that are running it (the costliest part of a run):
+// they are put back at their starts before they reach the lowest point. The track is a value
+// passed down, not a call through a table.
+void BM_StepFourBalls(benchmark::State& state) {
   SettleVectorState();
   TScenario scenario;
   scenario.Track = TTrack{static_cast<TTrackShape>(state.range(0))};
@@ -55,7 +39,7 @@ void BM_StepOnTrack(benchmark::State& state) {
   }
   state.SetLabel(scenario.Track.Name());
 }
-BENCHMARK(BM_StepOnTrack)->DenseRange(0, 2);
+BENCHMARK(BM_StepFourBalls)->DenseRange(0, 2);
 
 // The isochrony sweep of the README (100 start depths, dt 0.0005, undamped) on 1 thread and on
 // every core.
