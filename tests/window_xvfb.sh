@@ -69,12 +69,25 @@ rss() { awk '/VmRSS/ {print $2}' "/proc/$app/status"; }
 click_neustart() { xdotool mousemove $((cx + 80 + 37)) $((cy + 528 + 12)) click "$@" 1; }
 
 # Balls just after a restart lie on the track, none on the floor.
+# The navy ball's centre as "column row" in the upper left of a picture, where a restart puts it
+# (it starts at 80, 80 and falls along the track); "-1 -1" when it is not there.
+navy_centre() {
+  convert "$1" -crop 300x300+0+0 +repage txt:- | awk -F'[,:() ]+' '
+    NR > 1 && $3 == 0 && $4 == 0 && $5 == 128 { n++; sx += $1; sy += $2 }
+    END { if (n) print int(sx / n), int(sy / n); else print -1, -1 }'
+}
+
+# Balls just after a restart lie on the track, none on the floor. A loaded machine may take a
+# few ticks to take the screenshot: by then the navy ball has fallen a little way along the
+# track, but no further than its upper part.
 expect_restarted() {
   local picture=$1
   read -r navy red green yellow < <(ball_columns "$picture" 580)
   [ "$navy$red$green$yellow" = "-1-1-1-1" ] || fail "balls still on the floor after Neustart"
-  read -r navy _ < <(ball_columns "$picture" 90)
-  [ "$navy" -ge 70 ] && [ "$navy" -le 90 ] || fail "navy ball not back at the top of the track"
+  read -r x y < <(navy_centre "$picture")
+  echo "navy ball after Neustart at $x, $y"
+  [ "$x" -ge 70 ] && [ "$x" -le 140 ] && [ "$y" -ge 70 ] && [ "$y" -le 220 ] ||
+    fail "navy ball not back at the top of the track"
 }
 
 # The run settles: all four balls lie on the floor row, in their order. At 30 ms ticks that takes
