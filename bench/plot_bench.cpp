@@ -17,9 +17,9 @@ struct TPlotCase {
 };
 
 const TPlotCase PlotCases[] = {
-    {0.03, 300, 9.81},           // the default run
-    {1, 20'000, 9.81},           // long steps: the balls fly far and bounce for ever
-    {59.999, 1'000'000, 1000},   // the wildest the tool allows, a million steps
+    {0.03, 300, 9.81},          // the default run
+    {1, 20'000, 9.81},          // long steps: the balls fly far and bounce for ever
+    {59.999, 1'000'000, 1000},  // the wildest the tool allows, a million steps
 };
 
 void BM_Plot(benchmark::State& state) {
@@ -36,7 +36,7 @@ void BM_Plot(benchmark::State& state) {
     events.Observe(step, balls);
   });
   for (auto _ : state)
-    benchmark::DoNotOptimize(RenderPlot(recorder, events.Events(), options, size));
+    benchmark::DoNotOptimize(RenderPlot(recorder, events.Events(), options, size).Image);
   SettleVectorState();
   state.SetLabel(QString("dt %1, %2 steps, %3x%4")
                      .arg(c.Dt)

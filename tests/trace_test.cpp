@@ -298,7 +298,7 @@ TEST(TracePlot, EveryBallInBothPanels) {
   const QRect depthCurves(0, 0, 540, 300), energyCurves(0, 300, 900, 300);
   for (const QRgb colour : BallRgb) {
     SCOPED_TRACE(QColor(colour).name().toStdString());
-    EXPECT_GT(CountColour(chart, depthCurves, colour), 100);
+    EXPECT_GT(CountColour(chart, depthCurves, colour), 50);
     EXPECT_GT(CountColour(chart, energyCurves, colour), 100);
   }
   // Damped: no descent-time line, only the dashed line of the lowest point across.

@@ -1,6 +1,8 @@
-// Pieces the tool's charts are drawn from: ticks, panels with axes, and curves.
+// Pieces the tool's charts are drawn from: sizes, text that never meets other text, axes, curves
+// drawn column by column, and legends.
 #include "chart.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetricsF>
@@ -10,11 +12,22 @@ namespace cycloid {
 
 namespace {
 
+const QColor Background(245, 245, 245);
 const QColor GridColour(225, 225, 225);
+
+// Points of a curve in one piece: short enough that stroking it never meets itself much.
+constexpr std::size_t PiecePoints = 64;
+
+QFont SansSerif(double pixels, bool bold = false) {
+  QFont font("Sans Serif");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  font.setBold(bold);
+  return font;
+}
 
 }  // namespace
 
-// Round numbers for axis ticks: about `count` of them, steps of 1, 2 or 5 times a power of ten.
 std::vector<double> Ticks(TRange range, int count) {
   const double rough = (range.High - range.Low) / count;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
@@ -31,67 +44,326 @@ std::vector<double> Ticks(TRange range, int count) {
 
 QString Number(double value) { return QString::number(value, 'g', 6); }
 
-void DrawAxes(QPainter& painter, const TPanel& panel, const QString& valueLabel,
-              const QString& timeLabel, double fontPixels) {
-  const QFontMetricsF metrics(painter.font());
+TChartStyle::TChartStyle(QSize size)
+    : Size(size),
+      Em(std::clamp(std::min(size.width() / 80.0, size.height() / 50.0), 9.0, 48.0)),
+      LineWidth(std::max(2.0, Em / 5.5)),
+      Font(SansSerif(Em)),
+      TitleFont(SansSerif(Em * 1.3, true)) {}
+
+TChart::TChart(QSize size) : m_image(size, QImage::Format_RGB32), m_style(size) {
+  m_image.fill(Background);
+  m_painter.begin(&m_image);
+  m_painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+QImage TChart::Finish() {
+  m_painter.end();
+  return m_image;
+}
+
+bool TChart::IsFree(const QRectF& box) const {
+  if (!QRectF(m_image.rect()).contains(box)) return false;
+  return std::none_of(m_taken.begin(), m_taken.end(),
+                      [&](const QRectF& taken) { return taken.intersects(box); });
+}
+
+QRectF TChart::BoxAt(const QString& text, const QFont& font, QPointF topLeft) const {
+  const QFontMetricsF metrics(font);
+  return {topLeft, QSizeF(metrics.horizontalAdvance(text), metrics.height())};
+}
+
+bool TChart::Reserve(const QRectF& box) {
+  if (!IsFree(box)) return false;
+  m_taken.push_back(box);
+  return true;
+}
+
+void TChart::Record(const QString& text, const QRectF& box) { m_texts.push_back({text, box}); }
+
+bool TChart::Place(const QString& text, const QFont& font, QPointF topLeft, QColor colour,
+                   QColor background) {
+  const QRectF box = BoxAt(text, font, topLeft);
+  if (!Reserve(box)) return false;
+  if (background.isValid()) m_painter.fillRect(box, background);
+  m_painter.setFont(font);
+  m_painter.setPen(colour);
+  m_painter.drawText(QPointF(box.left(), box.top() + QFontMetricsF(font).ascent()), text);
+  Record(text, box);
+  return true;
+}
+
+bool TChart::PlaceUpward(const QString& text, const QFont& font, QPointF centre) {
+  const QFontMetricsF metrics(font);
+  const double length = metrics.horizontalAdvance(text), height = metrics.height();
+  const QRectF box(centre.x() - height / 2, centre.y() - length / 2, height, length);
+  if (!Reserve(box)) return false;
+  m_painter.save();
+  m_painter.setFont(font);
+  m_painter.setPen(Qt::black);
+  m_painter.translate(centre);
+  m_painter.rotate(-90);
+  m_painter.drawText(QPointF(-length / 2, -height / 2 + metrics.ascent()), text);
+  m_painter.restore();
+  Record(text, box);
+  return true;
+}
+
+double TChart::PlaceTitle(const QString& title) {
+  const double width = m_image.width() - 2 * m_style.Em;
+  const double top = 0.5 * m_style.Em;
+  // The title font if the title fits, else smaller ones down to the body's.
+  for (double pixels = m_style.TitleFont.pixelSize(); pixels >= m_style.Em; pixels -= 1) {
+    const QFont font = SansSerif(pixels, true);
+    const double advance = QFontMetricsF(font).horizontalAdvance(title);
+    if (advance <= width && Place(title, font, QPointF((m_image.width() - advance) / 2, top)))
+      return top + QFontMetricsF(font).height();
+  }
+  // On two lines, broken after the colon, each shortened if it must be.
+  const QFont font = SansSerif(m_style.Em, true);
+  const QFontMetricsF metrics(font);
+  const qsizetype colon = title.indexOf(": ");
+  QStringList lines =
+      colon < 0 ? QStringList{title} : QStringList{title.left(colon + 1), title.mid(colon + 2)};
+  double y = top;
+  for (QString line : lines) {
+    line = metrics.elidedText(line, Qt::ElideRight, width);
+    Place(line, font, QPointF((m_image.width() - metrics.horizontalAdvance(line)) / 2, y));
+    y += metrics.height();
+  }
+  return y;
+}
+
+double TChart::ValueAxisWidth(TRange values) const {
+  const QFontMetricsF metrics(m_style.Font);
+  double widest = 0;
+  for (const double v : Ticks(values, 6))
+    widest = std::max(widest, metrics.horizontalAdvance(Number(v)));
+  return widest + 0.5 * m_style.Em + metrics.height() + 0.8 * m_style.Em;
+}
+
+void TChart::DrawAxes(const TPanel& panel, const QStringList& valueLabels,
+                      const QString& acrossLabel) {
+  const double em = m_style.Em;
+  const QFontMetricsF metrics(m_style.Font);
+  QPainter& painter = m_painter;
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(panel.Frame, Qt::white);
-  for (const double t : Ticks(panel.Across, 8)) {
-    const double x = panel.X(t);
-    painter.setPen(GridColour);
-    painter.drawLine(QPointF(x, panel.Frame.top()), QPointF(x, panel.Frame.bottom()));
-    painter.setPen(Qt::black);
-    painter.drawLine(QPointF(x, panel.Frame.bottom()), QPointF(x, panel.Frame.bottom() + 5));
-    const QString text = Number(t);
-    painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2,
-                             panel.Frame.bottom() + 6 + metrics.ascent()),
-                     text);
-  }
-  for (const double v : Ticks(panel.Values, 6)) {
-    const double y = panel.Y(v);
-    painter.setPen(GridColour);
-    painter.drawLine(QPointF(panel.Frame.left(), y), QPointF(panel.Frame.right(), y));
-    painter.setPen(Qt::black);
-    painter.drawLine(QPointF(panel.Frame.left() - 5, y), QPointF(panel.Frame.left(), y));
-    const QString text = Number(v);
-    painter.drawText(QPointF(panel.Frame.left() - 8 - metrics.horizontalAdvance(text),
-                             y + metrics.ascent() / 2 - 1),
-                     text);
+
+  // As many ticks as their labels have room for.
+  const auto tickLabels = [&](bool across, int count) {
+    std::vector<std::pair<double, QRectF>> labels;
+    const TRange range = across ? panel.Across : panel.Values;
+    for (const double t : Ticks(range, count)) {
+      const QString text = Number(t);
+      const double advance = metrics.horizontalAdvance(text);
+      const QRectF box = across
+                             ? QRectF(panel.X(t) - advance / 2, panel.Frame.bottom() + 0.4 * em,
+                                      advance, metrics.height())
+                             : QRectF(panel.Frame.left() - 0.5 * em - advance,
+                                      panel.Y(t) - metrics.height() / 2, advance, metrics.height());
+      // A label at the end of an axis that would stick out of the picture is left out.
+      if (QRectF(m_image.rect()).contains(box)) labels.emplace_back(t, box);
+    }
+    return labels;
+  };
+  const auto fits = [&](const std::vector<std::pair<double, QRectF>>& labels, bool across) {
+    if (labels.size() < 2) return false;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (!IsFree(labels[i].second)) return false;
+      if (i == 0) continue;
+      const QRectF& a = labels[i - 1].second;
+      const QRectF& b = labels[i].second;
+      const double gap = across ? std::max(b.left() - a.right(), a.left() - b.right())
+                                : std::max(b.top() - a.bottom(), a.top() - b.bottom());
+      if (gap < (across ? 1.0 : 0.3) * em) return false;
+    }
+    return true;
+  };
+  for (const bool across : {true, false}) {
+    std::vector<std::pair<double, QRectF>> labels;
+    for (const int count : {10, 8, 6, 5, 4, 3, 2}) {
+      labels = tickLabels(across, count);
+      if (fits(labels, across)) break;
+      labels.clear();
+    }
+    for (const auto& [t, box] : labels) {
+      painter.setPen(GridColour);
+      const double at = across ? panel.X(t) : panel.Y(t);
+      if (across) {
+        painter.drawLine(QPointF(at, panel.Frame.top()), QPointF(at, panel.Frame.bottom()));
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(at, panel.Frame.bottom()),
+                         QPointF(at, panel.Frame.bottom() + 0.3 * em));
+      } else {
+        painter.drawLine(QPointF(panel.Frame.left(), at), QPointF(panel.Frame.right(), at));
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(panel.Frame.left() - 0.3 * em, at),
+                         QPointF(panel.Frame.left(), at));
+      }
+      Place(Number(t), m_style.Font, box.topLeft());
+    }
   }
   painter.setPen(Qt::black);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(panel.Frame);
 
-  painter.save();
-  painter.translate(panel.Frame.left() - 5.2 * fontPixels, panel.Frame.center().y());
-  painter.rotate(-90);
-  painter.drawText(QPointF(-metrics.horizontalAdvance(valueLabel) / 2, 0), valueLabel);
-  painter.restore();
-  if (!timeLabel.isEmpty()) {
-    painter.drawText(QPointF(panel.Frame.center().x() - metrics.horizontalAdvance(timeLabel) / 2,
-                             panel.Frame.bottom() + 8 + 2 * metrics.height()),
-                     timeLabel);
+  // The value axis's label turned on its side, left of its tick labels; the first that fits.
+  double widest = 0;
+  for (const double t : Ticks(panel.Values, 6))
+    widest = std::max(widest, metrics.horizontalAdvance(Number(t)));
+  const double labelX = panel.Frame.left() - 0.5 * em - widest - 0.3 * em - metrics.height() / 2;
+  for (const QString& label : valueLabels) {
+    if (PlaceUpward(label, m_style.Font, QPointF(labelX, panel.Frame.center().y()))) break;
+  }
+  if (!acrossLabel.isEmpty()) {
+    const double advance = metrics.horizontalAdvance(acrossLabel);
+    Place(acrossLabel, m_style.Font,
+          QPointF(panel.Frame.center().x() - advance / 2,
+                  panel.Frame.bottom() + 0.5 * em + metrics.height()));
   }
 }
 
 void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
                 const QColor& colour, double width, Qt::PenStyle style) {
   if (points.empty()) return;
-  QPainterPath path(panel.At(points.front().X, points.front().Y));
-  for (const auto& p : points)
-    path.lineTo(panel.At(p.X, p.Y));
   painter.save();
   painter.setClipRect(panel.Frame);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(Qt::NoBrush);
-  if (colour == QColor(Qt::yellow)) {
-    // Yellow alone barely shows on white: an olive edge under it.
-    painter.setPen(QPen(QColor(150, 140, 0), width + 2, style, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(path);
+  const std::vector<QColor> layers =
+      colour == QColor(Qt::yellow) ? std::vector<QColor>{QColor(150, 140, 0), colour}  // an edge
+                                   : std::vector<QColor>{colour};                      // to see it
+  if (points.size() == 1) {
+    // A run of no steps: its start, as a dot that shows whole even on the panel's edge.
+    const double radius = 2.5 * width;
+    painter.setClipRect(panel.Frame.adjusted(-radius - 2, -radius - 2, radius + 2, radius + 2));
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(layers[i]);
+      const double r = radius + (i + 1 < layers.size() ? 1 : 0);
+      painter.drawEllipse(panel.At(points[0].X, points[0].Y), r, r);
+    }
+    painter.restore();
+    return;
   }
-  painter.setPen(QPen(colour, width, style, Qt::RoundCap, Qt::RoundJoin));
-  painter.drawPath(path);
+
+  // Column by column of pixels: where the curve only passes, the first, the lowest and highest
+  // in the order they came, and the last point, joined by a line; where it sweeps up and down
+  // within the column, a bar over the whole sweep, which the line between two such columns
+  // would only fill again. The cost is set by the width, whatever the points do.
+  std::vector<std::vector<QPointF>> runs(1);
+  std::vector<QRect> bars;  // one column of device pixels each
+  const double sweep = 2 * width;
+  bool previousBar = false;
+  std::size_t i = 0;
+  while (i < points.size()) {
+    const QPointF first = panel.At(points[i].X, points[i].Y);
+    const double column = std::floor(first.x());
+    QPointF low = first, high = first, last = first;
+    std::size_t lowAt = i, highAt = i;
+    std::size_t j = i + 1;
+    for (; j < points.size(); ++j) {
+      const QPointF p = panel.At(points[j].X, points[j].Y);
+      if (std::floor(p.x()) != column) break;
+      if (p.y() < low.y()) low = p, lowAt = j;
+      if (p.y() > high.y()) high = p, highAt = j;
+      last = p;
+    }
+    std::vector<QPointF>& run = runs.back();
+    if (high.y() - low.y() > sweep) {
+      const int top = static_cast<int>(std::floor(low.y() - width / 2));
+      const int bottom = static_cast<int>(std::ceil(high.y() + width / 2));
+      bars.emplace_back(static_cast<int>(column), top, 1, bottom - top);
+      // Between two bars the line would run inside them: it starts again after this one.
+      if (!previousBar && !run.empty()) run.push_back(first);
+      if (run.size() > 1) runs.emplace_back();
+      runs.back() = {last};
+      previousBar = true;
+      i = j;
+      continue;
+    }
+    for (const QPointF& p :
+         {first, lowAt <= highAt ? low : high, lowAt <= highAt ? high : low, last}) {
+      if (run.empty() || run.back() != p) run.push_back(p);
+    }
+    previousBar = false;
+    i = j;
+  }
+
+  for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+    const double penWidth = width + (layer + 1 < layers.size() ? 2 : 0);
+    // Bars side by side make a band as wide as the sweeps go on; they are whole pixels, filled
+    // without smoothing, so even a picture full of them costs little more than its area.
+    const int grow = static_cast<int>(std::lround((penWidth - width) / 2));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const QRect& bar : bars)
+      painter.fillRect(bar.adjusted(0, -grow, 0, grow), layers[layer]);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(layers[layer], penWidth, style, Qt::RoundCap, Qt::RoundJoin);
+    painter.setBrush(Qt::NoBrush);
+    double travelled = 0;  // keeps the dashes running from piece to piece
+    for (const std::vector<QPointF>& run : runs) {
+      for (std::size_t start = 0; start + 1 < run.size(); start += PiecePoints - 1) {
+        const std::size_t end = std::min(start + PiecePoints, run.size());
+        QPainterPath piece(run[start]);
+        double length = 0;
+        for (std::size_t k = start + 1; k < end; ++k) {
+          piece.lineTo(run[k]);
+          length += std::hypot(run[k].x() - run[k - 1].x(), run[k].y() - run[k - 1].y());
+        }
+        // (An offset turns a solid pen into a dashed one without dashes: only dashes get one.)
+        if (style != Qt::SolidLine) pen.setDashOffset(travelled / penWidth);
+        painter.setPen(pen);
+        painter.drawPath(piece);
+        travelled += length;
+      }
+    }
+  }
   painter.restore();
+}
+
+QSizeF LegendSize(const TChart& chart, const std::vector<TLegendRow>& rows) {
+  const double em = chart.Style().Em;
+  const QFontMetricsF metrics(chart.Style().Font);
+  double widest = 0;
+  for (const TLegendRow& row : rows)
+    widest = std::max(widest, metrics.horizontalAdvance(row.Text));
+  return {0.5 * em + 2.7 * em + 0.5 * em + widest + 0.7 * em,
+          metrics.height() * 1.25 * static_cast<double>(rows.size()) + 0.6 * em};
+}
+
+bool DrawLegend(TChart& chart, QPointF topLeft, const std::vector<TLegendRow>& rows) {
+  const QRectF box(topLeft, LegendSize(chart, rows));
+  if (!chart.Reserve(box)) return false;
+  const double em = chart.Style().Em;
+  const QFontMetricsF metrics(chart.Style().Font);
+  QPainter& painter = chart.Painter();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::gray, 1));
+  painter.setBrush(Qt::white);
+  painter.drawRect(box);
+  painter.setFont(chart.Style().Font);
+  const double rowHeight = metrics.height() * 1.25;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TLegendRow& row = rows[i];
+    const double middle = box.top() + 0.3 * em + rowHeight * (static_cast<double>(i) + 0.5);
+    if (row.Colour == QColor(Qt::yellow)) {
+      painter.setPen(QPen(QColor(150, 140, 0), row.Width + 2, row.Style, Qt::FlatCap));
+      painter.drawLine(QPointF(box.left() + 0.5 * em, middle),
+                       QPointF(box.left() + 3.2 * em, middle));
+    }
+    painter.setPen(QPen(row.Colour, row.Width, row.Style, Qt::FlatCap));
+    painter.drawLine(QPointF(box.left() + 0.5 * em, middle),
+                     QPointF(box.left() + 3.2 * em, middle));
+    const QRectF text(QPointF(box.left() + 3.7 * em, middle - metrics.height() / 2),
+                      QSizeF(metrics.horizontalAdvance(row.Text), metrics.height()));
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(text.left(), text.top() + metrics.ascent()), row.Text);
+    chart.Record(row.Text, text);
+  }
+  painter.restore();
+  return true;
 }
 
 }  // namespace cycloid

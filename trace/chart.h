@@ -1,12 +1,17 @@
-// Pieces the tool's charts are drawn from: ticks, panels with axes, and curves.
+// Pieces the tool's charts are drawn from: sizes that grow with the picture, text placed so that
+// no two texts meet, panels with axes and ticks, curves whose cost follows the picture's width,
+// and a legend.
 #pragma once
 
 #include <vector>
 
 #include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 namespace cycloid {
 
@@ -38,19 +43,98 @@ struct TPanel {
   QPointF At(double x, double v) const { return {X(x), Y(v)}; }
 };
 
+/// A text of a chart and the box it takes on the picture.
+struct TChartText {
+  QString Text;
+  QRectF Box;
+};
+
+/// The sizes of a chart's text, lines and gaps, grown with its picture: readable from the
+/// smallest picture the tool draws (400 x 300) to the largest (8000 x 8000).
+struct TChartStyle {
+  explicit TChartStyle(QSize size);
+
+  QSize Size;
+  double Em;         ///< the body text's size in pixels; margins are multiples of it
+  double LineWidth;  ///< of the curves
+  QFont Font;        ///< body text: ticks, labels, legend
+  QFont TitleFont;
+};
+
+/// A chart being drawn: its picture, its style, and every text placed on it so far. A text is
+/// only drawn where it stays inside the picture and meets no other; Place says whether it was.
+class TChart {
+ public:
+  explicit TChart(QSize size);
+
+  QImage& Image() { return m_image; }
+  QPainter& Painter() { return m_painter; }
+  const TChartStyle& Style() const { return m_style; }
+  /// Every text drawn, with its box.
+  const std::vector<TChartText>& Texts() const { return m_texts; }
+
+  /// Whether a box lies inside the picture and meets no text placed so far.
+  bool IsFree(const QRectF& box) const;
+  /// The box `text` takes in `font` with its top left corner at `topLeft`.
+  QRectF BoxAt(const QString& text, const QFont& font, QPointF topLeft) const;
+  /// How wide the value axis of `values` is on the panel's left: its tick labels and its label
+  /// turned on its side, with their gaps.
+  double ValueAxisWidth(TRange values) const;
+  /// Draws `text` in `font` with its box's top left corner at `topLeft`, if that box is free.
+  bool Place(const QString& text, const QFont& font, QPointF topLeft, QColor colour = Qt::black,
+             QColor background = QColor());
+  /// The same turned a quarter to the left (reading upward), centred on `centre`.
+  bool PlaceUpward(const QString& text, const QFont& font, QPointF centre);
+  /// Takes a box for something other than text (a legend), if it is free.
+  bool Reserve(const QRectF& box);
+  /// Notes a text drawn inside a box already taken (a legend's rows).
+  void Record(const QString& text, const QRectF& box);
+
+  /// The title, centred above `top`: in the title font if it fits the width, else smaller, and
+  /// on two lines (broken after ": ") if it must. Returns the height it took.
+  double PlaceTitle(const QString& title);
+
+  /// Draws the panel's white frame with a grid, ticks and their labels (as many as fit without
+  /// meeting), the vertical axis's label turned on its side (the first of `valueLabels` that
+  /// fits), and (unless empty) the horizontal axis's label below.
+  void DrawAxes(const TPanel& panel, const QStringList& valueLabels, const QString& acrossLabel);
+
+  /// The picture, once everything is drawn.
+  QImage Finish();
+
+ private:
+  QImage m_image;
+  QPainter m_painter;
+  TChartStyle m_style;
+  std::vector<TChartText> m_texts;
+  std::vector<QRectF> m_taken;  ///< every box taken, text or not
+};
+
 /// Round numbers for axis ticks: about `count` of them, steps of 1, 2 or 5 times a power of ten.
 std::vector<double> Ticks(TRange range, int count);
 
 /// A tick's label: up to six significant digits, with a decimal point in any locale.
 QString Number(double value);
 
-/// The panel's white frame with a grid, ticks and their labels, the vertical axis's label turned
-/// on its side, and (unless empty) the horizontal axis's label below.
-void DrawAxes(QPainter& painter, const TPanel& panel, const QString& valueLabel,
-              const QString& acrossLabel, double fontPixels);
-
-/// A curve through `points`, clipped to the panel.
+/// A curve through `points` (in the order of their X), clipped to the panel. Its cost grows with
+/// the panel's width, not with the number of points or how wildly they move: in each column of
+/// device pixels only the first, lowest, highest and last point count, and the curve is stroked
+/// in short pieces. A curve of one point is drawn as a dot.
 void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
                 const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine);
+
+/// One row of a legend: a short line in the curve's colour and style, and its text.
+struct TLegendRow {
+  QString Text;
+  QColor Colour;
+  double Width;
+  Qt::PenStyle Style = Qt::SolidLine;
+};
+
+/// The size a legend of these rows takes.
+QSizeF LegendSize(const TChart& chart, const std::vector<TLegendRow>& rows);
+
+/// Draws a legend with its top left corner at `topLeft`, if its box is free.
+bool DrawLegend(TChart& chart, QPointF topLeft, const std::vector<TLegendRow>& rows);
 
 }  // namespace cycloid

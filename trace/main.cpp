@@ -102,7 +102,8 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
   if (options.Frame) outputs.SetContents("--frame", Encode(frame, options.Frame->Format));
   if (options.Plot) {
     const QImage chart = RenderPlot(*plotRecorder, recorder.Events(), options,
-                                    QSize(options.PlotWidth, options.PlotHeight));
+                                    QSize(options.PlotWidth, options.PlotHeight))
+                             .Image;
     outputs.SetContents("--plot", Encode(chart, options.Plot->Format));
   }
   if (movie) outputs.SetContents("--movie", movie->Finish());
@@ -134,7 +135,8 @@ int Sweep(const TTraceOptions& options, TOutputSet& outputs) {
     outputs.SetContents("--summary", FormatSweepSummary(options, starts, sweeps));
   if (options.Plot) {
     const QImage chart =
-        RenderSweepPlot(options, starts, sweeps, QSize(options.PlotWidth, options.PlotHeight));
+        RenderSweepPlot(options, starts, sweeps, QSize(options.PlotWidth, options.PlotHeight))
+            .Image;
     outputs.SetContents("--plot", Encode(chart, options.Plot->Format));
   }
   return 0;

@@ -38,14 +38,20 @@ class TPlotRecorder {
   std::array<std::array<std::vector<TBucket>, 2>, 4> m_buckets;  ///< [ball][depth, energy]
 };
 
+/// A chart, and the texts on it with their boxes.
+struct TChartPicture {
+  QImage Image;
+  std::vector<TChartText> Texts;
+};
+
 /// Draws the chart: depths above, energies below, with axes, reference lines, markers where
 /// the balls leave the track, a legend and a title.
-QImage RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4>& events,
-                  const TTraceOptions& options, QSize size);
+TChartPicture RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4>& events,
+                         const TTraceOptions& options, QSize size);
 
 /// Draws the sweep's chart: time to the bottom against release depth, one curve per track, each
 /// with its theory dashed in the same colour, axes with units and a legend.
-QImage RenderSweepPlot(const TTraceOptions& options, const std::vector<double>& starts,
-                       const std::vector<TSweepResult>& sweeps, QSize size);
+TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<double>& starts,
+                              const std::vector<TSweepResult>& sweeps, QSize size);
 
 }  // namespace cycloid

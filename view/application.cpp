@@ -4,16 +4,24 @@
 #include <cfenv>
 #include <exception>
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include "commandline.h"
+
 namespace cycloid {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("cycloid");
+  setApplicationVersion(ProgramVersion);
+  // The desktop entry and the icon the installed program is known by, so that docks and task
+  // bars show it with its launcher.
+  setDesktopFileName(DesktopId);
+  setWindowIcon(QIcon(":/icons/cycloid.svg"));
 }
 
 void TApplication::Initialize() {
@@ -46,12 +54,20 @@ int TApplication::Run() {
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
+  } catch (...) {
+    HandleException();
+  }
+  return false;
+}
+
+void TApplication::HandleException() {
+  try {
+    throw;
   } catch (const std::exception& error) {
     ShowException(QString::fromLocal8Bit(error.what()));
   } catch (...) {
     ShowException("Unknown error");
   }
-  return false;
 }
 
 void TApplication::ShowException(const QString& text) {

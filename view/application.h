@@ -21,6 +21,9 @@ class TDestroyedWindowFilter : public QAbstractNativeEventFilter {
   QPointer<QWidget> m_window;  ///< gone once the window has been closed and deleted
 };
 
+/// The name of the program's desktop entry and of its metadata.
+inline constexpr const char* DesktopId = "org.cycloid.cycloid";
+
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
@@ -42,6 +45,9 @@ class TApplication : public QApplication {
   /// Dispatches an event; an error escaping its handler is shown in a message box, and the
   /// program goes on.
   bool notify(QObject* receiver, QEvent* event) override;
+
+  /// Shows the error being handled (inside a catch block) as ShowException does.
+  void HandleException();
 
   /// Shows an error's text with an OK button and the stop icon.
   void ShowException(const QString& text);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "application.h"
 #include "scene.h"
 #include "ui_unit1.h"
 
@@ -11,7 +12,8 @@ namespace cycloid {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent, TClock clock)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_balls(std::move(clock)) {
   m_ui->setupUi(this);
   Button1 = m_ui->Button1;
   move(StoredPlace);
@@ -33,7 +35,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFo
 
   // The timer runs from here on; its first tick comes once the event loop runs.
   Timer1->start();
-  emit OnCreate();
+  // An error escaping the create handler is shown like one escaping any other handler, and the
+  // window goes on being made.
+  try {
+    emit OnCreate();
+  } catch (...) {
+    static_cast<TApplication*>(QCoreApplication::instance())->HandleException();
+  }
 }
 
 TForm1::~TForm1() = default;

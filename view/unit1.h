@@ -30,7 +30,8 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  /// `clock` is what the ball set's ticks read: the wall clock, or a test's own.
+  explicit TForm1(QWidget* parent = nullptr, TClock clock = Now);
   ~TForm1() override;
 
   QPushButton* Button1;  ///< "Neustart"

@@ -1,0 +1,129 @@
+// Tests of the charts' layout, computed from the texts they place: every label inside the
+// picture and none over another, at every size the tool draws.
+#include "plot.h"
+
+#include <gtest/gtest.h>
+
+#include "sweep.h"
+
+namespace cycloid {
+namespace {
+
+struct TRunChart {
+  TTraceOptions Options;
+  TPlotRecorder Recorder;
+  TEventRecorder Events;
+
+  explicit TRunChart(TTraceOptions options)
+      : Options(options), Recorder(options.Dt, options.Steps) {
+    RunSteps(Options.Scenario, Options.Dt, Options.Steps,
+             [&](long long step, const TBallSet& balls) {
+               Recorder.Observe(step, balls);
+               Events.Observe(step, balls);
+             });
+  }
+  TChartPicture Render(QSize size) const {
+    return RenderPlot(Recorder, Events.Events(), Options, size);
+  }
+};
+
+TTraceOptions Options(double dt, long long steps, double damping = Damping) {
+  TTraceOptions options;
+  options.Dt = dt;
+  options.Steps = steps;
+  options.Scenario.Damping = damping;
+  return options;
+}
+
+bool Has(const TChartPicture& chart, const QString& start) {
+  return std::any_of(chart.Texts.begin(), chart.Texts.end(),
+                     [&](const TChartText& t) { return t.Text.startsWith(start); });
+}
+
+void ExpectReadable(const TChartPicture& chart) {
+  const QRectF picture(chart.Image.rect());
+  for (std::size_t i = 0; i < chart.Texts.size(); ++i) {
+    const TChartText& a = chart.Texts[i];
+    EXPECT_TRUE(picture.contains(a.Box)) << a.Text.toStdString();
+    EXPECT_GE(a.Box.height(), 9) << a.Text.toStdString();  // pixels: readable
+    for (std::size_t j = i + 1; j < chart.Texts.size(); ++j) {
+      EXPECT_FALSE(a.Box.intersects(chart.Texts[j].Box))
+          << a.Text.toStdString() << " meets " << chart.Texts[j].Text.toStdString();
+    }
+  }
+}
+
+const QSize Sizes[] = {{400, 300}, {400, 8000}, {8000, 300}, {640, 480}, {1200, 800}, {3000, 2000}};
+
+TEST(PlotLayout, RunChartsAtEverySize) {
+  const TRunChart charts[] = {
+      TRunChart(Options(0.03, 300)),       // the default run
+      TRunChart(Options(0.001, 2500, 1)),  // undamped: the descent-time line too
+      TRunChart(Options(0.03, 0)),         // no steps: the starts alone
+      TRunChart(Options(1, 5000)),         // wild: ticks of five digits
+  };
+  for (const TRunChart& run : charts) {
+    for (const QSize size : Sizes) {
+      SCOPED_TRACE(QString("dt %1, %2 steps, %3x%4")
+                       .arg(run.Options.Dt)
+                       .arg(run.Options.Steps)
+                       .arg(size.width())
+                       .arg(size.height())
+                       .toStdString());
+      const TChartPicture chart = run.Render(size);
+      ASSERT_EQ(chart.Image.size(), size);
+      ExpectReadable(chart);
+      // What a reader needs is there: the title, both axes' labels, the legend.
+      EXPECT_TRUE(Has(chart, "Depth and energy") || Has(chart, "dt = "));
+      EXPECT_TRUE(Has(chart, "depth"));
+      EXPECT_TRUE(Has(chart, "energy"));
+      EXPECT_TRUE(Has(chart, "time (s)"));
+      for (const char* ball : {"navy, start", "red, start", "green, start", "yellow, start"})
+        EXPECT_TRUE(Has(chart, ball)) << ball;
+      // At least two tick labels on each of the four axes.
+      const auto numbers =
+          std::count_if(chart.Texts.begin(), chart.Texts.end(), [](const TChartText& t) {
+            bool number = false;
+            t.Text.toDouble(&number);
+            return number;
+          });
+      EXPECT_GE(numbers, 8);
+    }
+  }
+}
+
+TEST(PlotLayout, SweepChartsAtEverySize) {
+  TTraceOptions options = Options(0.001, 5000, 1);
+  options.Sweep = 20;
+  const std::vector<double> starts = EvenDepths(0, 7, options.Sweep);
+  std::vector<TSweepResult> sweeps;
+  for (const TTrackShape shape :
+       {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline}) {
+    const TSweep sweep{TTrack{shape}, options.Dt, options.Steps, Gravity, 1.0};
+    sweeps.push_back({sweep.Track, ArrivalSteps(sweep, starts)});
+  }
+  for (const QSize size : Sizes) {
+    SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    const TChartPicture chart = RenderSweepPlot(options, starts, sweeps, size);
+    ExpectReadable(chart);
+    EXPECT_TRUE(Has(chart, "release depth"));
+    EXPECT_TRUE(Has(chart, "time"));
+    for (const char* track : {"cycloid, simulated", "circle, simulated", "incline, simulated"})
+      EXPECT_TRUE(Has(chart, track)) << track;
+  }
+}
+
+// A run of no steps shows where the balls start: a dot of each colour in each panel.
+TEST(PlotLayout, NoStepsShowsTheStarts) {
+  const TChartPicture chart = TRunChart(Options(0.03, 0)).Render(QSize(640, 480));
+  for (const QRgb colour : {qRgb(0, 0, 128), qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(255, 255, 0)}) {
+    int count = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        count += chart.Image.pixel(x, y) == colour;
+    EXPECT_GT(count, 20) << QColor(colour).name().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace cycloid
