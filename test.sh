@@ -15,3 +15,5 @@ for preset in release asan web; do
   cycloid_build "$preset"
   ctest --preset "$preset"
 done
+echo "== package"
+tests/package_test.sh "$(./package.sh)"

@@ -1,11 +1,13 @@
 # Shared by run.sh and test.sh: install what is missing, then configure and build a preset.
 
 # Packages a fresh Debian or Ubuntu machine needs to build and run the project, and to test it:
-# window tests run the real program on Xvfb, bare and under openbox, and look at screenshots.
-CYCLOID_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libgif-dev libgtest-dev libbenchmark-dev
-  fonts-dejavu-core)
-CYCLOID_TEST_PACKAGES=("${CYCLOID_BUILD_PACKAGES[@]}" xvfb xauth x11-utils xdotool openbox wmctrl locales
-  imagemagick)
+# window tests run the real program on Xvfb, bare and under openbox, and on weston (Wayland).
+# The program loads Qt's platform plugins (X11 and Wayland) and its SVG icon engine at run time.
+CYCLOID_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libgif-dev libgtest-dev
+  libbenchmark-dev help2man fonts-dejavu-core qt6-qpa-plugins qt6-wayland libqt6svg6)
+CYCLOID_PACKAGE_PACKAGES=("${CYCLOID_BUILD_PACKAGES[@]}" dpkg-dev lintian)
+CYCLOID_TEST_PACKAGES=("${CYCLOID_PACKAGE_PACKAGES[@]}" xvfb xauth x11-utils xdotool openbox
+  wmctrl weston locales imagemagick man-db groff-base desktop-file-utils appstream)
 
 cycloid_install_missing() {
   local missing=()

@@ -2,7 +2,10 @@
 #include "unit1.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPainterPath>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
+#include <tuple>
 
 #include "track.h"
 
@@ -135,6 +140,103 @@ TEST_F(WindowTest, AnEscapingErrorShowsABoxAndTheProgramGoesOn) {
   QTest::qWait(200);
   EXPECT_TRUE(form.Timer1->isActive());
   EXPECT_GT(form.Balls().Masses()[0].Y, y);
+}
+
+// The window tells the platform who it is: its icon and its desktop entry.
+TEST_F(WindowTest, ShowsItsIconAndNamesItsDesktopEntry) {
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "org.cycloid.cycloid");
+  EXPECT_FALSE(form.windowIcon().isNull());
+  EXPECT_FALSE(form.windowIcon().pixmap(48, 48).isNull());
+}
+
+// The icon's artwork stays inside its rounded square at the sizes desktops show it.
+TEST(Icon, ArtworkStaysInsideItsRoundedSquare) {
+  const QIcon icon(":/icons/cycloid.svg");
+  for (const int size : {16, 24, 48, 256}) {
+    SCOPED_TRACE(size);
+    const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(size, size));
+    // The square: 2 to 62 of 64 with corners of radius 11, and the smoothing's pixel around it.
+    const double scale = size / 64.0;
+    QPainterPath square;
+    square.addRoundedRect(QRectF(2, 2, 60, 60).adjusted(-0.75, -0.75, 0.75, 0.75), 11.75, 11.75);
+    int inside = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const QPointF centre((x + 0.5) / scale, (y + 0.5) / scale);
+        const double grace = 1 / scale;  // one pixel of smoothing, in the icon's units
+        const bool near =
+            square.contains(centre) ||
+            square.intersects(QRectF(centre - QPointF(grace, grace), QSizeF(2 * grace, 2 * grace)));
+        if (!near) {
+          EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << ", " << y;
+        }
+        inside += qAlpha(image.pixel(x, y)) == 255;
+      }
+    }
+    EXPECT_GT(inside, size * size / 2);  // the square itself is drawn
+  }
+}
+
+// An error escaping the create handler at start-up shows the same box as later ones, and the
+// window goes on.
+TEST(StartUp, AnErrorInFormCreateShowsTheErrorBox) {
+  bool boxSeen = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxSeen = true;
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->text(), "the clock is broken");
+    box->button(QMessageBox::Ok)->click();
+  });
+  closer.start(20);
+  TForm1 form(nullptr, []() -> TDateTime { throw std::runtime_error("the clock is broken"); });
+  closer.stop();
+  EXPECT_TRUE(boxSeen);
+  EXPECT_TRUE(form.Timer1->isActive());
+}
+
+// The program answers --help and --version without a display, and refuses what it does not
+// know, while Qt's own options go to Qt.
+TEST(ProgramArguments, HelpVersionAndTheRest) {
+  QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+  bare.remove("DISPLAY");
+  bare.remove("WAYLAND_DISPLAY");
+  bare.remove("QT_QPA_PLATFORM");
+  const auto run = [&](const QStringList& arguments) {
+    QProcess process;
+    process.setProcessEnvironment(bare);
+    process.start(CYCLOID_PROGRAM, arguments);
+    EXPECT_TRUE(process.waitForFinished(20'000));
+    return std::tuple{process.exitCode(), process.readAllStandardOutput().toStdString(),
+                      process.readAllStandardError().toStdString()};
+  };
+  const auto [helpStatus, help, helpErr] = run({"--help"});
+  EXPECT_EQ(helpStatus, 0);
+  EXPECT_EQ(help.rfind("Usage: cycloid [OPTION]...", 0), 0u) << help;
+  EXPECT_EQ(std::get<1>(run({"-h"})), help);
+  const auto [versionStatus, version, versionErr] = run({"--version"});
+  EXPECT_EQ(versionStatus, 0);
+  EXPECT_EQ(version, "cycloid 1.0.0\n");
+  for (const QStringList& unknown : {QStringList{"--frobnicate"}, QStringList{"stray"},
+                                     QStringList{"-platform", "offscreen", "-x"}}) {
+    SCOPED_TRACE(unknown.join(' ').toStdString());
+    const auto [status, out, err] = run(unknown);
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("cycloid: unknown argument"), std::string::npos) << err;
+  }
+  // Qt's own platform option still works: the window runs off-screen until it is stopped.
+  QProcess offscreen;
+  offscreen.setProcessEnvironment(bare);
+  offscreen.start(CYCLOID_PROGRAM, {"-platform", "offscreen", "-reverse"});
+  ASSERT_TRUE(offscreen.waitForStarted());
+  EXPECT_FALSE(offscreen.waitForFinished(1500)) << offscreen.readAllStandardError().toStdString();
+  offscreen.kill();
+  offscreen.waitForFinished();
 }
 
 }  // namespace
