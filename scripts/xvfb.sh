@@ -1,4 +1,4 @@
-# Shared by the window tests and the benchmarks: X servers of their own, and clean-up.
+# Shared by the window tests and the benchmarks: display servers of their own, and clean-up.
 # Sourcing it makes a scratch folder $work and ends every process in $pids on exit.
 
 work=$(mktemp -d)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -42,6 +43,28 @@ class PaintCounter : public QObject {
 
  private:
   TForm1& m_form;
+};
+
+// Watches for the error box: checks it is one, notes its text, and closes it with OK after
+// calling `onBox`.
+class ErrorBoxCloser {
+ public:
+  explicit ErrorBoxCloser(std::function<void()> onBox = {}) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this, onBox] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      EXPECT_EQ(box->icon(), QMessageBox::Critical);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+      Text = box->text();
+      if (onBox) onBox();
+      box->button(QMessageBox::Ok)->click();
+    });
+    m_timer.start(20);
+  }
+  QString Text;  ///< of the last box seen
+
+ private:
+  QTimer m_timer;
 };
 
 class WindowTest : public testing::Test {
@@ -119,21 +142,9 @@ TEST_F(WindowTest, AnEscapingErrorShowsABoxAndTheProgramGoesOn) {
   form.Balls().Masses()[2].VY = std::numeric_limits<double>::max();
   form.Balls().Masses()[2].AY = 1e308;
 
-  bool boxSeen = false;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    boxSeen = true;
-    EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    EXPECT_NE(box->text().indexOf("overflow"), -1) << box->text().toStdString();
-    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-    form.Balls().Restart();
-    box->button(QMessageBox::Ok)->click();
-  });
-  closer.start(20);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return boxSeen; }, 5000));
-  closer.stop();
+  ErrorBoxCloser closer([&] { form.Balls().Restart(); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.Text.isEmpty(); }, 5000));
+  EXPECT_NE(closer.Text.indexOf("overflow"), -1) << closer.Text.toStdString();
 
   // The timer kept firing: the balls run again.
   const double y = form.Balls().Masses()[0].Y;
@@ -181,20 +192,9 @@ TEST(Icon, ArtworkStaysInsideItsRoundedSquare) {
 // An error escaping the create handler at start-up shows the same box as later ones, and the
 // window goes on.
 TEST(StartUp, AnErrorInFormCreateShowsTheErrorBox) {
-  bool boxSeen = false;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    boxSeen = true;
-    EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    EXPECT_EQ(box->text(), "the clock is broken");
-    box->button(QMessageBox::Ok)->click();
-  });
-  closer.start(20);
+  ErrorBoxCloser closer;
   TForm1 form(nullptr, []() -> TDateTime { throw std::runtime_error("the clock is broken"); });
-  closer.stop();
-  EXPECT_TRUE(boxSeen);
+  EXPECT_EQ(closer.Text, "the clock is broken");
   EXPECT_TRUE(form.Timer1->isActive());
 }
 

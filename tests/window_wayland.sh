@@ -4,14 +4,7 @@
 #   window_wayland.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../scripts/xvfb.sh"  # $work, and $pids ended on exit
 fail() {
   echo "FAIL: $*" >&2
   exit 1
