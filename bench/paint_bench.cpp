@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <benchmark/benchmark.h>
 
@@ -33,9 +34,9 @@ class MovingBalls {
 
 void Paint(TQtCanvas& canvas, QImage& image, const TBallSet& balls) {
   QPainter painter(&image);
-  canvas.BeginPaint(painter, ClientSize, ToQColor(clBtnFace));
+  canvas.BeginPaint();
   PaintScene(canvas, balls);
-  canvas.EndPaint();
+  canvas.EndPaint(painter, ClientSize, ToQColor(clBtnFace));
 }
 
 void BM_FirstPaint(benchmark::State& state) {
@@ -58,6 +59,39 @@ void BM_SteadyPaint(benchmark::State& state) {
     Paint(canvas, image, balls.Next());
 }
 BENCHMARK(BM_SteadyPaint)->Unit(benchmark::kMillisecond);
+
+// The operations of one paint, collected but not drawn: what knowing a tick's damage costs.
+void BM_SceneOperations(benchmark::State& state) {
+  MovingBalls balls;
+  TQtCanvas canvas;
+  for (auto _ : state) {
+    canvas.BeginPaint();
+    PaintScene(canvas, balls.Next());
+    benchmark::DoNotOptimize(canvas.Ops().data());
+  }
+}
+BENCHMARK(BM_SceneOperations)->Unit(benchmark::kMillisecond);
+
+// A tick's paint as the window makes it: the scene collected, the damage from its operations,
+// then a paint clipped to it.
+void BM_DamagedPaint(benchmark::State& state) {
+  QImage image(ClientSize, QImage::Format_RGB32);
+  MovingBalls balls;
+  TQtCanvas canvas;
+  for (int i = 0; i < 3; ++i)
+    Paint(canvas, image, balls.Next());
+  for (auto _ : state) {
+    canvas.BeginPaint();
+    PaintScene(canvas, balls.Next());
+    QRegion damage;
+    for (const TRect& r : ChangedReach(canvas.PreviousOps(), canvas.Ops()))
+      damage += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    QPainter painter(&image);
+    painter.setClipRegion(damage);
+    canvas.EndPaint(painter, ClientSize, ToQColor(clBtnFace), damage);
+  }
+}
+BENCHMARK(BM_DamagedPaint)->Unit(benchmark::kMillisecond);
 
 void BM_BareFill(benchmark::State& state) {
   QImage image(ClientSize, QImage::Format_RGB32);

@@ -102,9 +102,9 @@ TEST_F(RenderedScene, ReuseIsPixelIdenticalToAFreshPaint) {
       QImage image(ClientSize * ratio, QImage::Format_RGB32);
       image.setDevicePixelRatio(ratio);
       QPainter painter(&image);
-      kept.BeginPaint(painter, ClientSize, ToQColor(clBtnFace));
+      kept.BeginPaint();
       PaintScene(kept, run);
-      kept.EndPaint();
+      kept.EndPaint(painter, ClientSize, ToQColor(clBtnFace));
       painter.end();
       ASSERT_EQ(image, RenderScene(run, ClientSize, ratio)) << "frame " << frame;
       reused = std::max(reused, kept.ReusedOperations());
@@ -122,9 +122,9 @@ TEST_F(RenderedScene, TheKeptPictureCoversOnlyTheTrack) {
   TQtCanvas kept;
   for (int frame = 0; frame < 2; ++frame) {
     QPainter painter(&image);
-    kept.BeginPaint(painter, huge, ToQColor(clBtnFace));
+    kept.BeginPaint();
     PaintScene(kept, balls);
-    kept.EndPaint();
+    kept.EndPaint(painter, huge, ToQColor(clBtnFace));
     balls.Step(0.03);
   }
   ASSERT_GE(kept.ReusedOperations(), 1438u);  // the track, and a ball that has not moved yet

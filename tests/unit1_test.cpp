@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +18,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "qtcanvas.h"
+#include "scene.h"
 #include "track.h"
 
 namespace cycloid {
@@ -127,9 +130,22 @@ TEST_F(WindowTest, ATickRepaintsAtOnce) {
   QTest::qWait(5);
   form.Timer1Timer();  // no event loop in between: the paint must happen inside the handler
   EXPECT_EQ(paints.Count, 1);
-  // All of the client area but the button, which draws itself.
+  // The first tick after the window was shown repaints all of the client area but the button,
+  // which draws itself; the next only where the balls were and are.
   EXPECT_EQ(paints.LastRegion, QRegion(form.rect()) - form.Button1->geometry());
   EXPECT_GT(form.Balls().Masses()[3].Y, y);
+  const QPoint before(Round(40 * form.Balls().Masses()[3].X) + 80,
+                      Round(40 * form.Balls().Masses()[3].Y) + 80);
+  form.Balls().Masses()[3].X += 2;  // 80 pixels to the right
+  form.Timer1Timer();
+  EXPECT_EQ(paints.Count, 2);
+  const QPoint after(Round(40 * form.Balls().Masses()[3].X) + 80,
+                     Round(40 * form.Balls().Masses()[3].Y) + 80);
+  EXPECT_TRUE(paints.LastRegion.contains(before));
+  EXPECT_TRUE(paints.LastRegion.contains(after));
+  EXPECT_FALSE(paints.LastRegion.contains(QPoint(700, 100)));  // far from every ball
+  const QRect changed = paints.LastRegion.boundingRect();
+  EXPECT_LT(changed.width() * changed.height(), 400 * 300);
 }
 
 TEST_F(WindowTest, TheTimerDrivesTheBalls) {
@@ -151,6 +167,67 @@ TEST_F(WindowTest, AnEscapingErrorShowsABoxAndTheProgramGoesOn) {
   QTest::qWait(200);
   EXPECT_TRUE(form.Timer1->isActive());
   EXPECT_GT(form.Balls().Masses()[0].Y, y);
+}
+
+// What the window shows, as the window system has it (not a fresh rendering, as grab() would
+// make): the picture in the window's backing store.
+QImage OnScreen(TForm1& form) {
+  return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A tick repaints only what changed, and the window still shows, pixel for pixel, what a fresh
+// paint of the whole scene would: over hundreds of ticks, with restarts in flight, a resize and
+// a change of palette.
+TEST(Damage, TheWindowShowsWhatAFreshPaintWould) {
+  TDateTime time = 46371.5;
+  TForm1 form(nullptr, [&] { return time; });
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Timer1->stop();
+  QApplication::processEvents();
+  PaintCounter paints(form);
+  const QPalette original = QApplication::palette();
+  TQtCanvas fresh;
+  int smallRepaints = 0;
+  for (int tick = 0; tick < 320; ++tick) {
+    if (tick == 40 || tick == 41 || tick == 230) form.Button1Click();
+    if (tick == 90) QTest::mouseClick(form.Button1, Qt::LeftButton);
+    if (tick == 120) form.resize(640, 480);
+    if (tick == 140) form.resize(781, 626);
+    if (tick == 180) {
+      QPalette palette = original;
+      palette.setColor(QPalette::Button, QColor(200, 215, 235));
+      QApplication::setPalette(palette);
+    }
+    if (tick == 200) QApplication::setPalette(original);
+    QApplication::processEvents();  // what the window system asks for comes in between ticks
+    time += 30 / MSecsPerDay;
+    const int paintsBefore = paints.Count;
+    form.Timer1Timer();
+    if (paints.Count > paintsBefore &&
+        paints.LastRegion.boundingRect().width() * paints.LastRegion.boundingRect().height() <
+            form.width() * form.height() / 4)
+      ++smallRepaints;
+
+    QImage shown = OnScreen(form);
+    // A fresh paint of the whole scene (through a canvas that keeps the track's picture, which
+    // paints the same pixels as one that does not, and faster).
+    QImage expected(form.size(), QImage::Format_RGB32);
+    QPainter painter(&expected);
+    fresh.BeginPaint();
+    PaintScene(fresh, form.Balls());
+    fresh.EndPaint(painter, form.size(), ToQColor(clBtnFace));
+    painter.end();
+    ASSERT_EQ(shown.size(), expected.size()) << "tick " << tick;
+    // The button draws itself over the scene.
+    QPainter cover(&shown);
+    cover.drawImage(form.Button1->geometry(), expected, form.Button1->geometry());
+    cover.end();
+    ASSERT_EQ(shown, expected) << "tick " << tick;
+  }
+  QApplication::setPalette(original);
+  // Most ticks repaint only the balls' neighbourhood.
+  EXPECT_GT(smallRepaints, 250);
 }
 
 // The window tells the platform who it is: its icon and its desktop entry.

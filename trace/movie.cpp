@@ -212,9 +212,9 @@ long long TMovieRecorder::Hundredths(long long step) const {
 void TMovieRecorder::Observe(long long step, const TBallSet& balls) {
   if (step % m_every != 0) return;
   QPainter painter(&m_frame);
-  m_canvas.BeginPaint(painter, ClientSize, ToQColor(clBtnFace));
+  m_canvas.BeginPaint();
   PaintScene(m_canvas, balls);
-  m_canvas.EndPaint();
+  m_canvas.EndPaint(painter, ClientSize, ToQColor(clBtnFace));
   // The time since the restart, small, in the corner the scene leaves empty.
   QFont font("Sans Serif");
   font.setStyleHint(QFont::SansSerif);

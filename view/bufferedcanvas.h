@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "canvas.h"
@@ -17,19 +18,23 @@ struct TRect {
   int Bottom = 0;
 
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  long long Area() const {
+    return IsEmpty() ? 0 : static_cast<long long>(Right - Left) * (Bottom - Top);
+  }
   /// The smallest rectangle holding both; an empty one adds nothing.
   TRect United(const TRect& other) const;
   bool operator==(const TRect&) const = default;
 };
 
-/// One drawing operation, with what it is drawn with.
+/// One drawing operation, with what it is drawn with. Its fields are all 32-bit, with no padding
+/// between them, so that runs of operations compare as plain bytes.
 struct TDrawOp {
-  bool IsLine;
-  int X1, Y1, X2, Y2;  ///< a line's end points, or an ellipse's rectangle
+  std::int32_t IsLine;          ///< 1 for a line, 0 for an ellipse
+  std::int32_t X1, Y1, X2, Y2;  ///< a line's end points, or an ellipse's rectangle
   TColor PenColor;
-  int PenWidth;
-  TColor BrushColor;  ///< 0 where nothing is filled
-  bool Filled;
+  std::int32_t PenWidth;
+  TColor BrushColor;    ///< 0 where nothing is filled
+  std::int32_t Filled;  ///< 1 where the brush fills an ellipse
 
   bool operator==(const TDrawOp&) const = default;
 
@@ -38,8 +43,24 @@ struct TDrawOp {
   TRect Reach() const;
 };
 
+static_assert(sizeof(TDrawOp) == 9 * 4, "TDrawOp compares as bytes");
+
+/// How many operations at the start of `a` and `b` are the same.
+std::size_t CommonPrefix(const std::vector<TDrawOp>& a, const std::vector<TDrawOp>& b);
+
 /// The pixels that any of ops[from, to) can touch.
 TRect ReachOf(const std::vector<TDrawOp>& ops, std::size_t from, std::size_t to);
+
+/// Where a paint of `after` would differ from one of `before`: the reach of every operation that
+/// is not the same at the same place in both (one that only one of them has differs too). Outside
+/// these rectangles both paints give the same pixels.
+std::vector<TRect> ChangedReach(const std::vector<TDrawOp>& before,
+                                const std::vector<TDrawOp>& after);
+
+/// The same pixels (and a few more) in fewer rectangles: any two whose joint bounding rectangle
+/// is hardly larger than the two together are joined. Each rectangle costs a window system's
+/// flush a request of its own, so a handful of larger ones is cheaper than many small ones.
+std::vector<TRect> Joined(std::vector<TRect> rects);
 
 class TBufferedCanvas : public TCanvas {
  public:

@@ -85,35 +85,101 @@ QColor ToQColor(TColor color) {
   return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-void TQtCanvas::BeginPaint(QPainter& painter, QSize size, QColor fill) {
+void TQtCanvas::BeginPaint() {
   SettleVectorState();  // the scene computes the track while collecting the operations
-  m_painter = &painter;
-  m_size = size;
-  m_fill = fill;
   StartPaint();
 }
 
 void TQtCanvas::Draw(QPainter& painter, const std::vector<TDrawOp>& ops, std::size_t from,
-                     std::size_t to, QColor buttonFace) {
+                     std::size_t to, QColor buttonFace, const QRegion& area) {
   const auto resolve = [&](TColor color) {
     return IsSystemColor(color) ? buttonFace : QColor(RedOf(color), GreenOf(color), BlueOf(color));
   };
   painter.setRenderHint(QPainter::Antialiasing);
+  // What lies on the picture before each operation, besides the fill: the kept picture where it
+  // differs from the fill, and every operation before (drawn now or not).
+  std::vector<QRect> under;
+  if (from > 0 && from == m_cachedOps.size()) {
+    const qreal ratio = m_cache.devicePixelRatio();
+    for (const QRect& strip : m_cacheStrips) {
+      under.push_back(
+          QRectF(QPointF(strip.topLeft() + m_cacheOrigin) / ratio, QSizeF(strip.size()) / ratio)
+              .toAlignedRect());
+    }
+  } else if (from > 0) {
+    const TRect reach = ReachOf(ops, 0, from);
+    under.emplace_back(reach.Left, reach.Top, reach.Right - reach.Left, reach.Bottom - reach.Top);
+  }
   for (std::size_t i = from; i < to; ++i) {
     const TDrawOp& op = ops[i];
+    const TRect reach = op.Reach();
+    const QRect reachRect(reach.Left, reach.Top, reach.Right - reach.Left,
+                          reach.Bottom - reach.Top);
+    const bool plain = std::none_of(under.begin(), under.end(),
+                                    [&](const QRect& r) { return r.intersects(reachRect); });
+    under.push_back(reachRect);
+    if (!area.isEmpty() && !area.intersects(reachRect)) continue;  // all clipped away
     if (op.IsLine) {
       painter.setPen(QPen(resolve(op.PenColor), op.PenWidth, Qt::SolidLine, Qt::RoundCap));
       painter.drawLine(Centre(op.X1, op.Y1), Centre(op.X2, op.Y2));
     } else {
-      // The outline lies inside the rectangle, whose right and bottom edges are excluded.
-      const qreal inset = op.PenWidth / 2.0;
-      const QRectF rect =
-          QRectF(op.X1, op.Y1, op.X2 - op.X1, op.Y2 - op.Y1).adjusted(inset, inset, -inset, -inset);
-      painter.setPen(QPen(resolve(op.PenColor), op.PenWidth));
-      painter.setBrush(op.Filled ? QBrush(resolve(op.BrushColor)) : QBrush());
-      painter.drawEllipse(rect);
+      DrawEllipse(painter, op, resolve(op.PenColor), resolve(op.BrushColor), plain);
     }
   }
+}
+
+void TQtCanvas::DrawEllipse(QPainter& painter, const TDrawOp& op, QColor pen, QColor brush,
+                            bool plain) {
+  // The outline lies inside the rectangle, whose right and bottom edges are excluded.
+  const qreal inset = op.PenWidth / 2.0;
+  const int width = op.X2 - op.X1, height = op.Y2 - op.Y1;
+  const auto draw = [&](QPainter& on, QRectF rect) {
+    on.setPen(QPen(pen, op.PenWidth));
+    on.setBrush(op.Filled ? QBrush(brush) : QBrush());
+    on.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
+  };
+  if (!plain) {
+    draw(painter, QRectF(op.X1, op.Y1, width, height));
+    return;
+  }
+
+  // Where the rectangle falls on the device: its whole pixels, and the fraction of a pixel it
+  // lies off them, which (with its size and colours) fixes what its pixels look like.
+  const QTransform device = painter.deviceTransform();
+  const qreal scale = device.m11();
+  const QPointF corner = device.map(QPointF(op.X1, op.Y1));
+  const QPoint whole(static_cast<int>(std::floor(corner.x())) - 1,
+                     static_cast<int>(std::floor(corner.y())) - 1);
+  const qreal fractionX = corner.x() - std::floor(corner.x());
+  const qreal fractionY = corner.y() - std::floor(corner.y());
+  const TDiscKey key{width,     height,     op.PenWidth,  scale,         fractionX,
+                     fractionY, pen.rgba(), brush.rgba(), m_fill.rgba(), op.Filled != 0};
+  auto found = std::find_if(m_discs.begin(), m_discs.end(),
+                            [&](const auto& disc) { return disc.first == key; });
+  if (found == m_discs.end()) {
+    // Drawn on the fill with the device's own scale, a whole number of pixels off: the same
+    // steps on the same pixels as drawing it in place.
+    QImage disc(static_cast<int>(std::ceil(width * scale)) + 3,
+                static_cast<int>(std::ceil(height * scale)) + 3, FormatOf(painter.device()));
+    disc.fill(m_fill);
+    QPainter discPainter(&disc);
+    discPainter.setRenderHint(QPainter::Antialiasing);
+    discPainter.setTransform(QTransform(scale, 0, 0, scale, 1 + fractionX, 1 + fractionY));
+    draw(discPainter, QRectF(0, 0, width, height));
+    discPainter.end();
+    if (m_discs.size() >= 64) m_discs.clear();  // a run's four balls need four
+    m_discs.emplace_back(key, disc);
+    found = m_discs.end() - 1;
+  }
+  // Copied one to one onto the device's pixels, over nothing but the fill.
+  const qreal ratio = painter.device()->devicePixelRatioF();
+  QImage& disc = found->second;
+  disc.setDevicePixelRatio(ratio);
+  painter.save();
+  painter.setWorldTransform(QTransform());
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPointF(whole) / ratio, disc);
+  painter.restore();
 }
 
 void TQtCanvas::KeepPicture(std::size_t count, QColor buttonFace) {
@@ -143,16 +209,19 @@ void TQtCanvas::KeepPicture(std::size_t count, QColor buttonFace) {
   m_cacheButtonFace = buttonFace;
 }
 
-void TQtCanvas::EndPaint() {
-  QPainter& painter = *m_painter;
+void TQtCanvas::EndPaint(QPainter& target, QSize size, QColor fill, const QRegion& reach) {
+  m_painter = &target;
+  m_size = size;
+  m_fill = fill;
+  m_area = reach;
+  QPainter& painter = target;
   const QPaintDevice* device = painter.device();
   const QColor buttonFace = ToQColor(clBtnFace);
   const bool cacheFits = m_reuse && !m_cachedOps.empty() && m_cacheFill == m_fill &&
                          m_cacheButtonFace == buttonFace &&
                          m_cache.devicePixelRatio() == device->devicePixelRatioF() &&
                          m_cache.format() == FormatOf(device) && m_cacheSize == m_size &&
-                         Ops().size() >= m_cachedOps.size() &&
-                         std::equal(m_cachedOps.begin(), m_cachedOps.end(), Ops().begin());
+                         CommonPrefix(m_cachedOps, Ops()) == m_cachedOps.size();
   if (!cacheFits && m_reuse) {
     if (const std::size_t common = CommonWithPrevious(); common > 0) {
       KeepPicture(common, buttonFace);
@@ -164,18 +233,26 @@ void TQtCanvas::EndPaint() {
 
   std::size_t drawn = 0;
   painter.save();
-  painter.fillRect(QRect(QPoint(0, 0), m_size), m_fill);
+  // Only what the paint reaches: the fill of its rectangles, the kept strips that meet them,
+  // and the operations that reach into them.
+  const QRegion area = m_area.isEmpty() ? QRegion(QRect(QPoint(0, 0), m_size)) : m_area;
+  for (const QRect& rect : area)
+    painter.fillRect(rect, m_fill);
   if (m_reuse && !m_cachedOps.empty()) {
     // Strips are in the kept picture's device pixels, which start at m_cacheOrigin of the
     // window's; a picture with a pixel ratio lands one to one on the device.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const qreal ratio = m_cache.devicePixelRatio();
-    for (const QRect& strip : m_cacheStrips)
-      painter.drawImage(QPointF(strip.topLeft() + m_cacheOrigin) / ratio, m_cache, strip);
+    for (const QRect& strip : m_cacheStrips) {
+      const QPointF at = QPointF(strip.topLeft() + m_cacheOrigin) / ratio;
+      const QRectF logical(at, QSizeF(strip.size()) / ratio);
+      if (!area.intersects(logical.toAlignedRect())) continue;
+      painter.drawImage(at, m_cache, strip);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     drawn = m_cachedOps.size();
   }
-  Draw(painter, Ops(), drawn, Ops().size(), buttonFace);
+  Draw(painter, Ops(), drawn, Ops().size(), buttonFace, m_area);
   painter.restore();
 
   FinishPaint();
@@ -188,9 +265,9 @@ QImage RenderScene(const TBallSet& balls, QSize size, qreal devicePixelRatio) {
   image.setDevicePixelRatio(devicePixelRatio);
   QPainter painter(&image);
   TQtCanvas canvas(false);
-  canvas.BeginPaint(painter, size, ToQColor(clBtnFace));
+  canvas.BeginPaint();
   PaintScene(canvas, balls);
-  canvas.EndPaint();
+  canvas.EndPaint(painter, size, ToQColor(clBtnFace));
   return image;
 }
 

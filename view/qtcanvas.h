@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include "ballset.h"
 #include "bufferedcanvas.h"
@@ -24,11 +25,12 @@ class TQtCanvas : public TBufferedCanvas {
  public:
   explicit TQtCanvas(bool reuse = true) : m_reuse(reuse) {}
 
-  /// Starts a paint of a `size` picture (logical pixels) on `painter`, which must stay valid
-  /// until EndPaint. The picture is first filled with `fill`.
-  void BeginPaint(QPainter& painter, QSize size, QColor fill);
-  /// Draws what the paint asked for.
-  void EndPaint();
+  /// Starts collecting a paint.
+  void BeginPaint();
+  /// Draws what the paint asked for as a `size` picture (logical pixels) on `painter`, first
+  /// filled with `fill`. Where only `area` of it is to be painted (the painter clips to it),
+  /// what lies wholly outside it is not drawn at all; an empty area is the whole picture.
+  void EndPaint(QPainter& painter, QSize size, QColor fill, const QRegion& area = {});
 
   /// Operations at the start of every paint that come from the kept picture.
   std::size_t ReusedOperations() const { return m_cachedOps.size(); }
@@ -36,16 +38,22 @@ class TQtCanvas : public TBufferedCanvas {
   QSize KeptPictureSize() const { return m_cache.size(); }
 
  private:
-  /// Draws ops[from, to); system colours are resolved to `buttonFace`, read once per paint.
-  static void Draw(QPainter& painter, const std::vector<TDrawOp>& ops, std::size_t from,
-                   std::size_t to, QColor buttonFace);
+  /// Draws ops[from, to) that reach into `area` (all where it is empty); system colours are
+  /// resolved to `buttonFace`, read once per paint.
+  void Draw(QPainter& painter, const std::vector<TDrawOp>& ops, std::size_t from, std::size_t to,
+            QColor buttonFace, const QRegion& area = {});
+  /// Draws an ellipse. Where nothing but the fill lies under it (`plain`), it is copied from a
+  /// picture of it drawn once on the fill: the very pixels drawing it there gives, since a
+  /// smoothed ellipse costs as much as everything else in a steady paint together.
+  void DrawEllipse(QPainter& painter, const TDrawOp& op, QColor pen, QColor brush, bool plain);
   /// Rasterises the first `count` operations onto the fill and keeps the picture.
   void KeepPicture(std::size_t count, QColor buttonFace);
 
   bool m_reuse;
-  QPainter* m_painter = nullptr;
+  QPainter* m_painter = nullptr;  ///< what EndPaint draws on, while it does
   QSize m_size;
   QColor m_fill;
+  QRegion m_area;  ///< what this paint reaches; empty for all of it
 
   QImage m_cache;                    ///< the fill and m_cachedOps, rasterised, where they reach
   QPoint m_cacheOrigin;              ///< where m_cache's top left pixel lies in the device's pixels
@@ -54,6 +62,16 @@ class TQtCanvas : public TBufferedCanvas {
   std::vector<TDrawOp> m_cachedOps;  ///< always a run at the start of some earlier paint
   QColor m_cacheFill;                ///< the fill m_cache was drawn on
   QColor m_cacheButtonFace;          ///< the button-face colour m_cache was drawn with
+
+  /// A drawn ellipse: its size, where it falls within a device pixel, and its colours.
+  struct TDiscKey {
+    int Width, Height, PenWidth;
+    qreal Scale, FractionX, FractionY;
+    QRgb Pen, Brush, Fill;
+    bool Filled;
+    bool operator==(const TDiscKey&) const = default;
+  };
+  std::vector<std::pair<TDiscKey, QImage>> m_discs;  ///< ellipses drawn on the fill so far
 };
 
 /// Some of Qt's code leaves the upper halves of the AVX registers in use; until they are

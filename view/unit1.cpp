@@ -1,6 +1,7 @@
 // The main window: start-up of the simulation, ticks, restart and painting.
 #include "unit1.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -55,23 +56,71 @@ void TForm1::FormCreate() {
 void TForm1::FormPaint() { PaintScene(Canvas, m_balls); }
 
 void TForm1::Timer1Timer() {
-  // The button is a control of its own that the scene never shows through; repainting it with
-  // the scene on every tick would cost more than the scene itself.
-  if (m_balls.Tick()) repaint(QRegion(rect()) - Button1->geometry());
+  if (m_balls.Tick()) Repaint();
 }
 
-void TForm1::Button1Click() { m_balls.Restart(); }
-
-void TForm1::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  Canvas.BeginPaint(painter, size(), ToQColor(clBtnFace));
+void TForm1::Repaint() {
+  // The paint handler draws the scene onto the canvas, which collects it; then only what
+  // differs from the picture on the screen is painted, at once. The button is a control of its
+  // own that the scene never shows through, and repainting it with the scene on every tick
+  // would cost more than the scene itself.
+  Canvas.BeginPaint();
   emit OnPaint();
-  Canvas.EndPaint();
+  m_paintCollected = true;
+  repaint(Damage() - Button1->geometry());
+  m_paintCollected = false;  // (not painted at all while the window is hidden)
+  m_damagedWhole = false;
+}
+
+QRegion TForm1::Damage() const {
+  if (m_damagedWhole) return rect();
+  // The operations of this paint against those of the last one: where they differ.
+  QRegion damage;
+  for (const TRect& r : Joined(ChangedReach(Canvas.PreviousOps(), Canvas.Ops())))
+    damage += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  return damage;
+}
+
+void TForm1::Button1Click() {
+  m_balls.Restart();
+  // A paint the window system asks for before the next tick may show the new start in part.
+  m_damagedWhole = true;
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  // A tick's repaint has its scene collected already; a paint the window system asks for
+  // (uncovered, restored) draws the scene now.
+  if (!m_paintCollected) {
+    Canvas.BeginPaint();
+    emit OnPaint();
+  }
+  m_paintCollected = false;
+  QPainter painter(this);
+  Canvas.EndPaint(painter, size(), ToQColor(clBtnFace), event->region());
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  m_damagedWhole = true;
   FitOuterSize();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  m_damagedWhole = true;
+}
+
+bool TForm1::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::WindowStateChange:
+    case QEvent::ScreenChangeInternal:
+      m_damagedWhole = true;
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {

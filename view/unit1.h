@@ -55,13 +55,23 @@ class TForm1 : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void FitOuterSize();
+  /// Draws the scene and puts what changed on the screen at once.
+  void Repaint();
+  /// The part of the client area whose picture the collected paint changes.
+  QRegion Damage() const;
 
   std::unique_ptr<Ui::TForm1> m_ui;
   TBallSet m_balls;
   bool m_outerSizeFitted = false;  ///< the window manager's frame has been taken off once
+  bool m_paintCollected = false;   ///< a tick's scene is on the canvas, waiting to be painted
+  /// Something besides the balls changed since the last tick's paint (the window was shown,
+  /// resized, restarted, its palette or screen changed): the next tick repaints everything.
+  bool m_damagedWhole = true;
 };
 
 /// The program's one main window.

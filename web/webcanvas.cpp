@@ -32,9 +32,9 @@ void Draw(int target, const std::vector<TDrawOp>& ops, std::size_t from, std::si
   packed.reserve((to - from) * 8);
   for (std::size_t i = from; i < to; ++i) {
     const TDrawOp& op = ops[i];
-    packed.insert(packed.end(), {op.IsLine ? 1 : 0, op.X1, op.Y1, op.X2, op.Y2,
-                                 static_cast<std::int32_t>(op.PenColor), op.PenWidth,
-                                 op.Filled ? static_cast<std::int32_t>(op.BrushColor) : -1});
+    packed.insert(packed.end(),
+                  {op.IsLine, op.X1, op.Y1, op.X2, op.Y2, static_cast<std::int32_t>(op.PenColor),
+                   op.PenWidth, op.Filled ? static_cast<std::int32_t>(op.BrushColor) : -1});
   }
   CanvasDraw(target, packed.data(), static_cast<int>(to - from));
 }
@@ -51,8 +51,7 @@ void TWebCanvas::BeginPaint(int width, int height, TColor fill) {
 void TWebCanvas::EndPaint() {
   const bool resized = CanvasBegin(m_width, m_height);
   const bool keptFits = !resized && !m_keptOps.empty() && m_keptFill == m_fill &&
-                        Ops().size() >= m_keptOps.size() &&
-                        std::equal(m_keptOps.begin(), m_keptOps.end(), Ops().begin());
+                        CommonPrefix(m_keptOps, Ops()) == m_keptOps.size();
   if (!keptFits) {
     m_keptOps.clear();
     if (const std::size_t common = CommonWithPrevious(); common > 0) {
