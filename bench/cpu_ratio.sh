@@ -4,7 +4,8 @@
 # compares the CPU time they use over the same seconds of steady animation; then reports the
 # intervals between their ticks, as seen in their calls to the X server.
 # They share the machine's cores with their X servers, so a single measurement varies by a fair
-# amount; it is taken in five rounds and the median ratio is the figure.
+# amount; it is taken in five rounds, each with the three started afresh, and the median ratio
+# is the figure.
 #   bench/cpu_ratio.sh [SECONDS]   (seconds per round, default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,17 +23,10 @@ source scripts/xvfb.sh
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
 
 # The three share one core (their X servers the others): left to the scheduler, which program
-# shares a core with which X server changes from round to round, and the figures with it.
+# shares a core with which X server changes from run to run, and the figures with it.
 pin=()
 cores=$(nproc)
 [ "$cores" -gt 1 ] && pin=(taskset -c $((cores - 1)))
-start_on_xvfb program cycloid "${pin[@]}" build/release/view/cycloid
-program_display=$xvfb_display
-start_on_xvfb bare bareloop "${pin[@]}" build/release/bench/cycloid-bareloop
-bare_display=$xvfb_display
-start_on_xvfb damage bareloop-damage "${pin[@]}" build/release/bench/cycloid-bareloop --damage
-damage_display=$xvfb_display
-sleep 3  # start-up, first paints, the track picture kept
 
 # The program's run comes to rest after about 6 s, and then nothing moves and nothing is
 # repainted; to measure animation, "Neustart" is clicked every 6 s, as in a lesson. Each bare
@@ -49,14 +43,37 @@ click_every_6s() {
   ) &
   pids+=($!)
 }
-click_every_6s "$program_display" '^Form1$'
-click_every_6s "$bare_display" '^bare loop$'
-click_every_6s "$damage_display" '^bare loop, damage only$'
+
+# Starts the three, each on a display of its own, and their clicks. Where one program's ticks
+# fall between another's stays so for as long as they run, and it changes what each costs by a
+# fair amount; so each round starts them afresh.
+start_round() {
+  round_from=${#pids[@]}
+  start_on_xvfb program cycloid "${pin[@]}" build/release/view/cycloid
+  program_display=$xvfb_display
+  start_on_xvfb bare bareloop "${pin[@]}" build/release/bench/cycloid-bareloop
+  bare_display=$xvfb_display
+  start_on_xvfb damage bareloop-damage "${pin[@]}" build/release/bench/cycloid-bareloop --damage
+  damage_display=$xvfb_display
+  sleep 3  # start-up, first paints, the track picture kept
+  click_every_6s "$program_display" '^Form1$'
+  click_every_6s "$bare_display" '^bare loop$'
+  click_every_6s "$damage_display" '^bare loop, damage only$'
+}
+end_round() {
+  local pid
+  local round=("${pids[@]:$round_from}")
+  for pid in "${round[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait "${round[@]}" 2>/dev/null || true
+  pids=("${pids[@]:0:$round_from}")
+  rm -f "$work"/*.display
+}
 
 echo "CPU time over $seconds s of animation (30 ms ticks, the program restarted every 6 s), five rounds:"
 full_ratios=()
 damage_ratios=()
 for round in 1 2 3 4 5; do
+  start_round
   p0=$(cpu_ns "$program") b0=$(cpu_ns "$bare") d0=$(cpu_ns "$damage")
   sleep "$seconds"
   p1=$(cpu_ns "$program") b1=$(cpu_ns "$bare") d1=$(cpu_ns "$damage")
@@ -68,6 +85,7 @@ for round in 1 2 3 4 5; do
   }')
   full_ratios+=("$full")
   damage_ratios+=("$partial")
+  [ "$round" -lt 5 ] && end_round
 done 2>&1
 median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 echo "median ratio to the full-repaint bare loop: $(median "${full_ratios[@]}")"

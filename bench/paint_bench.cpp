@@ -49,14 +49,21 @@ void BM_FirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
 
-void BM_SteadyPaint(benchmark::State& state) {
-  QImage image(ClientSize, QImage::Format_RGB32);
+// A canvas some paints into a run, its track picture kept.
+struct TSteadyPaints {
+  TSteadyPaints() {
+    for (int i = 0; i < 3; ++i)
+      Paint(canvas, image, balls.Next());
+  }
+  QImage image{ClientSize, QImage::Format_RGB32};
   MovingBalls balls;
   TQtCanvas canvas;
-  for (int i = 0; i < 3; ++i)
-    Paint(canvas, image, balls.Next());
+};
+
+void BM_SteadyPaint(benchmark::State& state) {
+  TSteadyPaints paints;
   for (auto _ : state)
-    Paint(canvas, image, balls.Next());
+    Paint(paints.canvas, paints.image, paints.balls.Next());
 }
 BENCHMARK(BM_SteadyPaint)->Unit(benchmark::kMillisecond);
 
@@ -75,20 +82,14 @@ BENCHMARK(BM_SceneOperations)->Unit(benchmark::kMillisecond);
 // A tick's paint as the window makes it: the scene collected, the damage from its operations,
 // then a paint clipped to it.
 void BM_DamagedPaint(benchmark::State& state) {
-  QImage image(ClientSize, QImage::Format_RGB32);
-  MovingBalls balls;
-  TQtCanvas canvas;
-  for (int i = 0; i < 3; ++i)
-    Paint(canvas, image, balls.Next());
+  TSteadyPaints paints;
   for (auto _ : state) {
-    canvas.BeginPaint();
-    PaintScene(canvas, balls.Next());
-    QRegion damage;
-    for (const TRect& r : ChangedReach(canvas.PreviousOps(), canvas.Ops()))
-      damage += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    QPainter painter(&image);
+    paints.canvas.BeginPaint();
+    PaintScene(paints.canvas, paints.balls.Next());
+    const QRegion damage = paints.canvas.ChangedRegion();
+    QPainter painter(&paints.image);
     painter.setClipRegion(damage);
-    canvas.EndPaint(painter, ClientSize, ToQColor(clBtnFace), damage);
+    paints.canvas.EndPaint(painter, ClientSize, ToQColor(clBtnFace), damage);
   }
 }
 BENCHMARK(BM_DamagedPaint)->Unit(benchmark::kMillisecond);

@@ -90,6 +90,13 @@ void TQtCanvas::BeginPaint() {
   StartPaint();
 }
 
+QRegion TQtCanvas::ChangedRegion() const {
+  QRegion changed;
+  for (const TRect& r : Joined(ChangedReach(PreviousOps(), Ops())))
+    changed += ToQRect(r);
+  return changed;
+}
+
 void TQtCanvas::Draw(QPainter& painter, const std::vector<TDrawOp>& ops, std::size_t from,
                      std::size_t to, QColor buttonFace, const QRegion& area) {
   const auto resolve = [&](TColor color) {
@@ -107,14 +114,11 @@ void TQtCanvas::Draw(QPainter& painter, const std::vector<TDrawOp>& ops, std::si
               .toAlignedRect());
     }
   } else if (from > 0) {
-    const TRect reach = ReachOf(ops, 0, from);
-    under.emplace_back(reach.Left, reach.Top, reach.Right - reach.Left, reach.Bottom - reach.Top);
+    under.push_back(ToQRect(ReachOf(ops, 0, from)));
   }
   for (std::size_t i = from; i < to; ++i) {
     const TDrawOp& op = ops[i];
-    const TRect reach = op.Reach();
-    const QRect reachRect(reach.Left, reach.Top, reach.Right - reach.Left,
-                          reach.Bottom - reach.Top);
+    const QRect reachRect = ToQRect(op.Reach());
     const bool plain = std::none_of(under.begin(), under.end(),
                                     [&](const QRect& r) { return r.intersects(reachRect); });
     under.push_back(reachRect);

@@ -16,6 +16,8 @@ namespace cycloid {
 /// The colour a TColor stands for; system colours come from the application palette.
 QColor ToQColor(TColor color);
 
+inline QRect ToQRect(const TRect& r) { return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
+
 /// A paint is framed by BeginPaint and EndPaint; the operations in between are collected and
 /// drawn at EndPaint. The longest run of operations at the start of a paint that matches the
 /// previous paint (the track, in practice) is rasterised once onto the filled picture and kept;
@@ -31,6 +33,10 @@ class TQtCanvas : public TBufferedCanvas {
   /// filled with `fill`. Where only `area` of it is to be painted (the painter clips to it),
   /// what lies wholly outside it is not drawn at all; an empty area is the whole picture.
   void EndPaint(QPainter& painter, QSize size, QColor fill, const QRegion& area = {});
+
+  /// Where the paint collected so far differs from the previous one, in a few rectangles (see
+  /// ChangedReach and Joined); outside it both give the same pixels.
+  QRegion ChangedRegion() const;
 
   /// Operations at the start of every paint that come from the kept picture.
   std::size_t ReusedOperations() const { return m_cachedOps.size(); }

@@ -75,10 +75,7 @@ void TForm1::Repaint() {
 QRegion TForm1::Damage() const {
   if (m_damagedWhole) return rect();
   // The operations of this paint against those of the last one: where they differ.
-  QRegion damage;
-  for (const TRect& r : Joined(ChangedReach(Canvas.PreviousOps(), Canvas.Ops())))
-    damage += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  return damage;
+  return Canvas.ChangedRegion();
 }
 
 void TForm1::Button1Click() {
