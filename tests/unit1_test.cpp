@@ -187,7 +187,6 @@ TEST(Damage, TheWindowShowsWhatAFreshPaintWould) {
   QApplication::processEvents();
   PaintCounter paints(form);
   const QPalette original = QApplication::palette();
-  TQtCanvas fresh;
   int smallRepaints = 0;
   for (int tick = 0; tick < 320; ++tick) {
     if (tick == 40 || tick == 41 || tick == 230) form.Button1Click();
@@ -210,14 +209,8 @@ TEST(Damage, TheWindowShowsWhatAFreshPaintWould) {
       ++smallRepaints;
 
     QImage shown = OnScreen(form);
-    // A fresh paint of the whole scene (through a canvas that keeps the track's picture, which
-    // paints the same pixels as one that does not, and faster).
-    QImage expected(form.size(), QImage::Format_RGB32);
-    QPainter painter(&expected);
-    fresh.BeginPaint();
-    PaintScene(fresh, form.Balls());
-    fresh.EndPaint(painter, form.size(), ToQColor(clBtnFace));
-    painter.end();
+    // A fresh paint of the whole scene, every operation drawn.
+    const QImage expected = RenderScene(form.Balls(), form.size());
     ASSERT_EQ(shown.size(), expected.size()) << "tick " << tick;
     // The button draws itself over the scene.
     QPainter cover(&shown);
