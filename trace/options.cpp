@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <string>
+#include <type_traits>
 
 namespace cycloid {
 
@@ -282,6 +284,19 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
       return {};
     };
   };
+  // A whole-number option from `low` to `high`; the last valid occurrence wins.
+  const auto whole = [](std::string_view name, long long low, long long high, auto& target) {
+    return [=, &target](std::string_view given) -> std::string {
+      const TRead<long long> read = ReadWhole(given);
+      if (read.Problem != TProblem::None || read.Value < low || read.Value > high) {
+        return Refusal(name,
+                       "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
+                       given);
+      }
+      target = static_cast<std::remove_reference_t<decltype(target)>>(read.Value);
+      return {};
+    };
+  };
   // A file in one of `known` formats that `writable` says can be written here.
   const auto picture = [&](std::string_view name, std::optional<TPictureTarget>& target,
                            const std::vector<std::string>& known,
@@ -304,13 +319,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
       {"dt", "S", "Step length in seconds, 0 <= S < 60 (default 0.03).",
        number("dt", "seconds with 0 <= S < 60", 0, true, 60, false, options.Dt)},
       {"steps", "N", "Number of steps, 0 to 10000000 (default 300).",
-       [&](std::string_view given) -> std::string {
-         const TRead<long long> read = ReadWhole(given);
-         if (read.Problem != TProblem::None || read.Value < 0 || read.Value > MaxSteps)
-           return Refusal("steps", "a whole number from 0 to 10000000", given);
-         options.Steps = read.Value;
-         return {};
-       }},
+       whole("steps", 0, MaxSteps, options.Steps)},
       {"damping", "F", "Velocity factor per step, 0 < F <= 1 (default 0.99).",
        number("damping", "a factor with 0 < F <= 1", 0, false, 1, true, options.Scenario.Damping)},
       {"gravity", "G", "Gravity in track units/s^2, 0 <= G <= 1000 (default 9.81).",
@@ -400,13 +409,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
        "Release one ball alone from each of N start depths, 2 to 10000, spread evenly over "
        "[0, 7), and print when each first reaches depth 7: CSV "
        "track,start_depth,arrival_step,arrival_time (empty arrival: not within --steps).",
-       [&](std::string_view given) -> std::string {
-         const TRead<long long> read = ReadWhole(given);
-         if (read.Problem != TProblem::None || read.Value < 2 || read.Value > 10'000)
-           return Refusal("sweep", "a whole number from 2 to 10000", given);
-         options.Sweep = static_cast<int>(read.Value);
-         return {};
-       }},
+       whole("sweep", 2, 10'000, options.Sweep)},
       {"sweep-range", "A:B",
        "The sweep's start depths lie in [A, B), 0 <= A < B <= 7 (default 0:7).",
        [&](std::string_view given) -> std::string {
@@ -439,13 +442,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
        "--movie-every steps), each shown for the simulated time it stands for.",
        picture("movie", options.Movie, MovieFormats, MovieFormats)},  // giflib writes these
       {"movie-every", "K", "The movie keeps every K-th step (default 1).",
-       [&](std::string_view given) -> std::string {
-         const TRead<long long> read = ReadWhole(given);
-         if (read.Problem != TProblem::None || read.Value < 1 || read.Value > MaxSteps)
-           return Refusal("movie-every", "a whole number from 1 to 10000000", given);
-         options.MovieEvery = read.Value;
-         return {};
-       }},
+       whole("movie-every", 1, MaxSteps, options.MovieEvery)},
       {"help", "", "Show this help and exit.",
        [&](std::string_view) -> std::string {
          help = true;

@@ -11,6 +11,19 @@ namespace {
 // Smoothed edges reach into the pixels around the exact shape.
 constexpr int Fringe = 2;
 
+// How many operations at the start of `a` and `b` are the same.
+std::size_t CommonPrefix(const std::vector<TDrawOp>& a, const std::vector<TDrawOp>& b) {
+  // Whole blocks at a time as bytes, which the library does fast, then the block that differs.
+  constexpr std::size_t Block = 64;
+  const std::size_t count = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i + Block <= count && std::memcmp(&a[i], &b[i], Block * sizeof(TDrawOp)) == 0)
+    i += Block;
+  while (i < count && a[i] == b[i])
+    ++i;
+  return i;
+}
+
 }  // namespace
 
 TRect TRect::United(const TRect& other) const {
@@ -52,18 +65,6 @@ TRect ReachOf(const std::vector<TDrawOp>& ops, std::size_t from, std::size_t to)
   for (std::size_t i = from; i < to; ++i)
     reach = reach.United(ops[i].Reach());
   return reach;
-}
-
-std::size_t CommonPrefix(const std::vector<TDrawOp>& a, const std::vector<TDrawOp>& b) {
-  // Whole blocks at a time as bytes, which the library does fast, then the block that differs.
-  constexpr std::size_t Block = 64;
-  const std::size_t count = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  while (i + Block <= count && std::memcmp(&a[i], &b[i], Block * sizeof(TDrawOp)) == 0)
-    i += Block;
-  while (i < count && a[i] == b[i])
-    ++i;
-  return i;
 }
 
 std::vector<TRect> ChangedReach(const std::vector<TDrawOp>& before,

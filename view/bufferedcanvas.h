@@ -45,9 +45,6 @@ struct TDrawOp {
 
 static_assert(sizeof(TDrawOp) == 9 * 4, "TDrawOp compares as bytes");
 
-/// How many operations at the start of `a` and `b` are the same.
-std::size_t CommonPrefix(const std::vector<TDrawOp>& a, const std::vector<TDrawOp>& b);
-
 /// The pixels that any of ops[from, to) can touch.
 TRect ReachOf(const std::vector<TDrawOp>& ops, std::size_t from, std::size_t to);
 

@@ -118,15 +118,15 @@ void TQtCanvas::Draw(QPainter& painter, const std::vector<TDrawOp>& ops, std::si
   }
   for (std::size_t i = from; i < to; ++i) {
     const TDrawOp& op = ops[i];
-    const QRect reachRect = ToQRect(op.Reach());
-    const bool plain = std::none_of(under.begin(), under.end(),
-                                    [&](const QRect& r) { return r.intersects(reachRect); });
-    under.push_back(reachRect);
-    if (!area.isEmpty() && !area.intersects(reachRect)) continue;  // all clipped away
+    const QRect reach = ToQRect(op.Reach());
+    under.push_back(reach);
+    if (!area.isEmpty() && !area.intersects(reach)) continue;  // all clipped away
     if (op.IsLine) {
       painter.setPen(QPen(resolve(op.PenColor), op.PenWidth, Qt::SolidLine, Qt::RoundCap));
       painter.drawLine(Centre(op.X1, op.Y1), Centre(op.X2, op.Y2));
     } else {
+      const bool plain = std::none_of(under.begin(), under.end() - 1,
+                                      [&](const QRect& r) { return r.intersects(reach); });
       DrawEllipse(painter, op, resolve(op.PenColor), resolve(op.BrushColor), plain);
     }
   }
@@ -213,21 +213,21 @@ void TQtCanvas::KeepPicture(std::size_t count, QColor buttonFace) {
   m_cacheButtonFace = buttonFace;
 }
 
-void TQtCanvas::EndPaint(QPainter& target, QSize size, QColor fill, const QRegion& reach) {
-  m_painter = &target;
+void TQtCanvas::EndPaint(QPainter& painter, QSize size, QColor fill, const QRegion& area) {
+  m_painter = &painter;
   m_size = size;
   m_fill = fill;
-  m_area = reach;
-  QPainter& painter = target;
   const QPaintDevice* device = painter.device();
   const QColor buttonFace = ToQColor(clBtnFace);
-  const bool cacheFits = m_reuse && !m_cachedOps.empty() && m_cacheFill == m_fill &&
-                         m_cacheButtonFace == buttonFace &&
-                         m_cache.devicePixelRatio() == device->devicePixelRatioF() &&
-                         m_cache.format() == FormatOf(device) && m_cacheSize == m_size &&
-                         CommonPrefix(m_cachedOps, Ops()) == m_cachedOps.size();
+  // The kept operations are always a run at the start of the previous paint, so they start
+  // this one too when it shares at least as many with the previous.
+  const std::size_t common = CommonWithPrevious();
+  const bool cacheFits =
+      m_reuse && !m_cachedOps.empty() && m_cacheFill == m_fill && m_cacheButtonFace == buttonFace &&
+      m_cache.devicePixelRatio() == device->devicePixelRatioF() &&
+      m_cache.format() == FormatOf(device) && m_cacheSize == m_size && common >= m_cachedOps.size();
   if (!cacheFits && m_reuse) {
-    if (const std::size_t common = CommonWithPrevious(); common > 0) {
+    if (common > 0) {
       KeepPicture(common, buttonFace);
     } else {
       m_cachedOps.clear();
@@ -239,8 +239,8 @@ void TQtCanvas::EndPaint(QPainter& target, QSize size, QColor fill, const QRegio
   painter.save();
   // Only what the paint reaches: the fill of its rectangles, the kept strips that meet them,
   // and the operations that reach into them.
-  const QRegion area = m_area.isEmpty() ? QRegion(QRect(QPoint(0, 0), m_size)) : m_area;
-  for (const QRect& rect : area)
+  const QRegion reached = area.isEmpty() ? QRegion(QRect(QPoint(0, 0), m_size)) : area;
+  for (const QRect& rect : reached)
     painter.fillRect(rect, m_fill);
   if (m_reuse && !m_cachedOps.empty()) {
     // Strips are in the kept picture's device pixels, which start at m_cacheOrigin of the
@@ -250,13 +250,13 @@ void TQtCanvas::EndPaint(QPainter& target, QSize size, QColor fill, const QRegio
     for (const QRect& strip : m_cacheStrips) {
       const QPointF at = QPointF(strip.topLeft() + m_cacheOrigin) / ratio;
       const QRectF logical(at, QSizeF(strip.size()) / ratio);
-      if (!area.intersects(logical.toAlignedRect())) continue;
+      if (!reached.intersects(logical.toAlignedRect())) continue;
       painter.drawImage(at, m_cache, strip);
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     drawn = m_cachedOps.size();
   }
-  Draw(painter, Ops(), drawn, Ops().size(), buttonFace, m_area);
+  Draw(painter, Ops(), drawn, Ops().size(), buttonFace, area);
   painter.restore();
 
   FinishPaint();

@@ -16,6 +16,7 @@ namespace cycloid {
 /// The colour a TColor stands for; system colours come from the application palette.
 QColor ToQColor(TColor color);
 
+/// The same pixels as a QRect.
 inline QRect ToQRect(const TRect& r) { return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
 
 /// A paint is framed by BeginPaint and EndPaint; the operations in between are collected and
@@ -59,7 +60,6 @@ class TQtCanvas : public TBufferedCanvas {
   QPainter* m_painter = nullptr;  ///< what EndPaint draws on, while it does
   QSize m_size;
   QColor m_fill;
-  QRegion m_area;  ///< what this paint reaches; empty for all of it
 
   QImage m_cache;                    ///< the fill and m_cachedOps, rasterised, where they reach
   QPoint m_cacheOrigin;              ///< where m_cache's top left pixel lies in the device's pixels

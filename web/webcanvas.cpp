@@ -50,11 +50,14 @@ void TWebCanvas::BeginPaint(int width, int height, TColor fill) {
 
 void TWebCanvas::EndPaint() {
   const bool resized = CanvasBegin(m_width, m_height);
-  const bool keptFits = !resized && !m_keptOps.empty() && m_keptFill == m_fill &&
-                        CommonPrefix(m_keptOps, Ops()) == m_keptOps.size();
+  // The kept operations are always a run at the start of the previous paint, so they start
+  // this one too when it shares at least as many with the previous.
+  const std::size_t common = CommonWithPrevious();
+  const bool keptFits =
+      !resized && !m_keptOps.empty() && m_keptFill == m_fill && common >= m_keptOps.size();
   if (!keptFits) {
     m_keptOps.clear();
-    if (const std::size_t common = CommonWithPrevious(); common > 0) {
+    if (common > 0) {
       CanvasFill(Kept, m_fill);
       Draw(Kept, Ops(), 0, common);
       m_keptOps.assign(Ops().begin(), Ops().begin() + static_cast<std::ptrdiff_t>(common));
