@@ -1,19 +1,105 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, the same under AddressSanitizer and UBSan, and
-# the web page (its simulation under Node, the page in Chromium).
-set -euo pipefail
+# Builds and runs every test: the release build, the same under AddressSanitizer and UBSan, the
+# web page (its simulation under Node, the page in Chromium) and the Debian package. Every stage
+# runs even when one before it failed; the run ends with a table of the stages and one line of
+# totals, and exits non-zero when anything failed.
+set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
 # shellcheck disable=SC2046
 cycloid_install_missing "${CYCLOID_TEST_PACKAGES[@]}" "${CYCLOID_WEB_TEST_PACKAGES[@]}" \
-  $(cycloid_node_packages)
-cycloid_npm_install
-# The web build compares its runs with the release build's, so that one comes first.
-for preset in release asan web; do
-  echo "== $preset"
-  cycloid_build "$preset"
-  ctest --preset "$preset"
+  $(cycloid_node_packages) || exit 1
+
+# Qt wants a private runtime folder; the test processes share one of their own.
+XDG_RUNTIME_DIR=$(mktemp -d) || exit 1
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+stages=(release asan web package)
+declare -A passed failed took built
+run_start=$SECONDS
+
+duration() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+# Runs ctest for a preset; its counts land in passed/failed (a ctest that ran nothing, or that
+# could not run at all, counts as one failure).
+run_ctest() {
+  local preset=$1 log=build/$1/ctest.log summary
+  ctest --preset "$preset" 2>&1 | tee "$log"
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$summary" ]; then
+    local total fails
+    fails=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    passed[$preset]=$((total - fails))
+    failed[$preset]=$fails
+  else
+    passed[$preset]=0
+    failed[$preset]=1
+  fi
+}
+
+run_stage() {
+  local stage=$1 start=$SECONDS
+  passed[$stage]=0
+  failed[$stage]=0
+  echo "== $stage (the run so far: $(duration $((SECONDS - run_start))))"
+  case $stage in
+    release | asan)
+      if cycloid_build "$stage"; then
+        built[$stage]=yes
+        echo "-- $stage built in $(duration $((SECONDS - start))); testing"
+        run_ctest "$stage"
+      else
+        echo "FAIL: the $stage build failed" >&2
+        failed[$stage]=1
+      fi
+      ;;
+    web)
+      # Its tests compare runs with the release build's.
+      if [ "${built[release]:-}" != yes ]; then
+        echo "FAIL: the web stage needs the release build, which failed" >&2
+        failed[$stage]=1
+      elif ! cycloid_npm_install; then
+        echo "FAIL: npm ci in web/ failed" >&2
+        failed[$stage]=1
+      elif cycloid_build web; then
+        echo "-- web built in $(duration $((SECONDS - start))); testing"
+        run_ctest web
+      else
+        echo "FAIL: the web build failed" >&2
+        failed[$stage]=1
+      fi
+      ;;
+    package)
+      local deb
+      if [ "${built[release]:-}" != yes ]; then
+        echo "FAIL: the package stage needs the release build, which failed" >&2
+        failed[$stage]=1
+      elif deb=$(./package.sh) && tests/package_test.sh "$deb"; then
+        passed[$stage]=1
+      else
+        failed[$stage]=1
+      fi
+      ;;
+  esac
+  took[$stage]=$((SECONDS - start))
+}
+
+for stage in "${stages[@]}"; do run_stage "$stage"; done
+
+total_passed=0 total_failed=0
+echo
+printf '%-10s %7s %7s %9s\n' stage passed failed time
+for stage in "${stages[@]}"; do
+  printf '%-10s %7d %7d %9s\n' "$stage" "${passed[$stage]}" "${failed[$stage]}" \
+    "$(duration "${took[$stage]}")"
+  total_passed=$((total_passed + passed[$stage]))
+  total_failed=$((total_failed + failed[$stage]))
 done
-echo "== package"
-tests/package_test.sh "$(./package.sh)"
+printf '%-10s %7d %7d %9s\n' total "$total_passed" "$total_failed" \
+  "$(duration $((SECONDS - run_start)))"
+echo
+echo "$total_passed passed, $total_failed failed"
+[ "$total_failed" -eq 0 ]

@@ -9,6 +9,8 @@ CYCLOID_PACKAGE_PACKAGES=("${CYCLOID_BUILD_PACKAGES[@]}" dpkg-dev lintian)
 CYCLOID_TEST_PACKAGES=("${CYCLOID_PACKAGE_PACKAGES[@]}" xvfb xauth x11-utils xdotool openbox
   wmctrl weston locales imagemagick man-db groff-base desktop-file-utils appstream)
 
+# Installs those of the named Debian packages that are missing, without the packages they merely
+# recommend: one line on the terminal, apt's own output in build/install.log.
 cycloid_install_missing() {
   local missing=()
   local package
@@ -24,14 +26,22 @@ cycloid_install_missing() {
       sudo=(sudo)
     else
       echo "Missing packages: ${missing[*]}" >&2
-      echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
+      echo "Install them with:  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+      echo "(as root, without sudo: apt-get install -y --no-install-recommends ${missing[*]})" >&2
       exit 1
     fi
   fi
-  echo "Installing ${missing[*]} ..." >&2
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2 &&
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2 || {
-    echo "Could not install ${missing[*]}" >&2
+  mkdir -p build
+  local log=$PWD/build/install.log
+  echo "Installing ${#missing[@]} packages: ${missing[*]} (apt's output: build/install.log)" >&2
+  {
+    echo "== $(date '+%F %T') apt-get install ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update &&
+      "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        "${missing[@]}"
+  } >>"$log" 2>&1 || {
+    echo "Could not install ${missing[*]}; the last lines of build/install.log:" >&2
+    tail -n 15 "$log" >&2
     exit 1
   }
 }
@@ -40,9 +50,9 @@ cycloid_install_missing() {
 cycloid_build() {
   local preset=$1
   if [ ! -f "build/$preset/build.ninja" ]; then
-    cmake --preset "$preset" >/dev/null || exit 1
+    cmake --preset "$preset" >/dev/null || return 1
   fi
-  cmake --build --preset "$preset" || exit 1
+  cmake --build --preset "$preset" || return 1
 }
 
 # The web page: Emscripten, whose tools need Debian's acorn module on Node's module path; its
@@ -58,6 +68,6 @@ cycloid_node_packages() {
 # The test drivers' npm packages, exactly as the lock file pins them.
 cycloid_npm_install() {
   if [ ! -d web/node_modules ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
-    (cd web && npm ci --no-audit --no-fund --loglevel=error) >&2 || exit 1
+    (cd web && npm ci --no-audit --no-fund --loglevel=error) >&2
   fi
 }

@@ -116,7 +116,14 @@ bool TBallSet::Tick() {
   const double dt = StepLength(t - m_lastTime);
   m_lastTime = t;
   if (m_masses.empty()) return false;
-  Step(dt);
+  if (dt <= MaxTickStep) {
+    Step(dt);
+    return true;
+  }
+  // One long step would carry the balls through the floor or the wall.
+  const int pieces = static_cast<int>(std::ceil(dt / TickInterval));
+  for (int i = 0; i < pieces; ++i)
+    Step(dt / pieces);
   return true;
 }
 

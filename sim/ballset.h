@@ -32,6 +32,14 @@ double ElapsedMilliseconds(TDateTime days);
 /// minute, so always in [0, 59.999].
 double StepLength(TDateTime elapsed);
 
+/// Seconds between two ticks of the front ends' timers.
+inline constexpr double TickInterval = 0.03;
+
+/// The longest elapsed time a tick advances in one step, a little over three timer intervals.
+/// A longer one (after the machine was suspended, the process stopped or a browser tab held
+/// back) is made up in equal steps no longer than TickInterval, as if the ticks had come.
+inline constexpr double MaxTickStep = 0.1;
+
 /// The four-ball scenario: where the balls start and the physics they run under.
 struct TScenario {
   std::array<double, 4> Starts{0, 3.0, 5.2, 6.5};  ///< start depths, track units, in [0, 7)
@@ -78,7 +86,8 @@ class TBallSet {
   /// OnTrack, the colours and the clock are left as they are.
   void Restart();
 
-  /// Advances every ball by the time measured since the previous tick. False, after only
+  /// Advances every ball by the time measured since the previous tick (StepLength): in one step,
+  /// or in steps of at most TickInterval when it is longer than MaxTickStep. False, after only
   /// reading the clock, while there are no balls yet.
   bool Tick();
 

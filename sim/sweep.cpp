@@ -1,7 +1,9 @@
 // The isochrony experiment: lone balls timed to the bottom, on a small pool of threads.
 #include "sweep.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -31,12 +33,18 @@ long long ArrivalStep(const TSweep& sweep, double startDepth) {
   mass.AY = sweep.Gravity;
   const double lowest = 2 * TrackRadius;
   for (long long step = 1; step <= sweep.MaxSteps; ++step) {
+    const TMass before = mass;
     try {
       AdvanceGuarded(std::span(&mass, 1), sweep.Dt, sweep.Damping, sweep.Track);
     } catch (const FloatingPointError& error) {
       throw SweepError(startDepth, step, error);
     }
     if (mass.Y >= lowest) return step;
+    // A step depends on nothing but the ball: one that left it as it was (no gravity, or no
+    // time passing) leaves it so for good.
+    if (mass.Y == before.Y && mass.X == before.X && mass.VY == before.VY &&
+        mass.VX == before.VX && mass.AY == before.AY && mass.OnTrack == before.OnTrack)
+      return -1;
   }
   return -1;
 }
@@ -75,8 +83,10 @@ std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double>
 std::vector<double> EvenDepths(double from, double to, int count) {
   std::vector<double> depths;
   depths.reserve(static_cast<std::size_t>(count));
+  // Rounding may carry the last depths of a range a few ulps wide onto its open end.
+  const double below = std::nextafter(to, from);
   for (int i = 0; i < count; ++i)
-    depths.push_back(from + (to - from) * static_cast<double>(i) / count);
+    depths.push_back(std::min(from + (to - from) * static_cast<double>(i) / count, below));
   return depths;
 }
 

@@ -58,6 +58,13 @@ TEST(Now, IsTodayToTheMillisecond) {
   EXPECT_NEAR(ms, std::nearbyint(ms), 0.01);
 }
 
+bool SameState(std::span<const TMass> a, std::span<const TMass> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TMass& p, const TMass& q) {
+    return p.Y == q.Y && p.X == q.X && p.VY == q.VY && p.VX == q.VX && p.AY == q.AY &&
+           p.AX == q.AX && p.OnTrack == q.OnTrack && p.Color == q.Color;
+  });
+}
+
 // A ball set on a clock that only moves when the test moves it.
 class BallSetTest : public testing::Test {
  protected:
@@ -109,6 +116,67 @@ TEST_F(BallSetTest, TickAdvancesByTheMeasuredTime) {
   EXPECT_NE(balls.Masses()[1].VY, 0);
 }
 
+// Every ball on the track, in flight within the scene, or on the floor.
+void ExpectInTheScene(std::span<const TMass> masses) {
+  for (const TMass& m : masses) {
+    SCOPED_TRACE(testing::Message() << "ball at " << m.X << ", " << m.Y);
+    EXPECT_GE(m.Y, 0);
+    EXPECT_LE(m.Y, FloorY);
+    EXPECT_LE(m.X, WallX);
+  }
+}
+
+TEST_F(BallSetTest, APauseIsMadeUpInShortSteps) {
+  // A long pause at any moment of the run (in flight, bouncing, at rest), and the clock set
+  // back: the balls go on as if the ticks had come, and none leaves the scene.
+  const double pauses[] = {100, 101, 2'000, 8'000, 45'000, 59'999, 300'030, -8'000, -3'600'000};
+  for (const int ticksBefore : {30, 75, 120, 400}) {
+    for (const double pause : pauses) {
+      SCOPED_TRACE(testing::Message() << ticksBefore << " ticks, then a pause of " << pause);
+      time = Afternoon;
+      balls.CreateBalls();
+      for (int i = 0; i < ticksBefore; ++i) {
+        time = Plus(time, 30);
+        balls.Tick();
+      }
+      TBallSet reference{[] { return 0.0; }};
+      reference.CreateBalls();
+      for (int i = 0; i < ticksBefore; ++i)
+        reference.Step(0.03);
+      // The time made up, in equal steps of at most one timer interval.
+      const double dt = StepLength(pause / MSecsPerDay);
+      const int pieces = dt > MaxTickStep ? static_cast<int>(std::ceil(dt / TickInterval)) : 1;
+      for (int i = 0; i < pieces; ++i)
+        reference.Step(dt / pieces);
+
+      time = Plus(time, pause);
+      ASSERT_TRUE(balls.Tick());
+      EXPECT_TRUE(SameState(balls.Masses(), reference.Masses()));
+      ExpectInTheScene(balls.Masses());
+      for (int i = 0; i < 300; ++i) {
+        time = Plus(time, 30);
+        balls.Tick();
+      }
+      ExpectInTheScene(balls.Masses());
+    }
+  }
+}
+
+TEST_F(BallSetTest, AnOrdinaryTickIsOneStep) {
+  // Up to a little over three timer intervals, a late tick is still one step, as it always was.
+  for (const double ms : {30.0, 45.0, 99.0, 100.0}) {
+    SCOPED_TRACE(ms);
+    time = Afternoon;
+    balls.CreateBalls();
+    TBallSet reference{[] { return 0.0; }};
+    reference.CreateBalls();
+    time = Plus(time, ms);
+    balls.Tick();
+    reference.Step(ms / 1000);
+    EXPECT_TRUE(SameState(balls.Masses(), reference.Masses()));
+  }
+}
+
 TEST_F(BallSetTest, RestartKeepsTheClockAndTheTrackFlag) {
   balls.CreateBalls();
   for (int i = 0; i < 20; ++i) {
@@ -128,13 +196,6 @@ TEST_F(BallSetTest, RestartKeepsTheClockAndTheTrackFlag) {
   time = Plus(time, 30);
   balls.Tick();
   EXPECT_GT(balls.Masses()[3].VX, 0);  // the first step is projected along the track
-}
-
-bool SameState(std::span<const TMass> a, std::span<const TMass> b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TMass& p, const TMass& q) {
-    return p.Y == q.Y && p.X == q.X && p.VY == q.VY && p.VX == q.VX && p.AY == q.AY &&
-           p.AX == q.AX && p.OnTrack == q.OnTrack && p.Color == q.Color;
-  });
 }
 
 // Overflow, invalid operations and divisions by zero stop the step with an error, and the step

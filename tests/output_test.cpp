@@ -2,13 +2,13 @@
 // the picture formats.
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -182,11 +182,105 @@ TEST(TraceWrites, TwoOutputsCannotShareATarget) {
       {{"--frame", frame, "--plot", dir.path() + "/./a.png"}, "name the same file"},
       {{"--frame", "-", "--plot", "-"}, "only one output can go to standard output"},
       {{"--frame", "-", "--summary"}, "only one output can go to standard output"},
+      // Standard output by another name is still standard output.
+      {{"--summary", "--movie", "/dev/stdout"}, "only one output can go to standard output"},
+      {{"--movie", "/dev/stdout", "--frame", "-"}, "only one output can go to standard output"},
+      {{"--frame", "/dev/fd/1", "--plot", "/proc/self/fd/1"}, "only one output can go to standard output"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     ExpectUsageError(RunTrace(c.arguments), c.mentions);
     EXPECT_FALSE(QFile::exists(frame));
+  }
+}
+
+TEST(TraceWrites, StandardOutputByAnotherName) {
+  QTemporaryDir dir;
+  // Redirected to a file, /dev/stdout gets the movie, whatever the file is called.
+  const QString movie = dir.filePath("run.data");
+  const TTraceResult redirected =
+      RunTraceScript("\"$T\" --steps 20 --movie /dev/stdout > '" + movie + "'");
+  ASSERT_EQ(redirected.Status, 0) << redirected.Err;
+  EXPECT_TRUE(ReadFile(movie).startsWith("GIF89a"));
+
+  // With standard output closed, writing to it by any name fails.
+  const TTraceResult closed = RunTraceScript("\"$T\" --steps 20 --movie /dev/stdout >&-");
+  EXPECT_EQ(closed.Status, 1);
+  EXPECT_NE(closed.Err.find("write error on standard output: Bad file descriptor"),
+            std::string::npos)
+      << closed.Err;
+}
+
+TEST(TraceWrites, AFileTheUserMayNotWriteIsLeftAlone) {
+  // As an ordinary user, where the tests run as root (who may write any file): the folder and a
+  // copy of the tool in it are theirs to use, wherever the build is.
+  QTemporaryDir dir;
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther | QFileDevice::ExeOther);
+  const QString tool = dir.filePath("cycloid-trace");
+  ASSERT_TRUE(QFile::copy(CYCLOID_TRACE, tool));
+  const QString readOnly = dir.filePath("ro.gif");
+  {
+    QFile old(readOnly);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old\n");
+  }
+  ASSERT_EQ(chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  const QString asUser =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const TTraceResult r =
+      RunTraceScript(asUser + "'" + tool + "' --steps 20 --movie '" + readOnly + "'");
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(Lines(r.Err), std::vector<std::string>{"cycloid-trace: cannot write --movie file '" +
+                                                   readOnly.toStdString() +
+                                                   "': Permission denied"});
+  EXPECT_EQ(ReadFile(readOnly), "old\n");
+  struct stat status {};
+  ASSERT_EQ(stat(QFile::encodeName(readOnly).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"cycloid-trace", "ro.gif"}));
+}
+
+TEST(TraceWrites, AReplacedFileKeepsItsPermissions) {
+  QTemporaryDir dir;
+  const QString frame = dir.filePath("frame.png");
+  {
+    QFile old(frame);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  QFile::setPermissions(frame, mode);
+  ASSERT_EQ(RunTrace({"--frame", frame}).Status, 0);
+  EXPECT_EQ(QImage(frame).size(), QSize(781, 626));
+  struct stat status {};
+  ASSERT_EQ(stat(QFile::encodeName(frame).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(TraceWrites, NoStagedFileSurvivesASignal) {
+  QTemporaryDir dir;
+  const QString frame = dir.filePath("fr.png");
+  // A broken pipe while the movie goes out; the frame waits staged beside its target.
+  const TTraceResult piped =
+      RunTraceScript("\"$T\" --movie - --frame '" + frame + "' | head -c 10 > /dev/null");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+
+  // Termination or an interrupt while a FIFO without a reader holds up the commit.
+  for (const char* signal : {"TERM", "INT", "HUP"}) {
+    SCOPED_TRACE(signal);
+    const QString fifo = dir.filePath("pipe.gif");
+    const TTraceResult r = RunTraceScript(
+        // Job control, so that the background job does not start with interrupts ignored.
+        "set -m; mkfifo '" + fifo + "' && { \"$T\" --steps 20 --frame '" + frame + "' --movie '" + fifo +
+        "' & pid=$!; for i in $(seq 200); do ls -A '" + dir.path() +
+        "' | grep -q '^\\.fr' && break; sleep 0.05; done; kill -" + signal +
+        " $pid; wait $pid; echo $?; rm '" + fifo + "'; }");
+    EXPECT_NE(r.Out, "0\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{});
   }
 }
 
@@ -196,9 +290,8 @@ TEST(TracePictureFormats, FollowTheSuffix) {
     const char* name;
     const char* format;
   };
-  std::vector<Case> cases = {
+  const Case cases[] = {
       {"a.png", "png"}, {"b.JPG", "jpeg"}, {"c.jpeg", "jpeg"}, {"d.bmp", "bmp"}};
-  if (QImageWriter::supportedImageFormats().contains("webp")) cases.push_back({"e.webp", "webp"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = dir.filePath(c.name);
@@ -209,10 +302,12 @@ TEST(TracePictureFormats, FollowTheSuffix) {
   // Lossless formats hold the scene exactly.
   EXPECT_EQ(QImage(dir.filePath("d.bmp")).convertToFormat(QImage::Format_RGB32), StartFrame());
 
-  for (const char* name : {"f.gif", "noSuffix", "g.png.txt", "h."}) {
+  // The same list on every machine, whatever image plugins it has.
+  for (const char* name : {"f.gif", "noSuffix", "g.png.txt", "h.", "e.webp"}) {
     SCOPED_TRACE(name);
     ExpectUsageError(RunTrace({"--plot", dir.filePath(name)}),
-                     "--plot takes a file name ending in .png, .jpg, .jpeg, .bmp");
+                     "--plot takes a file name ending in .png, .jpg, .jpeg or .bmp, or - for "
+                     "standard output");
   }
 }
 

@@ -37,10 +37,11 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || { command -v sudo >/dev/null && sudo -n true 2>/dev/null && sudo=(sudo); }
 if [ "$(id -u)" -eq 0 ] || [ ${#sudo[@]} -gt 0 ]; then
   echo "installing with apt-get"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 ||
+    fail "apt-get could not install the package"
   check_installed ""
   man -w cycloid-trace >/dev/null || fail "man does not find cycloid-trace(1)"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq cycloid >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq cycloid >/dev/null 2>&1
   [ ! -e /usr/bin/cycloid ] && [ ! -e /usr/share/man/man1/cycloid.1.gz ] ||
     fail "removing the package left its files"
 else

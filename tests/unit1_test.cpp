@@ -223,6 +223,33 @@ TEST(Damage, TheWindowShowsWhatAFreshPaintWould) {
   EXPECT_GT(smallRepaints, 250);
 }
 
+// After a pause of the program (a suspended machine, a stopped process) or with the clock set
+// back, the next tick keeps every ball in the window, and the run ends with all four on the
+// floor in their order.
+TEST(Pause, NoBallLeavesTheWindow) {
+  for (const double pause : {100.0, 3'000.0, 8'000.0, 45'000.0, 300'000.0, -8'000.0}) {
+    SCOPED_TRACE(pause);
+    TDateTime time = 46371.5;
+    TForm1 form(nullptr, [&] { return time; });
+    form.Timer1->stop();
+    for (int tick = 0; tick < 450; ++tick) {
+      time += (tick == 25 ? pause : 30) / MSecsPerDay;  // paused while the balls run down
+      form.Timer1Timer();
+      for (const TMass& m : form.Balls().Masses()) {
+        ASSERT_TRUE(form.rect().contains(Round(40 * m.X) + 80, Round(40 * m.Y) + 80))
+            << "tick " << tick << ": a ball at " << m.X << ", " << m.Y;
+      }
+    }
+    const auto masses = form.Balls().Masses();
+    for (std::size_t i = 0; i < masses.size(); ++i) {
+      EXPECT_EQ(masses[i].Y, FloorY) << "ball " << i;
+      if (i > 0) {
+        EXPECT_GT(masses[i].X, masses[i - 1].X) << "ball " << i;
+      }
+    }
+  }
+}
+
 // The window tells the platform who it is: its icon and its desktop entry.
 TEST_F(WindowTest, ShowsItsIconAndNamesItsDesktopEntry) {
   EXPECT_EQ(QGuiApplication::desktopFileName(), "org.cycloid.cycloid");

@@ -35,15 +35,28 @@ app=$!
 pids+=($app)
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
 [ -n "$wid" ] || fail "no window named Form1: $(cat "$work/program.log")"
-sleep 0.5
 
 # Where the client area is on the screen, and the frame the window manager put around it.
-read -r cx cy cw ch < <(xwininfo -id "$wid" | awk '
-  /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-  /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')
-read -r fl fr ft fb < <(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null |
-  sed -n 's/.*= *//p' | tr -d ',' | awk '{print $1, $2, $3, $4}') || true
-fl=${fl:-0} fr=${fr:-0} ft=${ft:-0} fb=${fb:-0}
+read_geometry() {
+  read -r cx cy cw ch < <(xwininfo -id "$wid" | awk '
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')
+  read -r fl fr ft fb < <(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null |
+    sed -n 's/.*= *//p' | tr -d ',' | awk '{print $1, $2, $3, $4}') || true
+  fl=${fl:-0} fr=${fr:-0} ft=${ft:-0} fb=${fb:-0}
+}
+# A window manager frames a new window in its own time, on a loaded machine after the window is
+# already visible: wait (at most 10 s) until it has said how large the frame is and the client
+# has settled inside it.
+sleep 0.5
+read_geometry
+if [ "$mode" = openbox ]; then
+  for _ in $(seq 100); do
+    [ "$ft" -gt 0 ] && [ $((cx - fl)) -eq 133 ] && [ $((cy - ft)) -eq 59 ] && break
+    sleep 0.1
+    read_geometry
+  done
+fi
 echo "client at $cx,$cy size ${cw}x$ch; frame $fl,$fr,$ft,$fb"
 [ $((cx - fl)) -eq 133 ] && [ $((cy - ft)) -eq 59 ] || fail "frame not at 133,59"
 [ $((cw + fl + fr)) -eq 781 ] && [ $((ch + ft + fb)) -eq 626 ] || fail "outer size not 781x626"

@@ -29,20 +29,43 @@ QFont SansSerif(double pixels, bool bold = false) {
 }  // namespace
 
 std::vector<double> Ticks(TRange range, int count) {
-  const double rough = (range.High - range.Low) / count;
+  const double span = range.High - range.Low;
+  if (!(span > 0) || !std::isfinite(span) || count < 1) return {range.Low};
+  const double rough = span / count;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   double step = power;
   for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
     step = factor * power;
     if (step >= rough) break;
   }
+  // Whole multiples of the step, counted: in a range narrower than its values' rounding, adding
+  // the step to a tick may not change it. At most count + 1 of them lie in the range.
+  const double first = std::ceil(range.Low / step);
+  const double last = std::floor(range.High / step + 1e-9);
+  const long long n = last >= first ? std::min<long long>(count, std::llround(last - first)) : -1;
   std::vector<double> ticks;
-  for (double t = std::ceil(range.Low / step) * step; t <= range.High + step * 1e-9; t += step)
-    ticks.push_back(std::abs(t) < step * 1e-9 ? 0.0 : t);
+  for (long long i = 0; i <= n; ++i) {
+    const double t = (first + static_cast<double>(i)) * step;
+    if (t < range.Low - step * 1e-9 || t > range.High + step * 1e-9) continue;
+    const double tick = std::abs(t) < step * 1e-9 ? 0.0 : t;
+    if (ticks.empty() || tick > ticks.back()) ticks.push_back(tick);
+  }
   return ticks;
 }
 
 QString Number(double value) { return QString::number(value, 'g', 6); }
+
+QStringList TickLabels(const std::vector<double>& ticks) {
+  QStringList labels;
+  for (int digits = 6; digits <= 17; ++digits) {
+    labels.clear();
+    for (const double t : ticks)
+      labels.push_back(QString::number(t, 'g', digits));
+    QStringList distinct = labels;
+    if (distinct.removeDuplicates() == 0) break;
+  }
+  return labels;
+}
 
 TChartStyle::TChartStyle(QSize size)
     : Size(size),
@@ -137,8 +160,8 @@ double TChart::PlaceTitle(const QString& title) {
 double TChart::ValueAxisWidth(TRange values) const {
   const QFontMetricsF metrics(m_style.Font);
   double widest = 0;
-  for (const double v : Ticks(values, 6))
-    widest = std::max(widest, metrics.horizontalAdvance(Number(v)));
+  for (const QString& label : TickLabels(Ticks(values, 6)))
+    widest = std::max(widest, metrics.horizontalAdvance(label));
   return widest + 0.5 * m_style.Em + metrics.height() + 0.8 * m_style.Em;
 }
 
@@ -151,11 +174,19 @@ void TChart::DrawAxes(const TPanel& panel, const QStringList& valueLabels,
   painter.fillRect(panel.Frame, Qt::white);
 
   // As many ticks as their labels have room for.
+  struct TTickLabel {
+    double At;
+    QRectF Box;
+    QString Text;
+  };
   const auto tickLabels = [&](bool across, int count) {
-    std::vector<std::pair<double, QRectF>> labels;
+    std::vector<TTickLabel> labels;
     const TRange range = across ? panel.Across : panel.Values;
-    for (const double t : Ticks(range, count)) {
-      const QString text = Number(t);
+    const std::vector<double> ticks = Ticks(range, count);
+    const QStringList texts = TickLabels(ticks);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+      const double t = ticks[i];
+      const QString& text = texts[static_cast<qsizetype>(i)];
       const double advance = metrics.horizontalAdvance(text);
       const QRectF box = across
                              ? QRectF(panel.X(t) - advance / 2, panel.Frame.bottom() + 0.4 * em,
@@ -163,17 +194,17 @@ void TChart::DrawAxes(const TPanel& panel, const QStringList& valueLabels,
                              : QRectF(panel.Frame.left() - 0.5 * em - advance,
                                       panel.Y(t) - metrics.height() / 2, advance, metrics.height());
       // A label at the end of an axis that would stick out of the picture is left out.
-      if (QRectF(m_image.rect()).contains(box)) labels.emplace_back(t, box);
+      if (QRectF(m_image.rect()).contains(box)) labels.push_back({t, box, text});
     }
     return labels;
   };
-  const auto fits = [&](const std::vector<std::pair<double, QRectF>>& labels, bool across) {
+  const auto fits = [&](const std::vector<TTickLabel>& labels, bool across) {
     if (labels.size() < 2) return false;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-      if (!IsFree(labels[i].second)) return false;
+      if (!IsFree(labels[i].Box)) return false;
       if (i == 0) continue;
-      const QRectF& a = labels[i - 1].second;
-      const QRectF& b = labels[i].second;
+      const QRectF& a = labels[i - 1].Box;
+      const QRectF& b = labels[i].Box;
       const double gap = across ? std::max(b.left() - a.right(), a.left() - b.right())
                                 : std::max(b.top() - a.bottom(), a.top() - b.bottom());
       if (gap < (across ? 1.0 : 0.3) * em) return false;
@@ -181,13 +212,13 @@ void TChart::DrawAxes(const TPanel& panel, const QStringList& valueLabels,
     return true;
   };
   for (const bool across : {true, false}) {
-    std::vector<std::pair<double, QRectF>> labels;
+    std::vector<TTickLabel> labels;
     for (const int count : {10, 8, 6, 5, 4, 3, 2}) {
       labels = tickLabels(across, count);
       if (fits(labels, across)) break;
       labels.clear();
     }
-    for (const auto& [t, box] : labels) {
+    for (const auto& [t, box, text] : labels) {
       painter.setPen(GridColour);
       const double at = across ? panel.X(t) : panel.Y(t);
       if (across) {
@@ -201,7 +232,7 @@ void TChart::DrawAxes(const TPanel& panel, const QStringList& valueLabels,
         painter.drawLine(QPointF(panel.Frame.left() - 0.3 * em, at),
                          QPointF(panel.Frame.left(), at));
       }
-      Place(Number(t), m_style.Font, box.topLeft());
+      Place(text, m_style.Font, box.topLeft());
     }
   }
   painter.setPen(Qt::black);
@@ -210,8 +241,8 @@ void TChart::DrawAxes(const TPanel& panel, const QStringList& valueLabels,
 
   // The value axis's label turned on its side, left of its tick labels; the first that fits.
   double widest = 0;
-  for (const double t : Ticks(panel.Values, 6))
-    widest = std::max(widest, metrics.horizontalAdvance(Number(t)));
+  for (const QString& label : TickLabels(Ticks(panel.Values, 6)))
+    widest = std::max(widest, metrics.horizontalAdvance(label));
   const double labelX = panel.Frame.left() - 0.5 * em - widest - 0.3 * em - metrics.height() / 2;
   for (const QString& label : valueLabels) {
     if (PlaceUpward(label, m_style.Font, QPointF(labelX, panel.Frame.center().y()))) break;

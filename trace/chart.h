@@ -113,8 +113,12 @@ class TChart {
 /// Round numbers for axis ticks: about `count` of them, steps of 1, 2 or 5 times a power of ten.
 std::vector<double> Ticks(TRange range, int count);
 
-/// A tick's label: up to six significant digits, with a decimal point in any locale.
+/// A number as a chart shows it: up to six significant digits, with a decimal point in any locale.
 QString Number(double value);
+
+/// The labels of `ticks` (in increasing order): six significant digits, or as many more as it
+/// takes to tell every tick from its neighbours.
+QStringList TickLabels(const std::vector<double>& ticks);
 
 /// A curve through `points` (in the order of their X), clipped to the panel. Its cost grows with
 /// the panel's width, not with the number of points or how wildly they move: in each column of

@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 
 #include "movie.h"
 #include "options.h"
@@ -43,13 +42,6 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   if (type == QtCriticalMsg || type == QtFatalMsg) {
     std::fprintf(stderr, "cycloid-trace: %s\n", message.toLocal8Bit().constData());
   }
-}
-
-std::vector<std::string> WritableFormats() {
-  std::vector<std::string> formats;
-  for (const QByteArray& format : QImageWriter::supportedImageFormats())
-    formats.push_back(format.toLower().toStdString());
-  return formats;
 }
 
 std::string Encode(const QImage& image, const std::string& format) {
@@ -148,6 +140,7 @@ int main(int argc, char** argv) {
   HoldClosedStandardStreams();
   // A file size limit fails the write, which is reported, instead of ending the tool.
   std::signal(SIGXFSZ, SIG_IGN);
+  RemoveStagedFilesOnSignals();
 
   // The command line is the tool's own: Qt gets the program's name only, and always draws
   // off-screen, whatever the environment says.
@@ -161,8 +154,8 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   SettleVectorState();
 
-  const TParsed parsed = ParseTraceArguments(
-      std::vector<std::string>(argv + std::min(argc, 1), argv + argc), WritableFormats());
+  const TParsed parsed =
+      ParseTraceArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
   if (!parsed.Error.empty()) return UsageError(parsed.Error);
   if (!parsed.Options) {
     try {

@@ -1,6 +1,8 @@
 // Command line of cycloid-trace: every occurrence of every option is checked before anything runs.
 #include "options.h"
 
+#include "output.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,6 +23,9 @@ const char* const TraceVersion = CYCLOID_VERSION;
 namespace {
 
 constexpr long long MaxSteps = 10'000'000;
+// The most steps of lone balls a sweep may take (depths x tracks x --steps): about a minute of
+// one core, where every ball runs to the end.
+constexpr long long MaxSweepWork = 1'000'000'000;
 
 enum class TProblem { None, Malformed, TooSmall, TooLarge };
 
@@ -106,20 +111,19 @@ std::string EscapedByte(unsigned char c) {
   }
 }
 
-// The formats a picture may be written in, and those of a movie.
-const std::vector<std::string> PictureFormats = {"png", "jpg", "bmp", "webp"};
+// The formats a picture may be written in, all of them built into Qt's own image support, and
+// those of a movie.
+const std::vector<std::string> PictureFormats = {"png", "jpg", "bmp"};
 const std::vector<std::string> MovieFormats = {"gif"};
 
 bool Contains(const std::vector<std::string>& list, std::string_view item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// ".png, .jpg, .jpeg or .bmp": those of `known` that are writable here.
-std::string SuffixList(const std::vector<std::string>& known,
-                       const std::vector<std::string>& writable) {
+// ".png, .jpg, .jpeg or .bmp": the suffixes of `known`.
+std::string SuffixList(const std::vector<std::string>& known) {
   std::vector<std::string> suffixes;
   for (const std::string& format : known) {
-    if (!Contains(writable, format)) continue;
     suffixes.push_back("." + format);
     if (format == "jpg") suffixes.emplace_back(".jpeg");
   }
@@ -131,25 +135,26 @@ std::string SuffixList(const std::vector<std::string>& known,
   return list;
 }
 
-// The format a file name asks for by its suffix, among `known` ones writable here; standard
-// output takes the first.
-std::optional<std::string> FormatOf(std::string_view path, const std::vector<std::string>& known,
-                                    const std::vector<std::string>& writable) {
+// The format a file name asks for by its suffix, among `known` ones; standard output takes the
+// first.
+std::optional<std::string> FormatOf(std::string_view path, const std::vector<std::string>& known) {
   if (path == "-") return known.front();
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) {
     // Devices and FIFOs (/dev/stdout, say) rarely have a suffix: they get what - gets.
     struct stat status {};
-    const bool special = stat(std::string(path).c_str(), &status) == 0 &&
-                         !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    const std::string file(path);
+    const bool special = stat(file.c_str(), &status) == 0 &&
+                         ((!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) ||
+                          SameFileAsStandardOutput(file));
     return special ? std::optional<std::string>(known.front()) : std::nullopt;
   }
   std::string suffix(name.substr(dot + 1));
   std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (suffix == "jpeg") suffix = "jpg";
-  if (!Contains(known, suffix) || !Contains(writable, suffix)) return std::nullopt;
+  if (!Contains(known, suffix)) return std::nullopt;
   return suffix;
 }
 
@@ -187,8 +192,7 @@ std::string Wrap(std::string_view text, std::size_t indent, std::size_t width,
   return out + '\n';
 }
 
-std::string HelpText(const std::vector<TOption>& options,
-                     const std::vector<std::string>& writable) {
+std::string HelpText(const std::vector<TOption>& options) {
   constexpr std::size_t Indent = 26, Width = 79;
   std::string text =
       "Usage: cycloid-trace [OPTION]...\n" +
@@ -213,7 +217,7 @@ std::string HelpText(const std::vector<TOption>& options,
   }
   text += '\n' +
           Wrap("A picture's format follows its file name's suffix: " +
-                   SuffixList(PictureFormats, writable) +
+                   SuffixList(PictureFormats) +
                    "; a movie is a .gif. - writes to standard output (a PNG, or the movie), and "
                    "so does a device or FIFO without a suffix (such as /dev/stdout). A device or "
                    "FIFO is written into; a regular "
@@ -266,8 +270,7 @@ std::string TTraceOptions::DampingText() const {
   return text;
 }
 
-TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
-                            const std::vector<std::string>& writableFormats) {
+TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
   TTraceOptions options;
   bool help = false, version = false, atGiven = false, plotSizeGiven = false;
 
@@ -297,18 +300,16 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
       return {};
     };
   };
-  // A file in one of `known` formats that `writable` says can be written here.
+  // A file in one of `known` formats.
   const auto picture = [&](std::string_view name, std::optional<TPictureTarget>& target,
-                           const std::vector<std::string>& known,
-                           const std::vector<std::string>& writable) {
-    return [=, &target, &known, &writable](std::string_view given) -> std::string {
+                           const std::vector<std::string>& known) {
+    return [=, &target, &known](std::string_view given) -> std::string {
       if (given.empty()) return Refusal(name, "the path of a file to write", given);
-      const std::optional<std::string> format = FormatOf(given, known, writable);
+      const std::optional<std::string> format = FormatOf(given, known);
       if (!format) {
-        return Refusal(
-            name,
-            "a file name ending in " + SuffixList(known, writable) + ", or - for standard output",
-            given);
+        return Refusal(name,
+                       "a file name ending in " + SuffixList(known) + ", or - for standard output",
+                       given);
       }
       target = TPictureTarget{std::string(given), *format};
       return {};
@@ -357,7 +358,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
          return {};
        }},
       {"frame", "FILE", "Write the scene as the window shows it to FILE (781 x 626 pixels).",
-       picture("frame", options.Frame, PictureFormats, writableFormats)},
+       picture("frame", options.Frame, PictureFormats)},
       {"at", "STEP", "The step the --frame picture shows, 0 to --steps (default 0).",
        [&](std::string_view given) -> std::string {
          const TRead<long long> read = ReadWhole(given);
@@ -370,7 +371,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
       {"plot", "FILE",
        "Write a chart to FILE: depth and energy of each ball over time, or with --sweep the "
        "time to the bottom against the release depth.",
-       picture("plot", options.Plot, PictureFormats, writableFormats)},
+       picture("plot", options.Plot, PictureFormats)},
       {"plot-size", "WxH",
        "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).",
        [&](std::string_view given) -> std::string {
@@ -440,7 +441,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
       {"movie", "FILE.gif",
        "Write the run as the window shows it to an animated GIF, one frame per step (or per "
        "--movie-every steps), each shown for the simulated time it stands for.",
-       picture("movie", options.Movie, MovieFormats, MovieFormats)},  // giflib writes these
+       picture("movie", options.Movie, MovieFormats)},  // giflib writes these
       {"movie-every", "K", "The movie keeps every K-th step (default 1).",
        whole("movie-every", 1, MaxSteps, options.MovieEvery)},
       {"help", "", "Show this help and exit.",
@@ -500,7 +501,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
   }
 
   if (help) {
-    parsed.Output = HelpText(table, writableFormats);
+    parsed.Output = HelpText(table);
     return parsed;
   }
   if (version) {
@@ -538,6 +539,16 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
     }
   } else if (options.Tracks.size() > 1) {
     parsed.Error = "--track takes one track, or a comma list of them with --sweep";
+    return parsed;
+  }
+  if (const long long work = static_cast<long long>(options.Sweep) *
+                            static_cast<long long>(options.Tracks.size()) * options.Steps;
+      work > MaxSweepWork) {
+    parsed.Error = "--sweep " + std::to_string(options.Sweep) + " on " +
+                   std::to_string(options.Tracks.size()) + " track(s) with --steps " +
+                   std::to_string(options.Steps) + " may take " + std::to_string(work) +
+                   " steps, more than " + std::to_string(MaxSweepWork) +
+                   ": fewer depths, fewer tracks or fewer --steps";
     return parsed;
   }
   if (options.Movie && options.Steps / options.MovieEvery + 1 > MaxMovieFrames) {

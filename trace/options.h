@@ -14,7 +14,7 @@ namespace cycloid {
 /// Where a picture goes and in which image format.
 struct TPictureTarget {
   std::string Path;    ///< as the system gave it, byte for byte; "-" is standard output
-  std::string Format;  ///< the format its suffix names: "png", "jpg", "bmp", "webp" or "gif"
+  std::string Format;  ///< the format its suffix names: "png", "jpg", "bmp" or "gif"
 
   bool IsStandardOutput() const { return Path == "-"; }
 };
@@ -54,10 +54,8 @@ struct TParsed {
   std::string Error;                     ///< one line for standard error; exit status 2
 };
 
-/// Reads the arguments that follow the program's name. `writableFormats` are the image formats
-/// pictures may be written in here, lower case ("png", "jpg", ...).
-TParsed ParseTraceArguments(const std::vector<std::string>& arguments,
-                            const std::vector<std::string>& writableFormats);
+/// Reads the arguments that follow the program's name.
+TParsed ParseTraceArguments(const std::vector<std::string>& arguments);
 
 /// A value as a message shows it: in single quotes, control characters and bytes that are not
 /// UTF-8 escaped, cut after 60 characters with an ellipsis.

@@ -2,6 +2,8 @@
 // outputs or none.
 #pragma once
 
+#include <sys/types.h>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +22,14 @@ class TWriteError : public std::runtime_error {
 /// Keeps the standard streams from being taken over by files the tool opens: a closed one is
 /// held by a descriptor that cannot be written, so that writing to it still fails.
 void HoldClosedStandardStreams();
+
+/// Whether `path` names the file standard output goes to (/dev/stdout, or the file it was
+/// redirected to).
+bool SameFileAsStandardOutput(const std::string& path);
+
+/// Makes the signals that end the tool (interrupt, termination, hang-up, a broken pipe) remove
+/// the files staged for a commit first; those the caller ignores stay ignored.
+void RemoveStagedFilesOnSignals();
 
 /// Writes all of `data` to descriptor `fd`; throws TWriteError naming `what`.
 void WriteAll(int fd, std::string_view data, const std::string& what);
@@ -58,9 +68,11 @@ class TOutputSet {
   struct TOutput {
     std::string Option;
     TPictureTarget Target;
-    std::string Identity;     ///< the file it names, for telling two names of one file apart
-    bool InPlace = false;     ///< standard output or a special file: written straight into
-    std::string Destination;  ///< the regular file it replaces, symbolic links followed
+    std::string Identity;  ///< the file it names, for telling two names of one file apart
+    bool ToStandardOutput = false;  ///< "-", or another name of the same file
+    bool InPlace = false;           ///< standard output or a special file: written straight into
+    std::string Destination;        ///< the regular file it replaces, symbolic links followed
+    mode_t Mode = 0;                ///< the permissions of the file it replaces; 0 for a new one
     std::string Contents;
     std::string Staged;  ///< the complete copy waiting to replace a regular file
   };

@@ -18,9 +18,34 @@ constexpr const char* ColourNames[] = {"navy", "red", "green", "yellow"};
 
 template <typename... Args>
 std::string Printf(const char* format, Args... args) {
-  char line[256];
-  const int n = std::snprintf(line, sizeof line, format, args...);
-  return std::string(line, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof line} - 1)));
+  const int n = std::snprintf(nullptr, 0, format, args...);
+  if (n <= 0) return {};
+  std::string line(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(line.data(), line.size(), format, args...);
+  line.pop_back();
+  return line;
+}
+
+// `value` with `decimals` after the point in at least `width` columns, or in scientific notation
+// where fixed notation would be wider than a line can hold (a descent time under a gravity of
+// 1e-300 has 150 digits).
+std::string Fixed(double value, int width, int decimals) {
+  return std::abs(value) < 1e9 ? Printf("%*.*f", width, decimals, value)
+                               : Printf("%*.*e", width, decimals, value);
+}
+
+// A fraction in per cent with its sign, as Fixed does.
+std::string Percent(double fraction, int width, int decimals) {
+  const double value = 100 * fraction;
+  return (std::abs(value) < 1e9 ? Printf("%+*.*f", width, decimals, value)
+                                : Printf("%+*.*e", width, decimals, value)) +
+         " %";
+}
+
+std::string Shortest(double value) {
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
 }
 
 std::string StepAndTime(long long step, double dt) {
@@ -126,11 +151,11 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
     return out;
   }
   if (track == TTrack{}) {
-    out += Printf("undamped descent time pi*sqrt(r/g) = %.4f s (r = %g, g = %g)", theory[0],
-                  TrackRadius, scenario.Gravity);
+    out += "undamped descent time pi*sqrt(r/g) = " + Fixed(theory[0], 0, 4) +
+           Printf(" s (r = %g, g = %g)", TrackRadius, scenario.Gravity);
   } else {
-    out += Printf("undamped descent time on the %s from these starts: %.4f s to %.4f s",
-                  track.Name(), *fastest, *slowest);
+    out += Printf("undamped descent time on the %s from these starts: ", track.Name()) +
+           Fixed(*fastest, 0, 4) + " s to " + Fixed(*slowest, 0, 4) + " s";
   }
   if (allArrived) {
     double low = INFINITY, high = -INFINITY;
@@ -139,21 +164,11 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
       low = std::min(low, off);
       high = std::max(high, off);
     }
-    out += Printf(", arrivals %+.2f %% to %+.2f %% of it", 100 * low, 100 * high);
+    out += ", arrivals " + Percent(low, 0, 2) + " to " + Percent(high, 0, 2) + " of it";
   }
   out += '\n';
   return out;
 }
-
-namespace {
-
-std::string Shortest(double value) {
-  char digits[32];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
-}
-
-}  // namespace
 
 std::string FormatSweepCsv(const TTraceOptions& options, const std::vector<double>& starts,
                            const std::vector<TSweepResult>& sweeps) {
@@ -176,16 +191,16 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
                                const std::vector<TSweepResult>& sweeps) {
   const TScenario& scenario = options.Scenario;
   std::string out =
-      Printf("sweep of %zu start depths in [%g, %g), up to %lld steps of %g s, %s, gravity %g\n\n",
-             starts.size(), options.SweepFrom, options.SweepTo, options.Steps, options.Dt,
-             options.DampingText().c_str(), scenario.Gravity);
+      Printf("sweep of %zu start depths in [%s, %s), up to %lld steps of %g s, %s, gravity %g\n\n",
+             starts.size(), Shortest(options.SweepFrom).c_str(), Shortest(options.SweepTo).c_str(),
+             options.Steps, options.Dt, options.DampingText().c_str(), scenario.Gravity);
   out +=
       "track     arrived     time to the bottom (s)   spread (s)   undamped theory (s)   "
       "worst difference\n";
   for (const TSweepResult& sweep : sweeps) {
     double first = INFINITY, last = -INFINITY, low = INFINITY, high = -INFINITY;
     double worst = 0;
-    std::size_t arrived = 0;
+    std::size_t arrived = 0, compared = 0;
     bool theoryFinite = true;
     for (std::size_t i = 0; i < starts.size(); ++i) {
       const double theory = sweep.Track.DescentTime(starts[i], scenario.Gravity);
@@ -197,15 +212,24 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
       const double time = static_cast<double>(sweep.Steps[i]) * options.Dt;
       first = std::min(first, time);
       last = std::max(last, time);
+      // A start at the lowest point takes no time in theory: nothing to compare with.
+      if (!(theory > 0)) continue;
+      ++compared;
       const double off = time / theory - 1;
       if (std::abs(off) > std::abs(worst)) worst = off;
     }
     out += Printf("%-9s %-11s", sweep.Track.Name(),
                   (std::to_string(arrived) + "/" + std::to_string(starts.size())).c_str());
-    out += arrived > 0 ? Printf("%7.4f to %7.4f %13.4f", first, last, last - first)
+    out += arrived > 0 ? Fixed(first, 7, 4) + " to " + Fixed(last, 7, 4) + " " +
+                             Fixed(last - first, 13, 4)
                        : Printf("%-31s", "none arrived");
-    out += theoryFinite ? Printf("   %8.4f to %7.4f", low, high) : std::string("   none");
-    out += arrived > 0 && theoryFinite ? Printf("   %+8.3f %%\n", 100 * worst) : "\n";
+    out += theoryFinite ? "   " + Fixed(low, 8, 4) + " to " + Fixed(high, 7, 4)
+                        : std::string("   none");
+    if (arrived > 0 && theoryFinite) {
+      out += compared > 0 ? "   " + Percent(worst, 8, 3)
+                          : std::string("   none: the theory takes 0 s from the lowest point");
+    }
+    out += '\n';
   }
   return out;
 }

@@ -133,6 +133,28 @@ try {
   await page.clock.runFor(30 * 20);
   check(problems.length === 0, `no console error (${problems.join('; ')})`);
 
+  // A pause while the balls run down (a tab the browser held back, a suspended laptop) or the
+  // clock set back: no ball is lost, and all four come to rest on the floor in their order.
+  for (const pause of [100, 3000, 8000, 45000, 300000, -8000]) {
+    await page.click('#button1');
+    await page.clock.runFor(25 * 30);
+    if (pause > 0) {
+      await page.clock.fastForward(pause);
+    } else {
+      const now = await page.evaluate(() => Date.now());
+      await page.clock.setSystemTime(new Date(now + pause));
+    }
+    await page.clock.runFor(400 * 30);
+    const settled = [];
+    for (const colour of [Navy, Red, Green, Yellow]) {
+      settled.push(await meanColumn(page, 580, colour));
+    }
+    check(settled[0] > 0 && settled[1] > settled[0] && settled[2] > settled[1] &&
+              settled[3] > settled[2],
+          `after a pause of ${pause / 1000} s all four balls rest on the floor in order (${
+              settled})`);
+  }
+
   // What the paints cost, measured by the page on the browser's real clock over two seconds.
   const timed = await open(1, false);
   await timed.page.waitForTimeout(2000);
