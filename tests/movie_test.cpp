@@ -126,6 +126,38 @@ TEST(TraceMovie, ShortStepsKeepTheirTime) {
   EXPECT_NEAR(total, 201, 2);
 }
 
+// However the frames are spaced, the movie lasts as long as the run's steps 0 to N, to within a
+// hundredth of a second per frame; a frame longer than a GIF delay can hold (655.35 s) goes on
+// in further frames.
+TEST(TraceMovie, LastsAsLongAsTheRun) {
+  QTemporaryDir dir;
+  struct Case {
+    QStringList arguments;
+    double seconds;  ///< (steps + 1) * dt
+  };
+  const Case cases[] = {
+      {{"--movie-every", "200"}, 301 * 0.03},
+      {{"--movie-every", "10000000"}, 301 * 0.03},
+      {{"--steps", "7", "--movie-every", "3"}, 8 * 0.03},
+      {{"--dt", "59.999", "--steps", "60", "--movie-every", "20"}, 61 * 59.999},
+      {{"--dt", "0.004", "--steps", "500", "--movie-every", "2"}, 501 * 0.004},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const QString path = dir.filePath("run.gif");
+    const TTraceResult r = RunTrace(QStringList{"--movie", path} + c.arguments);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const TDecoded movie = Decode(path);
+    long long total = 0;
+    for (const int delay : movie.Delays) {
+      EXPECT_GE(delay, 2);
+      total += delay;
+    }
+    EXPECT_NEAR(static_cast<double>(total), c.seconds * 100,
+                static_cast<double>(movie.Delays.size()));
+  }
+}
+
 TEST(TraceMovie, ToStandardOutputAndItsErrors) {
   const TTraceResult piped = RunTrace({"--movie", "-", "--steps", "5"});
   ASSERT_EQ(piped.Status, 0) << piped.Err;

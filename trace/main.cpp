@@ -60,7 +60,7 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
   std::optional<TPlotRecorder> plotRecorder;
   if (options.Plot) plotRecorder.emplace(options.Dt, options.Steps);
   std::optional<TMovieRecorder> movie;
-  if (options.Movie) movie.emplace(options.Dt, options.MovieEvery);
+  if (options.Movie) movie.emplace(options.Dt, options.MovieEvery, options.Steps);
   std::optional<TCsvWriter> csv;
   if (options.WritesCsv()) csv.emplace(options.Dt);
   long long lastStep = 0;

@@ -42,6 +42,91 @@ void Check(int status, const GifFileType* gif, const char* what) {
 
 }  // namespace
 
+// GIF's LZW compression of a frame's palette indexes, code for code as giflib's own encoder
+// writes it, with the dictionary in a table indexed by prefix code and pixel instead of giflib's
+// hash table, which took half the time of a movie whose frames change over large areas.
+class TLzwEncoder {
+ public:
+  TLzwEncoder() : m_table(MaxCode * 256, 0) {}
+
+  /// The compressed pixels as GIF data sub-blocks (a length byte, then up to 255 bytes), without
+  /// the leading code size and the closing empty block.
+  std::string Encode(const std::vector<std::uint8_t>& pixels) {
+    m_blocks.clear();
+    m_bits = 0;
+    m_pending = 0;
+    Reset();
+    Output(ClearCode);
+    if (!pixels.empty()) {
+      std::uint32_t code = pixels[0];
+      for (std::size_t i = 1; i < pixels.size(); ++i) {
+        const std::uint32_t key = code << 8 | pixels[i];
+        if (const std::uint32_t entry = m_table[key]; entry >> 12 == m_generation) {
+          code = entry & 0xFFF;
+          continue;
+        }
+        Output(code);
+        code = pixels[i];
+        if (m_next >= MaxCode - 1) {
+          Output(ClearCode);
+          Reset();
+        } else {
+          m_table[key] = m_generation << 12 | m_next++;
+        }
+      }
+      Output(code);
+    }
+    Output(EndCode);
+    while (m_bits > 0) {
+      Byte(static_cast<std::uint8_t>(m_pending & 0xFF));
+      m_pending >>= 8;
+      m_bits = std::max(0, m_bits - 8);
+    }
+    return std::move(m_blocks);
+  }
+
+ private:
+  static constexpr std::uint32_t MaxCode = 4096;  // codes have at most 12 bits
+  static constexpr std::uint32_t ClearCode = 256, EndCode = 257;
+
+  void Reset() {
+    m_next = EndCode + 1;
+    m_width = 9;
+    m_limit = 1u << m_width;
+    // A new generation empties the table without touching it, until the stamps run out.
+    if (++m_generation == 1u << 20) {
+      std::fill(m_table.begin(), m_table.end(), 0);
+      m_generation = 1;
+    }
+  }
+
+  void Output(std::uint32_t code) {
+    m_pending |= static_cast<std::uint64_t>(code) << m_bits;
+    m_bits += m_width;
+    while (m_bits >= 8) {
+      Byte(static_cast<std::uint8_t>(m_pending & 0xFF));
+      m_pending >>= 8;
+      m_bits -= 8;
+    }
+    if (m_next >= m_limit) m_limit = 1u << ++m_width;
+  }
+
+  void Byte(std::uint8_t byte) {
+    if (m_blocks.size() % 256 == 0) m_blocks.push_back('\0');
+    m_blocks.push_back(static_cast<char>(byte));
+    ++m_blocks[m_blocks.size() - 1 - (m_blocks.size() - 1) % 256];
+  }
+
+  std::vector<std::uint32_t> m_table;  ///< generation << 12 | code, by prefix << 8 | pixel
+  std::uint32_t m_generation = 0;      ///< entries of other generations are empty
+  std::uint32_t m_next = 0;            ///< the code the next new string gets
+  int m_width = 9;                     ///< bits per code
+  std::uint32_t m_limit = 0;           ///< 1 << m_width
+  std::uint64_t m_pending = 0;         ///< bits not yet written, the first in the lowest
+  int m_bits = 0;                      ///< how many of them
+  std::string m_blocks;
+};
+
 void TGifMovie::TCloser::operator()(GifFileType* gif) const {
   int error = 0;
   EGifCloseFile(gif, &error);
@@ -68,7 +153,10 @@ std::vector<QRgb> MoviePalette(QRgb windowColour) {
 TGifMovie::TGifMovie(QSize size, QRgb windowColour)
     : m_size(size),
       m_palette(MoviePalette(windowColour)),
-      m_transparent(static_cast<std::uint8_t>(PaletteSize - 1)) {}
+      m_transparent(static_cast<std::uint8_t>(PaletteSize - 1)),
+      m_lzw(std::make_unique<TLzwEncoder>()) {}
+
+TGifMovie::~TGifMovie() = default;
 
 std::uint8_t TGifMovie::IndexOf(QRgb colour) {
   colour |= 0xFF000000;
@@ -80,7 +168,9 @@ std::uint8_t TGifMovie::IndexOf(QRgb colour) {
 }
 
 void TGifMovie::AddFrame(const QImage& frame, long long hundredths) {
-  const QImage picture = frame.convertToFormat(QImage::Format_RGB32);
+  const QImage picture = frame.format() == QImage::Format_RGB32
+                            ? frame
+                            : frame.convertToFormat(QImage::Format_RGB32);
   // Too soon after the frame shown last: browsers would hold it longer than it stands for.
   if (m_pending && hundredths - m_pending->Start < ShortestFrame) return;
 
@@ -116,17 +206,31 @@ void TGifMovie::AddFrame(const QImage& frame, long long hundredths) {
     }
   }
   TFrame next{left, top, right - left + 1, bottom - top + 1, {}, hundredths};
-  next.Pixels.reserve(static_cast<std::size_t>(next.Width) * static_cast<std::size_t>(next.Height));
+  next.Pixels.resize(static_cast<std::size_t>(next.Width) * static_cast<std::size_t>(next.Height));
+  const bool first = m_shown.isNull();
+  if (first) m_shown = QImage(m_size, QImage::Format_RGB32);
+  std::uint8_t* out = next.Pixels.data();
+  // Neighbouring pixels mostly share a colour: the last one looked up is kept at hand.
+  QRgb lastColour = 0;
+  std::uint8_t lastIndex = IndexOf(lastColour);
   for (int y = top; y <= bottom; ++y) {
     const auto* now = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    const auto* was =
-        m_shown.isNull() ? nullptr : reinterpret_cast<const QRgb*>(m_shown.constScanLine(y));
-    for (int x = left; x <= right; ++x)
-      next.Pixels.push_back(was && now[x] == was[x] ? m_transparent : IndexOf(now[x]));
+    auto* was = reinterpret_cast<QRgb*>(m_shown.scanLine(y));
+    for (int x = left; x <= right; ++x) {
+      if (!first && now[x] == was[x]) {
+        *out++ = m_transparent;
+        continue;
+      }
+      if (now[x] != lastColour) {
+        lastColour = now[x];
+        lastIndex = IndexOf(lastColour);
+      }
+      *out++ = lastIndex;
+      was[x] = now[x];
+    }
   }
   if (m_pending) Write(*m_pending, hundredths - m_pending->Start);
   m_pending = std::move(next);
-  m_shown = picture;
 }
 
 void TGifMovie::Write(const TFrame& frame, long long hundredths) {
@@ -162,22 +266,31 @@ void TGifMovie::Write(const TFrame& frame, long long hundredths) {
     Check(EGifPutExtensionBlock(gif, 3, loop), gif, "loop");
     Check(EGifPutExtensionTrailer(gif), gif, "loop");
   }
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;  // later frames draw over this one
-  control.UserInputFlag = false;
-  control.DelayTime = static_cast<int>(std::clamp<long long>(hundredths, 0, LongestDelay));
-  control.TransparentColor = m_transparent;
-  GifByteType extension[4];
-  const auto length = EGifGCBToExtension(&control, extension);
-  Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), gif,
-        "frame delay");
-  Check(EGifPutImageDesc(gif, frame.Left, frame.Top, frame.Width, frame.Height, false, nullptr),
-        gif, "frame");
-  for (int y = 0; y < frame.Height; ++y) {
-    auto* row = const_cast<GifPixelType*>(frame.Pixels.data()) +
-                static_cast<std::ptrdiff_t>(y) * frame.Width;
-    Check(EGifPutLine(gif, row, frame.Width), gif, "frame");
-  }
+  // A frame longer than a delay can hold goes on as frames of one unchanged pixel.
+  const TFrame still{0, 0, 1, 1, {m_transparent}, 0};
+  const TFrame* shown = &frame;
+  do {
+    const long long part = std::clamp<long long>(hundredths, 0, LongestDelay);
+    hundredths -= part;
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;  // later frames draw over this one
+    control.UserInputFlag = false;
+    control.DelayTime = static_cast<int>(part);
+    control.TransparentColor = m_transparent;
+    GifByteType extension[4];
+    const auto length = EGifGCBToExtension(&control, extension);
+    Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension),
+          gif, "frame delay");
+    Check(EGifPutImageDesc(gif, shown->Left, shown->Top, shown->Width, shown->Height, false,
+                           nullptr),
+          gif, "frame");
+    const std::string blocks = m_lzw->Encode(shown->Pixels);
+    const auto* bytes = reinterpret_cast<const GifByteType*>(blocks.data());
+    for (std::size_t at = 0; at < blocks.size(); at += 256)
+      Check(EGifPutCodeNext(gif, bytes + at), gif, "frame");
+    Check(EGifPutCodeNext(gif, nullptr), gif, "frame");
+    shown = &still;
+  } while (hundredths > 0);
 }
 
 std::string TGifMovie::Finish(long long endHundredths) {
@@ -199,9 +312,10 @@ constexpr QSize ClientSize(781, 626);
 
 }  // namespace
 
-TMovieRecorder::TMovieRecorder(double dt, long long every)
+TMovieRecorder::TMovieRecorder(double dt, long long every, long long steps)
     : m_dt(dt),
       m_every(every),
+      m_steps(steps),
       m_frame(ClientSize, QImage::Format_RGB32),
       m_gif(ClientSize, ToQColor(clBtnFace).rgb()) {}
 
@@ -229,6 +343,10 @@ void TMovieRecorder::Observe(long long step, const TBallSet& balls) {
   m_lastFrame = step;
 }
 
-std::string TMovieRecorder::Finish() { return m_gif.Finish(Hundredths(m_lastFrame + m_every)); }
+std::string TMovieRecorder::Finish() {
+  // Each frame stands for the steps up to the next one; the last for the rest of the run and
+  // the step it shows, so that the movie lasts as long as the run's steps 0 to N do.
+  return m_gif.Finish(Hundredths(std::min(m_lastFrame + m_every, m_steps + 1)));
+}
 
 }  // namespace cycloid

@@ -19,6 +19,8 @@ struct GifFileType;
 
 namespace cycloid {
 
+class TLzwEncoder;
+
 /// Browsers show a frame of 0 or 1 hundredths of a second for 10 of them; shorter frames than
 /// this are left out, so that the movie keeps its time.
 inline constexpr int ShortestFrame = 2;
@@ -33,6 +35,9 @@ std::vector<QRgb> MoviePalette(QRgb windowColour);
 class TGifMovie {
  public:
   TGifMovie(QSize size, QRgb windowColour);
+  ~TGifMovie();
+  TGifMovie(const TGifMovie&) = delete;
+  TGifMovie& operator=(const TGifMovie&) = delete;
 
   /// Adds a picture of the movie's size starting at `hundredths`.
   void AddFrame(const QImage& frame, long long hundredths);
@@ -60,15 +65,17 @@ class TGifMovie {
   struct TCloser {
     void operator()(GifFileType* gif) const;
   };
+  std::unique_ptr<TLzwEncoder> m_lzw;
   std::unique_ptr<GifFileType, TCloser> m_gif;  ///< open from the first frame written
   std::string m_file;                           ///< what giflib wrote so far
 };
 
-/// Watches a run and films it: every `every`-th step drawn as the window shows it, with the time
-/// since the restart written small in the top right corner.
+/// Watches a run of `steps` steps and films it: every `every`-th step drawn as the window shows
+/// it, with the time since the restart written small in the top right corner. The movie lasts
+/// (steps + 1) * dt, each frame until the next.
 class TMovieRecorder {
  public:
-  TMovieRecorder(double dt, long long every);
+  TMovieRecorder(double dt, long long every, long long steps);
   void Observe(long long step, const TBallSet& balls);
   /// The GIF of the steps observed.
   std::string Finish();
@@ -78,6 +85,7 @@ class TMovieRecorder {
 
   double m_dt;
   long long m_every;
+  long long m_steps;
   long long m_lastFrame = 0;  ///< the step of the last frame filmed
   TQtCanvas m_canvas;         ///< keeps the track's picture from frame to frame
   QImage m_frame;
