@@ -50,14 +50,15 @@ long long ArrivalStep(const TSweep& sweep, double startDepth) {
 }
 
 std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double> startDepths,
-                                    unsigned threads) {
+                                    unsigned threads,
+                                    const std::function<void(std::size_t done)>& onProgress) {
   std::vector<long long> steps(startDepths.size(), -1);
   std::vector<std::exception_ptr> errors(startDepths.size());
-  std::atomic<std::size_t> next = 0;
+  std::atomic<std::size_t> next = 0, done = 0;
   std::atomic<bool> failed = false;
   // Each worker takes the next start depth until none is left; every result has its own slot,
   // so the order of the results is the order of the depths however the work was shared.
-  const auto work = [&] {
+  const auto work = [&](bool reports) {
     for (std::size_t i = next++; i < startDepths.size() && !failed; i = next++) {
       try {
         steps[i] = ArrivalStep(sweep, startDepths[i]);
@@ -65,6 +66,8 @@ std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double>
         errors[i] = std::current_exception();
         failed = true;
       }
+      ++done;
+      if (reports && onProgress) onProgress(done);
     }
   };
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
@@ -72,8 +75,8 @@ std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double>
   {
     std::vector<std::jthread> pool;
     for (unsigned t = 1; t < threads; ++t)
-      pool.emplace_back(work);
-    work();
+      pool.emplace_back(work, false);
+    work(true);
   }
   for (const std::exception_ptr& error : errors)
     if (error) std::rethrow_exception(error);

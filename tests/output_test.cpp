@@ -284,6 +284,20 @@ TEST(TraceWrites, NoStagedFileSurvivesASignal) {
   }
 }
 
+TEST(TraceProgress, ALineOnATerminalOnly) {
+  // A run of a few seconds, its standard error a terminal (script gives it one).
+  const TTraceResult terminal = RunTraceScript(
+      "script -qec '\"$T\" --steps 4000000 --summary > /dev/null' /dev/null");
+  ASSERT_EQ(terminal.Status, 0) << terminal.Err;
+  EXPECT_NE(terminal.Out.find("\rcycloid-trace: running "), std::string::npos) << terminal.Out;
+  EXPECT_NE(terminal.Out.find("%, about "), std::string::npos) << terminal.Out;
+  EXPECT_TRUE(terminal.Out.ends_with("\r\033[K")) << terminal.Out;  // wiped when done
+
+  const TTraceResult piped = RunTrace({"--steps", "4000000", "--summary"});
+  ASSERT_EQ(piped.Status, 0) << piped.Err;
+  EXPECT_EQ(piped.Err, "");
+}
+
 TEST(TracePictureFormats, FollowTheSuffix) {
   QTemporaryDir dir;
   struct Case {

@@ -1,5 +1,7 @@
 // cycloid-trace: runs the four balls headless and prints the run as CSV or as a summary, and
 // draws the scene or a chart of the run.
+#include <unistd.h>
+
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "options.h"
 #include "output.h"
 #include "plot.h"
+#include "progress.h"
 #include "qtcanvas.h"
 #include "report.h"
 #include "run.h"
@@ -64,10 +67,13 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
   std::optional<TCsvWriter> csv;
   if (options.WritesCsv()) csv.emplace(options.Dt);
   long long lastStep = 0;
+  // Rows of CSV on the same terminal would break the line up: then it stays away.
+  TProgress progress(movie ? "filming the run" : "running", csv && isatty(STDOUT_FILENO) == 1);
   try {
     RunSteps(options.Scenario, options.Dt, options.Steps,
              [&](long long step, const TBallSet& balls) {
                lastStep = step;
+               progress.Update(step, options.Steps);
                if (csv) csv->Write(step, balls);
                recorder.Observe(step, balls);
                if (plotRecorder) plotRecorder->Observe(step, balls);
@@ -78,7 +84,9 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
                }
              });
     if (csv) csv->Flush();
+    progress.Clear();
   } catch (const RunError& error) {
+    progress.Clear();
     // The rows of the steps before the error stay: they are what the run did.
     try {
       if (csv) csv->Flush();
@@ -86,6 +94,7 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
     }
     return Fail(1, error.what());
   } catch (const TWriteError& error) {
+    progress.Clear();
     return Fail(1, std::string(error.what()) + "; the run stopped at step " +
                        std::to_string(lastStep) + " of " + std::to_string(options.Steps));
   }
@@ -107,13 +116,21 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
 int Sweep(const TTraceOptions& options, TOutputSet& outputs) {
   const std::vector<double> starts = EvenDepths(options.SweepFrom, options.SweepTo, options.Sweep);
   std::vector<TSweepResult> sweeps;
+  TProgress progress("sweeping");
   try {
+    const auto total = static_cast<long long>(starts.size() * options.Tracks.size());
     for (const TTrack& track : options.Tracks) {
       const TSweep sweep{track, options.Dt, options.Steps, options.Scenario.Gravity,
                          options.Scenario.Damping};
-      sweeps.push_back({track, ArrivalSteps(sweep, starts)});
+      progress.Rename(std::string("sweeping the ") + track.Name());
+      const auto before = static_cast<long long>(sweeps.size() * starts.size());
+      sweeps.push_back({track, ArrivalSteps(sweep, starts, 0, [&](std::size_t done) {
+                          progress.Update(before + static_cast<long long>(done), total);
+                        })});
     }
+    progress.Clear();
   } catch (const SweepError& error) {
+    progress.Clear();
     return Fail(1, error.what());
   }
   if (options.WritesCsv()) {
