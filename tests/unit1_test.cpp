@@ -326,6 +326,37 @@ TEST(ProgramArguments, HelpVersionAndTheRest) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("cycloid: unknown argument"), std::string::npos) << err;
   }
+  // Bytes that are not text, and a C1 control that would start a terminal sequence, are shown
+  // escaped.
+  QProcess raw;
+  raw.start("bash", {"-c", QString("'%1' $'x\\xc2\\x9b31m'").arg(CYCLOID_PROGRAM)});
+  ASSERT_TRUE(raw.waitForFinished(20'000));
+  EXPECT_EQ(raw.exitCode(), 2);
+  EXPECT_EQ(raw.readAllStandardError().toStdString(),
+            "cycloid: unknown argument 'x\\xC2\\x9B31m' (try 'cycloid --help')\n");
+
+  // Without a display: one line saying which could not be opened, and a plain failure.
+  struct NoDisplay {
+    QStringList arguments;
+    const char* names;
+  };
+  for (const NoDisplay& c : {NoDisplay{{}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                             NoDisplay{{"-display", ":999"}, "the display ':999'"},
+                             NoDisplay{{"-platform", "bogus"}, "the platform 'bogus'"}}) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const auto [status, out, err] = run(c.arguments);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("cycloid: cannot open ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.names), std::string::npos) << err;
+  }
+  QProcess full;
+  full.start("bash", {"-c", QString("'%1' --help > /dev/full").arg(CYCLOID_PROGRAM)});
+  ASSERT_TRUE(full.waitForFinished(20'000));
+  EXPECT_EQ(full.exitCode(), 1);
+  EXPECT_EQ(full.readAllStandardError().toStdString(),
+            "cycloid: write error on standard output: No space left on device\n");
+
   // Qt's own platform option still works: the window runs off-screen until it is stopped.
   QProcess offscreen;
   offscreen.setProcessEnvironment(bare);

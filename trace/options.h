@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ballset.h"
+#include "quote.h"
 #include "track.h"
 
 namespace cycloid {
@@ -56,10 +57,6 @@ struct TParsed {
 
 /// Reads the arguments that follow the program's name.
 TParsed ParseTraceArguments(const std::vector<std::string>& arguments);
-
-/// A value as a message shows it: in single quotes, control characters and bytes that are not
-/// UTF-8 escaped, cut after 60 characters with an ellipsis.
-std::string Quote(std::string_view value);
 
 /// The program's version, as --version prints it.
 extern const char* const TraceVersion;

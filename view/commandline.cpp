@@ -3,7 +3,10 @@
 #include "commandline.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
+
+#include "quote.h"
 
 namespace cycloid {
 
@@ -36,15 +39,6 @@ constexpr auto HelpText =
     "...). The window runs until it is closed. cycloid-trace(1) shows the same runs\n"
     "in numbers, charts and animations.\n";
 
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  for (const char c : text.substr(0, 60)) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
-  return out + (text.size() > 60 ? "...'" : "'");
-}
-
 }  // namespace
 
 std::optional<TCommandLineAnswer> ReadCommandLine(int argc, const char* const* argv) {
@@ -73,9 +67,41 @@ std::optional<TCommandLineAnswer> ReadCommandLine(int argc, const char* const* a
       continue;
     }
     return TCommandLineAnswer{
-        "cycloid: unknown argument " + Quoted(argument) + " (try 'cycloid --help')\n", 2};
+        "cycloid: unknown argument " + Quote(argument) + " (try 'cycloid --help')\n", 2};
   }
   return std::nullopt;
+}
+
+std::string DisplayWanted(int argc, const char* const* argv) {
+  std::string platform, display;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument.starts_with("--")) argument.remove_prefix(1);
+    for (auto [name, target] : {std::pair{"-platform", &platform}, {"-display", &display}}) {
+      const std::string_view option = name;
+      if (argument == option && i + 1 < argc) {
+        *target = argv[++i];
+      } else if (argument.starts_with(option) && argument.size() > option.size() &&
+                 argument[option.size()] == '=') {
+        *target = std::string(argument.substr(option.size() + 1));
+      }
+    }
+  }
+  const auto environment = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+  };
+  if (platform.empty()) platform = environment("QT_QPA_PLATFORM");
+  const std::string session = environment("WAYLAND_DISPLAY"), x11 = environment("DISPLAY");
+  if (!display.empty()) return "the display " + Quote(display);
+  if (!platform.empty() && platform != "xcb" && platform.rfind("wayland", 0) != 0)
+    return "a display on the platform " + Quote(platform);
+  if (platform.rfind("wayland", 0) == 0 || (platform.empty() && !session.empty()))
+    return session.empty() ? "a Wayland display (WAYLAND_DISPLAY is not set)"
+                           : "the Wayland display " + Quote(session);
+  if (!x11.empty()) return "the X display " + Quote(x11);
+  return platform.empty() ? "a display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+                          : "an X display (DISPLAY is not set)";
 }
 
 }  // namespace cycloid

@@ -18,6 +18,11 @@ struct TCommandLineAnswer {
 /// -reverse, ...) is refused; Qt's options are left for the application object.
 std::optional<TCommandLineAnswer> ReadCommandLine(int argc, const char* const* argv);
 
+/// The display the window system will be asked for, for a message that it could not be opened:
+/// "the X display ':999'", "the platform 'bogus'", ... from Qt's -display and -platform options
+/// and the environment.
+std::string DisplayWanted(int argc, const char* const* argv);
+
 /// The program's version.
 extern const char* const ProgramVersion;
 
