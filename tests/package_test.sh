@@ -12,8 +12,11 @@ fail() {
 }
 
 echo "lintian $deb"
-lintian --fail-on error --allow-root "$deb" ||
-  fail "lintian found errors"
+findings=$(lintian --info --fail-on error --allow-root "$deb") || fail "lintian found errors: $findings"
+# The programs are built with Debian's hardening flags.
+if grep -E 'hardening-no-(bindnow|fortify-functions|relro|pie)' <<<"$findings"; then
+  fail "lintian says the programs are not hardened"
+fi
 
 contents=$(dpkg-deb -c "$deb")
 for path in usr/bin/cycloid usr/bin/cycloid-trace usr/share/man/man1/cycloid.1.gz \

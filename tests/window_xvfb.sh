@@ -58,6 +58,11 @@ if [ "$mode" = openbox ]; then
   done
 fi
 echo "client at $cx,$cy size ${cw}x$ch; frame $fl,$fr,$ft,$fb"
+# Docks match the window with its desktop entry by the class in WM_CLASS.
+wm_class=$(xprop -id "$wid" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../view/org.cycloid.cycloid.desktop")
+[ -n "$wm_class" ] && [ "$wm_class" = "$entry_class" ] ||
+  fail "WM_CLASS class '$wm_class' is not the desktop entry's StartupWMClass '$entry_class'"
 [ $((cx - fl)) -eq 133 ] && [ $((cy - ft)) -eq 59 ] || fail "frame not at 133,59"
 [ $((cw + fl + fr)) -eq 781 ] && [ $((ch + ft + fb)) -eq 626 ] || fail "outer size not 781x626"
 if [ "$mode" = openbox ]; then
