@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 #include "sweep.h"
 
 namespace cycloid {
@@ -111,6 +113,57 @@ TEST(PlotLayout, SweepChartsAtEverySize) {
     for (const char* track : {"cycloid, simulated", "circle, simulated", "incline, simulated"})
       EXPECT_TRUE(Has(chart, track)) << track;
   }
+}
+
+// Ranges of any width, down to a few rounding steps of their values or none at all: a few
+// ticks, each inside the range, labels that tell them apart.
+TEST(ChartTicks, AnyRangeEnds) {
+  const TRange ranges[] = {{0, 7},
+                           {3, 3.000000000000001},
+                           {1, 1.0000000000000002},
+                           {6.999999999999999, 7},
+                           {5, 5},
+                           {0, 1e-300},
+                           {-1e300, 1e300},
+                           {1e15, 1e15 + 2}};
+  for (const TRange& range : ranges) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(17) << range.Low << " to " << range.High);
+    for (const int count : {2, 6, 10}) {
+      const std::vector<double> ticks = Ticks(range, count);
+      ASSERT_FALSE(ticks.empty());
+      EXPECT_LE(ticks.size(), static_cast<std::size_t>(count) + 1);
+      for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_GE(ticks[i], range.Low - std::abs(range.Low) * 1e-15);
+        EXPECT_LE(ticks[i], range.High + std::abs(range.High) * 1e-15);
+        if (i > 0) {
+          EXPECT_GT(ticks[i], ticks[i - 1]);
+        }
+      }
+      QStringList labels = TickLabels(ticks);
+      ASSERT_EQ(labels.size(), static_cast<qsizetype>(ticks.size()));
+      EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(' ').toStdString();
+    }
+  }
+  EXPECT_EQ(TickLabels(Ticks({0, 7}, 6)), (QStringList{"0", "2", "4", "6"}));
+}
+
+// A sweep over a range a few rounding steps wide is charted like any other.
+TEST(PlotLayout, ANarrowSweep) {
+  TTraceOptions options = Options(0.03, 300);
+  options.Sweep = 2;
+  options.SweepFrom = 3;
+  options.SweepTo = 3.000000000000001;
+  const std::vector<double> starts = EvenDepths(options.SweepFrom, options.SweepTo, 2);
+  const TSweep sweep{TTrack{}, options.Dt, options.Steps, Gravity, Damping};
+  const std::vector<TSweepResult> sweeps = {{sweep.Track, ArrivalSteps(sweep, starts)}};
+  const TChartPicture chart = RenderSweepPlot(options, starts, sweeps, QSize(640, 480));
+  ExpectReadable(chart);
+  // Labels along the depth axis with the digits it takes to tell them apart.
+  EXPECT_TRUE(Has(chart, "3.00000000000000")) << [&] {
+    QStringList texts;
+    for (const TChartText& t : chart.Texts) texts << t.Text;
+    return texts.join(" | ").toStdString();
+  }();
 }
 
 // A run of no steps shows where the balls start: a dot of each colour in each panel.

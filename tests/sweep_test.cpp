@@ -47,6 +47,27 @@ TEST(Sweep, EvenDepthsAndLateBalls) {
   EXPECT_EQ(ArrivalStep(noGravity, 3), -1);
 }
 
+// A ball that a step leaves as it was stays so: it is given up at once, however many steps
+// the sweep allows.
+TEST(Sweep, AStillBallIsGivenUpAtOnce) {
+  constexpr long long Forever = 1'000'000'000'000;
+  EXPECT_EQ(ArrivalStep(TSweep{TTrack{}, 0.03, Forever, 0, Damping}, 3), -1);
+  EXPECT_EQ(ArrivalStep(TSweep{TTrack{TTrackShape::Circle}, 0, Forever, Gravity, Damping}, 3), -1);
+  EXPECT_EQ(ArrivalStep(TSweep{TTrack{TTrackShape::Incline}, 0.03, Forever, 0, 1.0}, 0), -1);
+}
+
+// Start depths lie in [from, to), however narrow the range.
+TEST(Sweep, EvenDepthsStayInTheirRange) {
+  for (const auto& [from, to] : {std::pair{6.999999999999999, 7.0}, {0.0, 5e-324}, {3.0, 3.5}}) {
+    for (const int count : {2, 4, 100}) {
+      for (const double depth : EvenDepths(from, to, count)) {
+        EXPECT_GE(depth, from);
+        EXPECT_LT(depth, to);
+      }
+    }
+  }
+}
+
 TEST(Sweep, AFloatingPointErrorNamesItsRun) {
   const TSweep wild{TTrack{TTrackShape::Incline}, 10, 5, 1e308, 1.0};
   const std::vector<double> starts = {1, 2, 3};

@@ -465,6 +465,37 @@ TEST(TraceSweep, SummaryAndChartOfTheExperiment) {
   }
 }
 
+// Sweeps at the edges of what the options allow end, and say nothing that is not a number.
+TEST(TraceSweep, EdgesOfTheOptions) {
+  // Balls that cannot move are given up at once.
+  for (const char* still : {"--gravity", "--dt"}) {
+    SCOPED_TRACE(still);
+    const TTraceResult r = RunTrace({"--sweep", "100", "--steps", "10000000", still, "0"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Lines(r.Out)[1], "cycloid,0,,");
+  }
+  // A range at the end of the track: every start inside it, told apart from its end.
+  const TTraceResult end = RunTrace(
+      {"--sweep", "4", "--sweep-range", "6.999999999999999:7", "--track", "incline", "--summary"});
+  ASSERT_EQ(end.Status, 0) << end.Err;
+  EXPECT_NE(end.Out.find("in [6.999999999999999, 7)"), std::string::npos) << end.Out;
+  const TTraceResult csv =
+      RunTrace({"--sweep", "4", "--sweep-range", "6.999999999999999:7", "--track", "incline"});
+  for (const std::string& line : Lines(csv.Out)) EXPECT_EQ(line.find(",7,"), std::string::npos);
+  // Gravity so weak the theory's time has 150 digits: written short, and the line whole.
+  const TTraceResult weak = RunTrace({"--gravity", "1e-300", "--summary"});
+  ASSERT_EQ(weak.Status, 0) << weak.Err;
+  EXPECT_NE(weak.Out.find("e+150 s (r = 3.5, g = 1e-300)"), std::string::npos) << weak.Out;
+  for (const TTraceResult& r : {end, csv, weak}) {
+    for (const std::string& line : Lines(r.Out)) {
+      SCOPED_TRACE(line);
+      EXPECT_LT(line.size(), 160u);
+      EXPECT_EQ(line.find("inf"), std::string::npos);
+      EXPECT_EQ(line.find("nan"), std::string::npos);
+    }
+  }
+}
+
 TEST(TraceSweep, BadInputIsRefused) {
   struct Case {
     QStringList arguments;
@@ -483,6 +514,9 @@ TEST(TraceSweep, BadInputIsRefused) {
       {{"--sweep", "5", "--frame", "x.png"}, "--frame does not go with --sweep"},
       {{"--sweep", "5", "--starts", "1,2,3,4"}, "--starts does not go with --sweep"},
       {{"--sweep", "5", "--movie", "x.gif"}, "--movie does not go with --sweep"},
+      // Work without end is refused before it starts.
+      {{"--sweep", "10000", "--track", "cycloid,circle,incline", "--steps", "10000000"},
+       "more than 1000000000: fewer depths, fewer tracks or fewer --steps"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
