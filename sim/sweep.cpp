@@ -42,8 +42,8 @@ long long ArrivalStep(const TSweep& sweep, double startDepth) {
     if (mass.Y >= lowest) return step;
     // A step depends on nothing but the ball: one that left it as it was (no gravity, or no
     // time passing) leaves it so for good.
-    if (mass.Y == before.Y && mass.X == before.X && mass.VY == before.VY &&
-        mass.VX == before.VX && mass.AY == before.AY && mass.OnTrack == before.OnTrack)
+    if (mass.Y == before.Y && mass.X == before.X && mass.VY == before.VY && mass.VX == before.VX &&
+        mass.AY == before.AY && mass.OnTrack == before.OnTrack)
       return -1;
   }
   return -1;

@@ -185,7 +185,8 @@ TEST(TraceWrites, TwoOutputsCannotShareATarget) {
       // Standard output by another name is still standard output.
       {{"--summary", "--movie", "/dev/stdout"}, "only one output can go to standard output"},
       {{"--movie", "/dev/stdout", "--frame", "-"}, "only one output can go to standard output"},
-      {{"--frame", "/dev/fd/1", "--plot", "/proc/self/fd/1"}, "only one output can go to standard output"},
+      {{"--frame", "/dev/fd/1", "--plot", "/proc/self/fd/1"},
+       "only one output can go to standard output"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -232,9 +233,9 @@ TEST(TraceWrites, AFileTheUserMayNotWriteIsLeftAlone) {
   const TTraceResult r =
       RunTraceScript(asUser + "'" + tool + "' --steps 20 --movie '" + readOnly + "'");
   EXPECT_EQ(r.Status, 2);
-  EXPECT_EQ(Lines(r.Err), std::vector<std::string>{"cycloid-trace: cannot write --movie file '" +
-                                                   readOnly.toStdString() +
-                                                   "': Permission denied"});
+  EXPECT_EQ(Lines(r.Err),
+            std::vector<std::string>{"cycloid-trace: cannot write --movie file '" +
+                                     readOnly.toStdString() + "': Permission denied"});
   EXPECT_EQ(ReadFile(readOnly), "old\n");
   struct stat status {};
   ASSERT_EQ(stat(QFile::encodeName(readOnly).constData(), &status), 0);
@@ -274,20 +275,19 @@ TEST(TraceWrites, NoStagedFileSurvivesASignal) {
     const QString fifo = dir.filePath("pipe.gif");
     const TTraceResult r = RunTraceScript(
         // Job control, so that the background job does not start with interrupts ignored.
-        "set -m; mkfifo '" + fifo + "' && { \"$T\" --steps 20 --frame '" + frame + "' --movie '" + fifo +
-        "' & pid=$!; for i in $(seq 200); do ls -A '" + dir.path() +
+        "set -m; mkfifo '" + fifo + "' && { \"$T\" --steps 20 --frame '" + frame + "' --movie '" +
+        fifo + "' & pid=$!; for i in $(seq 200); do ls -A '" + dir.path() +
         "' | grep -q '^\\.fr' && break; sleep 0.05; done; kill -" + signal +
         " $pid; wait $pid; echo $?; rm '" + fifo + "'; }");
     EXPECT_NE(r.Out, "0\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList{});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
   }
 }
 
 TEST(TraceProgress, ALineOnATerminalOnly) {
   // A run of a few seconds, its standard error a terminal (script gives it one).
-  const TTraceResult terminal = RunTraceScript(
-      "script -qec '\"$T\" --steps 4000000 --summary > /dev/null' /dev/null");
+  const TTraceResult terminal =
+      RunTraceScript("script -qec '\"$T\" --steps 4000000 --summary > /dev/null' /dev/null");
   ASSERT_EQ(terminal.Status, 0) << terminal.Err;
   EXPECT_NE(terminal.Out.find("\rcycloid-trace: running "), std::string::npos) << terminal.Out;
   EXPECT_NE(terminal.Out.find("%, about "), std::string::npos) << terminal.Out;
@@ -304,8 +304,7 @@ TEST(TracePictureFormats, FollowTheSuffix) {
     const char* name;
     const char* format;
   };
-  const Case cases[] = {
-      {"a.png", "png"}, {"b.JPG", "jpeg"}, {"c.jpeg", "jpeg"}, {"d.bmp", "bmp"}};
+  const Case cases[] = {{"a.png", "png"}, {"b.JPG", "jpeg"}, {"c.jpeg", "jpeg"}, {"d.bmp", "bmp"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = dir.filePath(c.name);

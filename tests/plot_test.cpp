@@ -118,14 +118,9 @@ TEST(PlotLayout, SweepChartsAtEverySize) {
 // Ranges of any width, down to a few rounding steps of their values or none at all: a few
 // ticks, each inside the range, labels that tell them apart.
 TEST(ChartTicks, AnyRangeEnds) {
-  const TRange ranges[] = {{0, 7},
-                           {3, 3.000000000000001},
-                           {1, 1.0000000000000002},
-                           {6.999999999999999, 7},
-                           {5, 5},
-                           {0, 1e-300},
-                           {-1e300, 1e300},
-                           {1e15, 1e15 + 2}};
+  const TRange ranges[] = {
+      {0, 7},      {3, 3.000000000000001}, {1, 1.0000000000000002}, {6.999999999999999, 7}, {5, 5},
+      {0, 1e-300}, {-1e300, 1e300},        {1e15, 1e15 + 2}};
   for (const TRange& range : ranges) {
     SCOPED_TRACE(testing::Message() << std::setprecision(17) << range.Low << " to " << range.High);
     for (const int count : {2, 6, 10}) {
@@ -161,7 +156,8 @@ TEST(PlotLayout, ANarrowSweep) {
   // Labels along the depth axis with the digits it takes to tell them apart.
   EXPECT_TRUE(Has(chart, "3.00000000000000")) << [&] {
     QStringList texts;
-    for (const TChartText& t : chart.Texts) texts << t.Text;
+    for (const TChartText& t : chart.Texts)
+      texts << t.Text;
     return texts.join(" | ").toStdString();
   }();
 }

@@ -481,7 +481,8 @@ TEST(TraceSweep, EdgesOfTheOptions) {
   EXPECT_NE(end.Out.find("in [6.999999999999999, 7)"), std::string::npos) << end.Out;
   const TTraceResult csv =
       RunTrace({"--sweep", "4", "--sweep-range", "6.999999999999999:7", "--track", "incline"});
-  for (const std::string& line : Lines(csv.Out)) EXPECT_EQ(line.find(",7,"), std::string::npos);
+  for (const std::string& line : Lines(csv.Out))
+    EXPECT_EQ(line.find(",7,"), std::string::npos);
   // Gravity so weak the theory's time has 150 digits: written short, and the line whole.
   const TTraceResult weak = RunTrace({"--gravity", "1e-300", "--summary"});
   ASSERT_EQ(weak.Status, 0) << weak.Err;

@@ -328,12 +328,16 @@ TEST(ProgramArguments, HelpVersionAndTheRest) {
   }
   // Bytes that are not text, and a C1 control that would start a terminal sequence, are shown
   // escaped.
-  QProcess raw;
-  raw.start("bash", {"-c", QString("'%1' $'x\\xc2\\x9b31m'").arg(CYCLOID_PROGRAM)});
-  ASSERT_TRUE(raw.waitForFinished(20'000));
-  EXPECT_EQ(raw.exitCode(), 2);
-  EXPECT_EQ(raw.readAllStandardError().toStdString(),
-            "cycloid: unknown argument 'x\\xC2\\x9B31m' (try 'cycloid --help')\n");
+  // From bash, which passes bytes as they are and redirects.
+  const auto shell = [](const QString& command) {
+    QProcess process;
+    process.start("bash", {"-c", command.arg(CYCLOID_PROGRAM)});
+    EXPECT_TRUE(process.waitForFinished(20'000));
+    return std::pair{process.exitCode(), process.readAllStandardError().toStdString()};
+  };
+  EXPECT_EQ(shell("'%1' $'x\\xc2\\x9b31m'"),
+            std::pair(2, std::string("cycloid: unknown argument 'x\\xC2\\x9B31m' (try "
+                                     "'cycloid --help')\n")));
 
   // Without a display: one line saying which could not be opened, and a plain failure.
   struct NoDisplay {
@@ -350,12 +354,9 @@ TEST(ProgramArguments, HelpVersionAndTheRest) {
     EXPECT_EQ(err.rfind("cycloid: cannot open ", 0), 0u) << err;
     EXPECT_NE(err.find(c.names), std::string::npos) << err;
   }
-  QProcess full;
-  full.start("bash", {"-c", QString("'%1' --help > /dev/full").arg(CYCLOID_PROGRAM)});
-  ASSERT_TRUE(full.waitForFinished(20'000));
-  EXPECT_EQ(full.exitCode(), 1);
-  EXPECT_EQ(full.readAllStandardError().toStdString(),
-            "cycloid: write error on standard output: No space left on device\n");
+  EXPECT_EQ(shell("'%1' --help > /dev/full"),
+            std::pair(1, std::string("cycloid: write error on standard output: No space left "
+                                     "on device\n")));
 
   // Qt's own platform option still works: the window runs off-screen until it is stopped.
   QProcess offscreen;

@@ -14,6 +14,7 @@ add_executable(cycloid-wasm-tests
   ballset_test.cpp
   mass_test.cpp
   run_test.cpp
+  theory_test.cpp
   track_test.cpp
 )
 target_link_libraries(cycloid-wasm-tests PRIVATE sim gtest_main)

@@ -168,9 +168,8 @@ std::uint8_t TGifMovie::IndexOf(QRgb colour) {
 }
 
 void TGifMovie::AddFrame(const QImage& frame, long long hundredths) {
-  const QImage picture = frame.format() == QImage::Format_RGB32
-                            ? frame
-                            : frame.convertToFormat(QImage::Format_RGB32);
+  const QImage picture =
+      frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
   // Too soon after the frame shown last: browsers would hold it longer than it stands for.
   if (m_pending && hundredths - m_pending->Start < ShortestFrame) return;
 
@@ -279,11 +278,11 @@ void TGifMovie::Write(const TFrame& frame, long long hundredths) {
     control.TransparentColor = m_transparent;
     GifByteType extension[4];
     const auto length = EGifGCBToExtension(&control, extension);
-    Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension),
-          gif, "frame delay");
-    Check(EGifPutImageDesc(gif, shown->Left, shown->Top, shown->Width, shown->Height, false,
-                           nullptr),
-          gif, "frame");
+    Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), gif,
+          "frame delay");
+    Check(
+        EGifPutImageDesc(gif, shown->Left, shown->Top, shown->Width, shown->Height, false, nullptr),
+        gif, "frame");
     const std::string blocks = m_lzw->Encode(shown->Pixels);
     const auto* bytes = reinterpret_cast<const GifByteType*>(blocks.data());
     for (std::size_t at = 0; at < blocks.size(); at += 256)

@@ -105,9 +105,9 @@ std::optional<std::string> FormatOf(std::string_view path, const std::vector<std
     // Devices and FIFOs (/dev/stdout, say) rarely have a suffix: they get what - gets.
     struct stat status {};
     const std::string file(path);
-    const bool special = stat(file.c_str(), &status) == 0 &&
-                         ((!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) ||
-                          SameFileAsStandardOutput(file));
+    const bool special =
+        stat(file.c_str(), &status) == 0 &&
+        ((!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) || SameFileAsStandardOutput(file));
     return special ? std::optional<std::string>(known.front()) : std::nullopt;
   }
   std::string suffix(name.substr(dot + 1));
@@ -176,8 +176,7 @@ std::string HelpText(const std::vector<TOption>& options) {
     }
   }
   text += '\n' +
-          Wrap("A picture's format follows its file name's suffix: " +
-                   SuffixList(PictureFormats) +
+          Wrap("A picture's format follows its file name's suffix: " + SuffixList(PictureFormats) +
                    "; a movie is a .gif. - writes to standard output (a PNG, or the movie), and "
                    "so does a device or FIFO without a suffix (such as /dev/stdout). A device or "
                    "FIFO is written into; a regular "
@@ -192,7 +191,6 @@ std::string HelpText(const std::vector<TOption>& options) {
 }
 
 }  // namespace
-
 
 std::string TTraceOptions::DampingText() const {
   char text[64];
@@ -476,7 +474,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
     return parsed;
   }
   if (const long long work = static_cast<long long>(options.Sweep) *
-                            static_cast<long long>(options.Tracks.size()) * options.Steps;
+                             static_cast<long long>(options.Tracks.size()) * options.Steps;
       work > MaxSweepWork) {
     parsed.Error = "--sweep " + std::to_string(options.Sweep) + " on " +
                    std::to_string(options.Tracks.size()) + " track(s) with --steps " +

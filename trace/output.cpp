@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,14 +99,16 @@ bool SameFileAsStandardOutput(const std::string& path) {
     // Its stand-in is /dev/null, which other names may mean for themselves.
     return path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
   }
-  struct stat file {}, out {};
+  struct stat file {
+  }, out{};
   return stat(path.c_str(), &file) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
          file.st_dev == out.st_dev && file.st_ino == out.st_ino;
 }
 
 void RemoveStagedFilesOnSignals() {
   for (const int signal : TSignalsBlocked::EndingSignals) {
-    struct sigaction action {}, before {};
+    struct sigaction action {
+    }, before{};
     sigaction(signal, nullptr, &before);
     // A signal the caller chose to ignore (nohup, a shell's trap '' PIPE) stays ignored.
     if (before.sa_handler == SIG_IGN) continue;

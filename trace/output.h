@@ -68,7 +68,7 @@ class TOutputSet {
   struct TOutput {
     std::string Option;
     TPictureTarget Target;
-    std::string Identity;  ///< the file it names, for telling two names of one file apart
+    std::string Identity;           ///< the file it names, for telling two names of one file apart
     bool ToStandardOutput = false;  ///< "-", or another name of the same file
     bool InPlace = false;           ///< standard output or a special file: written straight into
     std::string Destination;        ///< the regular file it replaces, symbolic links followed

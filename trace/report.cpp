@@ -220,9 +220,9 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
     }
     out += Printf("%-9s %-11s", sweep.Track.Name(),
                   (std::to_string(arrived) + "/" + std::to_string(starts.size())).c_str());
-    out += arrived > 0 ? Fixed(first, 7, 4) + " to " + Fixed(last, 7, 4) + " " +
-                             Fixed(last - first, 13, 4)
-                       : Printf("%-31s", "none arrived");
+    out += arrived > 0
+               ? Fixed(first, 7, 4) + " to " + Fixed(last, 7, 4) + " " + Fixed(last - first, 13, 4)
+               : Printf("%-31s", "none arrived");
     out += theoryFinite ? "   " + Fixed(low, 8, 4) + " to " + Fixed(high, 7, 4)
                         : std::string("   none");
     if (arrived > 0 && theoryFinite) {

@@ -1,0 +1,150 @@
+// The continuous motion along a track: closed forms where there are any, Boost.Odeint's
+// Dormand-Prince integrator elsewhere.
+#include "theory.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include <boost/numeric/odeint.hpp>
+
+namespace cycloid {
+
+namespace {
+
+constexpr double Lowest = 2 * TrackRadius;
+constexpr double Infinite = std::numeric_limits<double>::infinity();
+
+// The incline's length per metre of depth, and the sine of its angle.
+double InclineStretch() { return std::sqrt(1 + InclineSlope * InclineSlope); }
+
+// Height gained per metre of arc at arc length s from the lowest point: the sine of the track's
+// angle there.
+double Rise(const TTrack& track, double s) {
+  switch (track.Shape) {
+    case TTrackShape::Circle:
+      return std::sin(s / CircleRadius);
+    case TTrackShape::Incline:
+      // A straight line each way from the lowest point.
+      return s > 0 ? 1 / InclineStretch() : s < 0 ? -1 / InclineStretch() : 0;
+    case TTrackShape::Cycloid:
+      break;
+  }
+  return s / (4 * TrackRadius);
+}
+
+// The small-swing angular frequency at the lowest point, 1/s: the incline has none (its force
+// does not fade towards the bottom, so it always arrives).
+double SmallSwingFrequency(const TTrack& track, double gravity) {
+  switch (track.Shape) {
+    case TTrackShape::Circle:
+      return std::sqrt(gravity / CircleRadius);
+    case TTrackShape::Incline:
+      return Infinite;
+    case TTrackShape::Cycloid:
+      break;
+  }
+  return std::sqrt(gravity / (4 * TrackRadius));
+}
+
+using TState = std::array<double, 2>;  // arc length from the lowest point (m), its speed (m/s)
+
+// Follows the motion from rest at arc length `s0` until `until` returns true for a state, or
+// `limit` seconds pass; returns the time it first did (to the integrator's tolerance, by
+// bisection inside the step where it happened), or infinity.
+template <typename TUntil>
+double FirstTime(const TTrack& track, double s0, double gravity, double rate, double limit,
+                 TUntil until) {
+  namespace odeint = boost::numeric::odeint;
+  const auto system = [&](const TState& x, TState& dxdt, double) {
+    dxdt[0] = x[1];
+    dxdt[1] = -gravity * Rise(track, x[0]) - rate * x[1];
+  };
+  auto stepper = odeint::make_dense_output(TheoryTolerance, TheoryTolerance,
+                                           odeint::runge_kutta_dopri5<TState>());
+  stepper.initialize(TState{s0, 0}, 0, 1e-3);
+  // Enough steps for any motion that gets somewhere before the limit; a bound all the same.
+  for (int step = 0; step < 1'000'000 && stepper.current_time() < limit; ++step) {
+    const auto [from, to] = stepper.do_step(system);
+    if (!until(stepper.current_state())) continue;
+    double low = from, high = to;
+    TState x{};
+    for (int i = 0; i < 200 && high - low > 1e-15 * high; ++i) {
+      const double middle = (low + high) / 2;
+      stepper.calc_state(middle, x);
+      (until(x) ? high : low) = middle;
+    }
+    return high;
+  }
+  return Infinite;
+}
+
+}  // namespace
+
+double DampingRate(double factor, double dt) {
+  if (factor == 1 || !(dt > 0)) return 0;
+  return -std::log(factor) / dt;
+}
+
+double ArcLength(const TTrack& track, double y) {
+  const double height = Lowest - y;
+  switch (track.Shape) {
+    case TTrackShape::Circle:
+      return CircleRadius * std::acos((CircleRadius - height) / CircleRadius);
+    case TTrackShape::Incline:
+      return InclineStretch() * height;
+    case TTrackShape::Cycloid:
+      break;
+  }
+  // s = sqrt(8 r h) for a cycloid of rolling radius r: 4 r at the cusp.
+  return std::sqrt(8 * TrackRadius * height);
+}
+
+double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate) {
+  if (!(gravity > 0)) return Infinite;
+  if (rate == 0) return track.DescentTime(startDepth, gravity);
+  const double omega = SmallSwingFrequency(track, gravity);
+  const double gamma = rate / 2;
+  if (gamma >= omega) return Infinite;
+  if (track.Shape == TTrackShape::Cycloid) {
+    const double damped = std::sqrt(omega * omega - gamma * gamma);
+    return (std::numbers::pi - std::atan(damped / gamma)) / damped;
+  }
+  const double s0 = ArcLength(track, startDepth);
+  if (!(s0 > 0)) return 0;
+  // However slow, a ball that arrives does so within a few thousand undamped descents.
+  const double limit = 1e4 * (track.DescentTime(startDepth, gravity) + 1 / omega);
+  return FirstTime(track, s0, gravity, rate, limit, [](const TState& x) { return x[0] <= 0; });
+}
+
+double TheoryArcLength(const TTrack& track, double startDepth, double gravity, double rate,
+                       double time) {
+  const double s0 = ArcLength(track, startDepth);
+  if (!(time > 0) || !(gravity > 0) || !(s0 > 0)) return s0;
+  if (track.Shape == TTrackShape::Cycloid) {
+    // s0 e^(-gamma t) (cos wd t + gamma / wd sin wd t), and its over-damped forms.
+    const double omega = SmallSwingFrequency(track, gravity), gamma = rate / 2;
+    const double decay = std::exp(-gamma * time);
+    if (gamma < omega) {
+      const double damped = std::sqrt(omega * omega - gamma * gamma);
+      return s0 * decay * (std::cos(damped * time) + gamma / damped * std::sin(damped * time));
+    }
+    if (gamma == omega) return s0 * decay * (1 + gamma * time);
+    const double root = std::sqrt(gamma * gamma - omega * omega);
+    return s0 * decay * (std::cosh(root * time) + gamma / root * std::sinh(root * time));
+  }
+  namespace odeint = boost::numeric::odeint;
+  TState x{s0, 0};
+  odeint::integrate_adaptive(
+      odeint::make_controlled(TheoryTolerance, TheoryTolerance,
+                              odeint::runge_kutta_dopri5<TState>()),
+      [&](const TState& state, TState& dxdt, double) {
+        dxdt[0] = state[1];
+        dxdt[1] = -gravity * Rise(track, state[0]) - rate * state[1];
+      },
+      x, 0.0, time, 1e-3);
+  return x[0];
+}
+
+}  // namespace cycloid

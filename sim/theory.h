@@ -1,0 +1,36 @@
+// The theory a run is compared with: the continuous motion along each track, with the run's
+// gravity and damping.
+#pragma once
+
+#include "track.h"
+
+namespace cycloid {
+
+/// How precisely TimeToBottom integrates where it has no closed form: the relative and absolute
+/// error allowed per step of the integrator (seconds and metres).
+inline constexpr double TheoryTolerance = 1e-12;
+
+/// Damping as a rate per second: a velocity factor `factor` per step of `dt` seconds is
+/// K = -ln(factor) / dt, in 1/s; 0 for a factor of 1 or a step of no time.
+double DampingRate(double factor, double dt);
+
+/// The arc length along `track` from its lowest point up to depth `y` (0 to 7), metres (track
+/// units): the amplitude of a ball released there. 14 from the cycloid's cusp.
+double ArcLength(const TTrack& track, double y);
+
+/// The continuous motion's time, in seconds, from rest at `startDepth` (0 to 7) to the lowest
+/// point of `track`, under `gravity` (m/s^2) and a damping rate `rate` (1/s): along the track the
+/// arc length s obeys s'' = -g dh/ds - K s'. On the cycloid that is s'' = -w^2 s - K s' with
+/// w = pi / (2 T0), T0 = pi sqrt(r / g), whose first arrival from rest is
+/// (pi - atan(wd / gamma)) / wd, gamma = K / 2, wd = sqrt(w^2 - gamma^2), from every depth; the
+/// circle and the incline are integrated (Dormand-Prince, TheoryTolerance). Infinite where the
+/// ball never gets there: no gravity, or damping at or beyond the critical.
+double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate);
+
+/// The arc length from the lowest point, in metres, of a ball released at rest at `startDepth`
+/// on `track`, `time` seconds later, under the same motion as TimeToBottom (and past the lowest
+/// point, up the other side as if the track went on); NaN-free for every finite input.
+double TheoryArcLength(const TTrack& track, double startDepth, double gravity, double rate,
+                       double time);
+
+}  // namespace cycloid

@@ -1,0 +1,92 @@
+// Tests of the theory: damping rates, arc lengths, and the continuous motion's time to the
+// bottom on every track, against closed forms and limits.
+#include "theory.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+namespace cycloid {
+namespace {
+
+constexpr TTrackShape Shapes[] = {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline};
+
+TEST(Theory, DampingRateAndArcLength) {
+  EXPECT_NEAR(DampingRate(0.99, 0.03), 0.33501, 1e-5);
+  EXPECT_EQ(DampingRate(1, 0.03), 0);
+  EXPECT_EQ(DampingRate(0.99, 0), 0);
+  // From the cusp: half a cycloid's arch is 4 r; the circle's 60 degrees of radius 14; the
+  // incline's straight line.
+  EXPECT_NEAR(ArcLength(TTrack{TTrackShape::Cycloid}, 0), 14, 1e-12);
+  EXPECT_NEAR(ArcLength(TTrack{TTrackShape::Circle}, 0), 14 * std::numbers::pi / 3, 1e-12);
+  EXPECT_NEAR(ArcLength(TTrack{TTrackShape::Incline}, 0), std::hypot(7, 3.5 * std::numbers::pi),
+              1e-12);
+  for (const TTrackShape shape : Shapes)
+    EXPECT_EQ(ArcLength(TTrack{shape}, 7), 0);
+}
+
+// On the cycloid the damped time is one for every depth: 2.161 s at the demonstration's
+// damping, 0.99 per 0.03 s step.
+TEST(Theory, TheDampedCycloidIsStillTautochronous) {
+  const double rate = DampingRate(0.99, 0.03);
+  for (const double depth : {0.0, 1.0, 3.0, 5.2, 6.5, 6.99}) {
+    SCOPED_TRACE(depth);
+    EXPECT_NEAR(TimeToBottom(TTrack{}, depth, 9.81, rate), 2.1609, 5e-4);
+  }
+}
+
+TEST(Theory, WithoutDampingTheClassicalTimes) {
+  for (const TTrackShape shape : Shapes) {
+    for (const double depth : {0.0, 2.0, 6.0}) {
+      SCOPED_TRACE(testing::Message() << TTrack{shape}.Name() << " from " << depth);
+      const double undamped = TTrack{shape}.DescentTime(depth, 9.81);
+      EXPECT_EQ(TimeToBottom(TTrack{shape}, depth, 9.81, 0), undamped);
+      // The integrator, with damping too weak to matter, meets the closed forms: its tolerance
+      // is 1e-12 per step, so a few parts in 1e9 over a descent.
+      EXPECT_NEAR(TimeToBottom(TTrack{shape}, depth, 9.81, 1e-12), undamped, 1e-8 * undamped);
+    }
+  }
+}
+
+// The damped incline has a closed form for the distance, s0 - a/K (t - (1 - e^-Kt) / K): the
+// integrated time reaches its root.
+TEST(Theory, TheDampedInclineMeetsItsClosedForm) {
+  const TTrack incline{TTrackShape::Incline};
+  const double rate = 0.8, depth = 1.5;
+  const double time = TimeToBottom(incline, depth, 9.81, rate);
+  const double along = 9.81 / std::hypot(1, InclineSlope);
+  const double left =
+      ArcLength(incline, depth) - along / rate * (time - (1 - std::exp(-rate * time)) / rate);
+  EXPECT_NEAR(left, 0, 1e-9);
+  EXPECT_GT(time, incline.DescentTime(depth, 9.81));
+}
+
+TEST(Theory, NoArrival) {
+  constexpr double Never = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(TimeToBottom(TTrack{}, 3, 0, 0), Never);
+  // Critical damping and beyond: the ball creeps towards the bottom for ever.
+  const double critical = 2 * std::sqrt(9.81 / 14);
+  EXPECT_EQ(TimeToBottom(TTrack{TTrackShape::Cycloid}, 3, 9.81, critical), Never);
+  EXPECT_EQ(TimeToBottom(TTrack{TTrackShape::Circle}, 3, 9.81, 2 * critical), Never);
+  EXPECT_TRUE(std::isfinite(TimeToBottom(TTrack{TTrackShape::Incline}, 3, 9.81, 50)));
+}
+
+// The arc length over time: where it started at 0, and at the lowest point when the theory says
+// the ball arrives.
+TEST(Theory, ArcLengthOverTime) {
+  for (const TTrackShape shape : Shapes) {
+    for (const double rate : {0.0, 0.335}) {
+      SCOPED_TRACE(testing::Message() << TTrack{shape}.Name() << " at " << rate << "/s");
+      const TTrack track{shape};
+      EXPECT_EQ(TheoryArcLength(track, 2, 9.81, rate, 0), ArcLength(track, 2));
+      const double arrival = TimeToBottom(track, 2, 9.81, rate);
+      EXPECT_NEAR(TheoryArcLength(track, 2, 9.81, rate, arrival), 0, 1e-8);
+      EXPECT_GT(TheoryArcLength(track, 2, 9.81, rate, arrival * 0.9), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cycloid
