@@ -31,7 +31,7 @@ dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no dependencies f
 # Runs the installed programs under $1 (/ for the machine).
 check_installed() {
   local root=$1
-  "$root/usr/bin/cycloid-trace" --summary | grep -q 'spread 0.0000 s' ||
+  "$root/usr/bin/cycloid-trace" --summary | grep -q 'theory with damping 0.335 /s: 2.1609 s' ||
     fail "the installed cycloid-trace --summary"
   [ "$("$root/usr/bin/cycloid" --version)" = "cycloid 1.0.0" ] || fail "the installed cycloid --version"
 }

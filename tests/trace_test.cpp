@@ -44,27 +44,79 @@ TEST(TraceSummary, DefaultRun) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   const std::vector<std::string> lines = Lines(r.Out);
   const char* expected[] = {
-      "   0 navy     0.00       70   2.100 s    10.928        108   3.240 s      6    1      204"
-      "            6.139",
-      "   1 red      3.00       70   2.100 s    10.996        108   3.240 s      6    1      204"
-      "            9.630",
-      "   2 green    5.20       70   2.100 s    11.010        109   3.270 s      6    1      205"
-      "           13.229",
-      "   3 yellow   6.50       70   2.100 s    11.007        109   3.270 s      6    0      205"
-      "           16.721",
+      "0 navy     0.00      70   2.100  10.928    3.240      6    1     204   6.139",
+      "1 red      3.00      70   2.100  10.996    3.240      6    1     204   9.630",
+      "2 green    5.20      70   2.100  11.010    3.270      6    1     205  13.229",
+      "3 yellow   6.50      70   2.100  11.007    3.270      6    0     205  16.721",
   };
-  ASSERT_GE(lines.size(), 10u);
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "300 steps of 0.03 s (9 s in all), damping 0.99 per step (0.335 /s)");
+  EXPECT_EQ(lines[1], "gravity 9.81 m/s^2, on the cycloid; depths and positions in m, times in s");
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(lines[4 + i].substr(0, 106), expected[i]);
+    EXPECT_EQ(lines[5 + i], expected[i]);
+  // The theory of the damped motion, the same from every depth, with the undamped time beside
+  // it; what is left is the step's error, and the summary says how to shrink it.
   EXPECT_NE(r.Out.find("spread 0.0000 s"), std::string::npos);
+  EXPECT_NE(r.Out.find("theory with damping 0.335 /s: 2.1609 s from every depth"),
+            std::string::npos)
+      << r.Out;
   EXPECT_NE(r.Out.find("pi*sqrt(r/g) = 1.8765 s"), std::string::npos);
+  EXPECT_NE(r.Out.find("the rest is the step's error at dt 0.03 s"), std::string::npos);
+  EXPECT_NE(r.Out.find("--dt 0.001 --damping-rate 0.335 brings every arrival within 0.2 %"),
+            std::string::npos);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
 }
 
-TEST(TraceSummary, UndampedArrivalsMeetTheDescentTime) {
-  const TTraceResult r =
-      RunTrace({"--damping", "1", "--dt", "0.0005", "--steps", "4000", "--summary"});
-  ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_NE(r.Out.find("arrivals -0.11 % to -0.11 % of it"), std::string::npos) << r.Out;
+// The arrivals of each ball against the theory, in per cent, from the summary.
+std::pair<double, double> ArrivalsOff(const std::string& summary) {
+  const std::size_t at = summary.find("the arrivals differ from it by ");
+  EXPECT_NE(at, std::string::npos) << summary;
+  double first = 100, last = 100;
+  if (at != std::string::npos)
+    std::sscanf(summary.c_str() + at, "the arrivals differ from it by %lf %% to %lf %%", &first,
+                &last);
+  return {first, last};
+}
+
+TEST(TraceSummary, ArrivalsMeetTheTheoryOfTheRunMade) {
+  struct Case {
+    QStringList arguments;
+    double within;  ///< per cent
+  };
+  const Case cases[] = {
+      // Undamped: pi sqrt(r / g).
+      {{"--damping", "1", "--dt", "0.0005", "--steps", "4000"}, 0.2},
+      // The demonstration's damping per second, at a fine step.
+      {{"--damping-rate", "0.335", "--dt", "0.0005", "--steps", "20000"}, 0.2},
+      {{"--damping-rate", "0.335", "--dt", "0.0005", "--steps", "20000", "--track", "circle"},
+       0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const TTraceResult r = RunTrace(c.arguments + QStringList{"--summary"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const auto [first, last] = ArrivalsOff(r.Out);
+    EXPECT_LT(std::abs(first), c.within) << r.Out;
+    EXPECT_LT(std::abs(last), c.within) << r.Out;
+  }
+}
+
+TEST(TraceSummary, DampingInWordsAStudentReadsRight) {
+  struct Case {
+    QStringList arguments;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{"--damping", "1"}, "no damping"},
+      {{"--damping-rate", "0"}, "no damping"},
+      {{"--damping", "0.99"}, "damping 0.99 per step (0.335 /s)"},
+      {{"--damping-rate", "2", "--dt", "0.003"}, "damping 2 /s (0.994 per step)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const TTraceResult r = RunTrace(c.arguments + QStringList{"--summary", "--steps", "10"});
+    EXPECT_NE(Lines(r.Out)[0].find(c.words), std::string::npos) << r.Out;
+  }
 }
 
 TEST(TraceArguments, HelpAndVersion) {
@@ -150,12 +202,12 @@ TEST(TraceArguments, MinusZeroIsZero) {
   EXPECT_EQ(Lines(r.Out)[1], "0,0,0,0,0,0,0,9.81,0");
 }
 
-TEST(TraceSummary, NoDescentTimeWithoutRealGravity) {
+TEST(TraceSummary, NoTheoryWithoutRealGravity) {
   for (const char* gravity : {"0", "5e-324"}) {
     SCOPED_TRACE(gravity);
     const TTraceResult r = RunTrace({"--gravity", gravity, "--summary", "--steps", "10"});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_NE(r.Out.find("undamped descent time: none"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("theory with damping 0.335 /s: none"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("inf"), std::string::npos) << r.Out;
   }
 }
@@ -180,8 +232,9 @@ TEST(TraceLocale, NumbersKeepTheirDecimalPointUnderAGermanLocale) {
 
   const TTraceResult summary = RunTrace({"--summary"}, german);
   ASSERT_EQ(summary.Status, 0) << summary.Err;
-  EXPECT_EQ(Lines(summary.Out)[0], "300 steps of 0.03 s (9 s in all), damping 0.99, gravity 9.81");
-  EXPECT_NE(summary.Out.find("70   2.100 s    10.928"), std::string::npos) << summary.Out;
+  EXPECT_EQ(Lines(summary.Out)[0],
+            "300 steps of 0.03 s (9 s in all), damping 0.99 per step (0.335 /s)");
+  EXPECT_NE(summary.Out.find("70   2.100  10.928"), std::string::npos) << summary.Out;
   // No decimal comma anywhere: a digit, a comma, a digit.
   for (std::size_t comma = summary.Out.find(','); comma != std::string::npos;
        comma = summary.Out.find(',', comma + 1)) {
@@ -357,10 +410,7 @@ TEST(TraceStarts, EveryDepthArrivesAtTheDescentTime) {
     const TTraceResult r = RunTrace(
         {"--damping", "1", "--dt", "0.0005", "--steps", "4000", "--starts", starts, "--summary"});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    const std::size_t at = r.Out.find("arrivals ");
-    ASSERT_NE(at, std::string::npos) << r.Out;
-    double first = 0, last = 0;
-    ASSERT_EQ(std::sscanf(r.Out.c_str() + at, "arrivals %lf %% to %lf %%", &first, &last), 2);
+    const auto [first, last] = ArrivalsOff(r.Out);
     // Within half a percent of pi * sqrt(r / g).
     EXPECT_LT(std::abs(first), 0.5);
     EXPECT_LT(std::abs(last), 0.5);
@@ -406,8 +456,7 @@ TEST(TraceDampingRate, IsAFactorPerSecond) {
   EXPECT_EQ(rate.Out, perStep.Out);
   // A finer step keeps the same friction per second, not per step.
   const TTraceResult fine = RunTrace({"--damping-rate", "2", "--dt", "0.003", "--summary"});
-  EXPECT_EQ(Lines(fine.Out)[0],
-            "300 steps of 0.003 s (0.9 s in all), damping rate 2/s, gravity 9.81");
+  EXPECT_EQ(Lines(fine.Out)[0], "300 steps of 0.003 s (0.9 s in all), damping 2 /s (0.994 per step)");
   ExpectUsageError(RunTrace({"--damping-rate", "1", "--damping", "0.9"}),
                    "--damping and --damping-rate do not go together");
   ExpectUsageError(RunTrace({"--damping-rate", "101"}), "0 <= K <= 100");
@@ -434,21 +483,27 @@ TEST(TraceSweep, CsvOfArrivals) {
 }
 
 TEST(TraceSweep, SummaryAndChartOfTheExperiment) {
+  // Against the theory of the damped motion, at a fine step: within 0.3 % on the cycloid and
+  // the circle; on the incline, whose descents from near its bottom take a few hundred steps,
+  // within 0.35 %.
   const TTraceResult r =
-      RunTrace({"--sweep", "40", "--track", "cycloid,circle,incline", "--damping", "1", "--dt",
-                "0.0005", "--steps", "20000", "--summary"});
+      RunTrace({"--sweep", "100", "--track", "cycloid,circle,incline", "--damping-rate", "0.335",
+                "--dt", "0.0005", "--steps", "20000", "--summary"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   const std::vector<std::string> lines = Lines(r.Out);
-  ASSERT_EQ(lines.size(), 6u) << r.Out;
-  for (std::size_t i = 3; i < 6; ++i) {
+  ASSERT_GE(lines.size(), 7u) << r.Out;
+  for (std::size_t i = 4; i < 7; ++i) {
     SCOPED_TRACE(lines[i]);
-    EXPECT_NE(lines[i].find("40/40"), std::string::npos);
+    EXPECT_NE(lines[i].find("100/100"), std::string::npos);
     double worst = 0;
-    ASSERT_EQ(std::sscanf(lines[i].c_str() + lines[i].rfind("   ") + 3, "%lf %%", &worst), 1);
-    EXPECT_LT(std::abs(worst), 0.5);  // percent
+    ASSERT_EQ(std::sscanf(lines[i].c_str() + lines[i].rfind(' ', lines[i].size() - 3) + 1,
+                          "%lf %%", &worst),
+              1);
+    EXPECT_LT(std::abs(worst), i < 6 ? 0.3 : 0.35);  // per cent
   }
-  // On the cycloid the spread is nothing; on the others it is not.
-  EXPECT_NE(lines[3].find("0.0000"), std::string::npos) << lines[3];
+  // On the cycloid the spread is a step at most; on the others it is not.
+  EXPECT_NE(lines[4].find("0.0005"), std::string::npos) << lines[4];
+  EXPECT_NE(r.Out.find("theory: the continuous motion with damping 0.335 /s"), std::string::npos);
 
   QTemporaryDir dir;
   const QString path = dir.filePath("isochrony.png");
@@ -484,9 +539,9 @@ TEST(TraceSweep, EdgesOfTheOptions) {
   for (const std::string& line : Lines(csv.Out))
     EXPECT_EQ(line.find(",7,"), std::string::npos);
   // Gravity so weak the theory's time has 150 digits: written short, and the line whole.
-  const TTraceResult weak = RunTrace({"--gravity", "1e-300", "--summary"});
+  const TTraceResult weak = RunTrace({"--gravity", "1e-300", "--damping", "1", "--summary"});
   ASSERT_EQ(weak.Status, 0) << weak.Err;
-  EXPECT_NE(weak.Out.find("e+150 s (r = 3.5, g = 1e-300)"), std::string::npos) << weak.Out;
+  EXPECT_NE(weak.Out.find("e+150 s from every depth (r = 3.5 m)"), std::string::npos) << weak.Out;
   for (const TTraceResult& r : {end, csv, weak}) {
     for (const std::string& line : Lines(r.Out)) {
       SCOPED_TRACE(line);

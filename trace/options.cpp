@@ -3,6 +3,7 @@
 
 #include "output.h"
 #include "quote.h"
+#include "theory.h"
 
 #include <sys/stat.h>
 
@@ -192,12 +193,20 @@ std::string HelpText(const std::vector<TOption>& options) {
 
 }  // namespace
 
+double TTraceOptions::Rate() const {
+  return DampingRate ? *DampingRate : cycloid::DampingRate(Scenario.Damping, Dt);
+}
+
 std::string TTraceOptions::DampingText() const {
-  char text[64];
+  char text[96];
+  if (Scenario.Damping == 1 || (DampingRate && *DampingRate == 0)) return "no damping";
   if (DampingRate) {
-    std::snprintf(text, sizeof text, "damping rate %g/s", *DampingRate);
+    std::snprintf(text, sizeof text, "damping %.3g /s (%.4g per step)", *DampingRate,
+                  Scenario.Damping);
+  } else if (Dt > 0) {
+    std::snprintf(text, sizeof text, "damping %g per step (%.3g /s)", Scenario.Damping, Rate());
   } else {
-    std::snprintf(text, sizeof text, "damping %g", Scenario.Damping);
+    std::snprintf(text, sizeof text, "damping %g per step", Scenario.Damping);
   }
   return text;
 }

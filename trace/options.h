@@ -41,7 +41,10 @@ struct TTraceOptions {
 
   /// The CSV trace is the default output when nothing else is asked for.
   bool WritesCsv() const { return !Summary && !Frame && !Plot && !Movie; }
-  /// How the damping reads in titles and summaries: "damping 0.99" or "damping rate 0.335/s".
+  /// The damping as a rate per second, however it was given (1/s).
+  double Rate() const;
+  /// How the damping reads in titles and summaries: "no damping", "damping 0.99 per step
+  /// (0.335 /s)", or "damping 0.335 /s (0.99 per step)" when it was given per second.
   std::string DampingText() const;
 };
 

@@ -5,8 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <span>
 
 #include "output.h"
+#include "sweep.h"
+#include "theory.h"
 #include "track.h"
 
 namespace cycloid {
@@ -48,10 +52,6 @@ std::string Shortest(double value) {
   return std::string(digits, end);
 }
 
-std::string StepAndTime(long long step, double dt) {
-  if (step < 0) return Printf("%6s %9s", "never", "");
-  return Printf("%6lld %7.3f s", step, static_cast<double>(step) * dt);
-}
 
 }  // namespace
 
@@ -95,78 +95,157 @@ void TCsvWriter::Flush() {
   m_buffer.clear();
 }
 
+namespace {
+
+// Text placed into a line so that it ends at column `end` (one past its last character).
+void PutAt(std::string& line, std::string_view text, std::size_t end) {
+  if (line.size() < end) line.resize(end, ' ');
+  std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(end - text.size()));
+}
+
+// The step length below `dt` at which lone balls from `starts` arrive within `within` of the
+// theory (relative), keeping the damping per second; none when no step down to 0.0001 s does.
+std::optional<double> FinerStep(const TTraceOptions& options, std::span<const double> starts,
+                                const TTrack& track, double within) {
+  const double rate = options.Rate();
+  for (const double dt : {0.01, 0.005, 0.002, 0.001, 0.0005, 0.0002, 0.0001}) {
+    if (dt >= options.Dt) continue;
+    bool close = true;
+    for (const double start : starts) {
+      const double theory = TimeToBottom(track, start, options.Scenario.Gravity, rate);
+      const TSweep lone{track, dt, static_cast<long long>(std::ceil(2 * theory / dt)) + 10,
+                        options.Scenario.Gravity, std::exp(-rate * dt)};
+      const long long step = ArrivalStep(lone, start);
+      close = close && step >= 0 && std::abs(static_cast<double>(step) * dt / theory - 1) < within;
+      if (!close) break;
+    }
+    if (close) return dt;
+  }
+  return std::nullopt;
+}
+
+// What the theory's time is for the run's physics, in words: why there is none, or nothing.
+std::string NoTheory(const TTraceOptions& options) {
+  const double gravity = options.Scenario.Gravity;
+  if (gravity == 0) return "none, there is no gravity";
+  if (!std::isfinite(options.Scenario.Track.DescentTime(0, gravity)))
+    return Printf("none, gravity %g m/s^2 is too small for a finite one", gravity);
+  return "none, the damping is too strong for a ball to get there";
+}
+
+// The lines after a table: the theory for the run's physics, how far the arrivals are from it
+// (`off`: the smallest and largest relative difference, when every ball arrived), the undamped
+// figure beside it, and what a finer step would do.
+std::string TheoryLines(const TTraceOptions& options, std::span<const double> starts,
+                        std::optional<std::pair<double, double>> off) {
+  const TScenario& scenario = options.Scenario;
+  const TTrack& track = scenario.Track;
+  const double rate = options.Rate();
+  std::string out;
+  const std::string name = rate > 0 ? Printf("theory with damping %.3g /s", rate)
+                                    : std::string("theory without damping");
+  std::vector<double> theory;
+  for (const double start : starts)
+    theory.push_back(TimeToBottom(track, start, scenario.Gravity, rate));
+  const auto [fastest, slowest] = std::minmax_element(theory.begin(), theory.end());
+  if (!std::isfinite(*slowest)) return name + ": " + NoTheory(options) + "\n";
+  if (track == TTrack{} && rate == 0) {
+    out += name + ": pi*sqrt(r/g) = " + Fixed(*fastest, 0, 4) +
+           Printf(" s from every depth (r = %g m)", TrackRadius);
+  } else if (track == TTrack{}) {
+    out += name + ": " + Fixed(*fastest, 0, 4) + " s from every depth";
+  } else {
+    out += name + Printf(" on the %s: ", track.Name()) + Fixed(*fastest, 0, 4) + " s to " +
+           Fixed(*slowest, 0, 4) + " s";
+  }
+  if (off) {
+    out += "\n  the arrivals differ from it by " + Percent(off->first, 0, 2) + " to " +
+           Percent(off->second, 0, 2);
+  }
+  out += '\n';
+  if (rate > 0 && track == TTrack{}) {
+    out += "without damping: pi*sqrt(r/g) = " +
+           Fixed(track.DescentTime(0, scenario.Gravity), 0, 4) +
+           Printf(" s (r = %g m, g = %g m/s^2)\n", TrackRadius, scenario.Gravity);
+  }
+  if (off && std::max(std::abs(off->first), std::abs(off->second)) >= 0.002 && options.Dt > 0) {
+    if (const std::optional<double> finer = FinerStep(options, starts, track, 0.002)) {
+      out += Printf("the rest is the step's error at dt %g s: a finer step shrinks it;\n",
+                    options.Dt);
+      out += Printf("  --dt %g", *finer) +
+             (rate > 0 ? Printf(" --damping-rate %.3g", rate) : std::string()) +
+             " brings every arrival within 0.2 %\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEvents, 4>& events) {
   const double dt = options.Dt;
   const TScenario& scenario = options.Scenario;
-  const TTrack& track = scenario.Track;
-  const std::string on =
-      track == TTrack{} ? std::string() : std::string(", on the ") + track.Name();
-  std::string out = Printf("%lld steps of %g s (%g s in all), %s, gravity %g%s\n\n", options.Steps,
-                           dt, static_cast<double>(options.Steps) * dt,
-                           options.DampingText().c_str(), scenario.Gravity, on.c_str());
-  out +=
-      "ball colour  start   reaches the lowest point        first floor bounce  bounces     "
-      "fall ends  comes to rest  after the last step\n";
-  out +=
-      "             depth     step     time         x        step     time     floor wall  "
-      "   step           near x      x         y\n";
+  std::string out = Printf("%lld steps of %g s (%g s in all), %s\n", options.Steps, dt,
+                           static_cast<double>(options.Steps) * dt, options.DampingText().c_str());
+  out += Printf("gravity %g m/s^2, on the %s; depths and positions in m, times in s\n\n",
+                scenario.Gravity, scenario.Track.Name());
+  std::string top, units;
+  PutAt(top, "start", 15);
+  PutAt(top, "at the lowest point", 39);
+  PutAt(top, "floor", 48);
+  PutAt(top, "bounces", 58);
+  PutAt(top, "comes to rest", 76);
+  PutAt(units, "ball", 4);
+  for (const auto& [text, end] : {std::pair{"depth", 15}, {"step", 23}, {"time", 31}, {"x", 39},
+                                  {"bounce", 48}, {"floor", 55}, {"wall", 60}, {"step", 68},
+                                  {"near x", 76}})
+    PutAt(units, text, static_cast<std::size_t>(end));
+  out += top + '\n' + units + '\n';
+  const auto time = [&](long long step) {
+    return step < 0 ? Printf(" %7s", "never")
+                    : Printf(" %s", Fixed(static_cast<double>(step) * dt, 7, 3).c_str());
+  };
   for (std::size_t i = 0; i < events.size(); ++i) {
     const TBallEvents& e = events[i];
-    out += Printf("%4zu %-7s %5.2f   ", i, ColourNames[i], scenario.Starts[i]);
-    out += StepAndTime(e.ArrivalStep, dt);
-    out += e.ArrivalStep < 0 ? Printf(" %9s", "") : Printf(" %9.3f", e.ArrivalX);
-    out += "     " + StepAndTime(e.FirstFloorStep, dt);
-    out += Printf("  %5d %4d  ", e.FloorBounces, e.WallBounces);
-    out += e.RestStep < 0 ? Printf("%7s", "never") : Printf("%7lld", e.RestStep);
+    out += Printf("%zu %-7s%6.2f", i, ColourNames[i], scenario.Starts[i]);
+    out += e.ArrivalStep < 0 ? Printf(" %7s %7s %7s", "never", "", "")
+                             : Printf(" %7lld", e.ArrivalStep) + time(e.ArrivalStep) +
+                                   Printf(" %7.3f", e.ArrivalX);
+    out += ' ';
+    out += time(e.FirstFloorStep);
+    out += Printf(" %6d %4d", e.FloorBounces, e.WallBounces);
+    out += e.RestStep < 0 ? Printf(" %7s", "never") : Printf(" %7lld", e.RestStep);
     const std::optional<double> rest = RestingX(e.Final, dt, scenario.Damping);
-    out += rest ? Printf(" %16.3f", *rest) : Printf(" %16s", "never");
-    out += Printf(" %9.3f %9.3f\n", e.Final.X, e.Final.Y);
+    out += rest ? Printf(" %7.3f\n", *rest) : Printf(" %7s\n", "never");
   }
   out += '\n';
 
   const bool allArrived = std::all_of(events.begin(), events.end(),
                                       [](const TBallEvents& e) { return e.ArrivalStep >= 0; });
+  std::optional<std::pair<double, double>> off;
   if (allArrived) {
     const auto [low, high] = std::minmax_element(
         events.begin(), events.end(),
         [](const TBallEvents& a, const TBallEvents& b) { return a.ArrivalStep < b.ArrivalStep; });
     const double first = static_cast<double>(low->ArrivalStep) * dt;
     const double last = static_cast<double>(high->ArrivalStep) * dt;
-    out += Printf("arrival at the lowest point: %.4f s to %.4f s, spread %.4f s\n", first, last,
-                  last - first);
+    out += "arrival at the lowest point: " + Fixed(first, 0, 4) + " s to " + Fixed(last, 0, 4) +
+           " s, spread " + Fixed(last - first, 0, 4) + " s\n";
+    const double rate = options.Rate();
+    double lowest = INFINITY, highest = -INFINITY;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const double theory =
+          TimeToBottom(scenario.Track, scenario.Starts[i], scenario.Gravity, rate);
+      if (!(theory > 0) || !std::isfinite(theory)) continue;
+      const double relative = static_cast<double>(events[i].ArrivalStep) * dt / theory - 1;
+      lowest = std::min(lowest, relative);
+      highest = std::max(highest, relative);
+    }
+    if (lowest <= highest) off = std::pair{lowest, highest};
   } else {
     out += "arrival at the lowest point: not every ball got there within the run\n";
   }
-
-  // Undamped theory: one time for every start on the cycloid, one per start elsewhere.
-  std::array<double, 4> theory{};
-  for (std::size_t i = 0; i < theory.size(); ++i)
-    theory[i] = track.DescentTime(scenario.Starts[i], scenario.Gravity);
-  const auto [fastest, slowest] = std::minmax_element(theory.begin(), theory.end());
-  if (!std::isfinite(*slowest)) {
-    out += scenario.Gravity == 0
-               ? "undamped descent time: none, there is no gravity\n"
-               : Printf("undamped descent time: none, gravity %g is too small for a finite one\n",
-                        scenario.Gravity);
-    return out;
-  }
-  if (track == TTrack{}) {
-    out += "undamped descent time pi*sqrt(r/g) = " + Fixed(theory[0], 0, 4) +
-           Printf(" s (r = %g, g = %g)", TrackRadius, scenario.Gravity);
-  } else {
-    out += Printf("undamped descent time on the %s from these starts: ", track.Name()) +
-           Fixed(*fastest, 0, 4) + " s to " + Fixed(*slowest, 0, 4) + " s";
-  }
-  if (allArrived) {
-    double low = INFINITY, high = -INFINITY;
-    for (std::size_t i = 0; i < theory.size(); ++i) {
-      const double off = static_cast<double>(events[i].ArrivalStep) * dt / theory[i] - 1;
-      low = std::min(low, off);
-      high = std::max(high, off);
-    }
-    out += ", arrivals " + Percent(low, 0, 2) + " to " + Percent(high, 0, 2) + " of it";
-  }
-  out += '\n';
+  out += TheoryLines(options, scenario.Starts, off);
   return out;
 }
 
@@ -190,20 +269,22 @@ std::string FormatSweepCsv(const TTraceOptions& options, const std::vector<doubl
 std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<double>& starts,
                                const std::vector<TSweepResult>& sweeps) {
   const TScenario& scenario = options.Scenario;
-  std::string out =
-      Printf("sweep of %zu start depths in [%s, %s), up to %lld steps of %g s, %s, gravity %g\n\n",
-             starts.size(), Shortest(options.SweepFrom).c_str(), Shortest(options.SweepTo).c_str(),
-             options.Steps, options.Dt, options.DampingText().c_str(), scenario.Gravity);
-  out +=
-      "track     arrived     time to the bottom (s)   spread (s)   undamped theory (s)   "
-      "worst difference\n";
+  const double rate = options.Rate();
+  std::string out = Printf("sweep of %zu start depths in [%s, %s) m, up to %lld steps of %g s\n",
+                           starts.size(), Shortest(options.SweepFrom).c_str(),
+                           Shortest(options.SweepTo).c_str(), options.Steps, options.Dt);
+  out += Printf("%s, gravity %g m/s^2; times in s\n\n", options.DampingText().c_str(),
+                scenario.Gravity);
+  out += "track    arrived    time to the bottom  spread       theory        worst\n";
+  double worstOverall = 0;
+  bool compared = false;
   for (const TSweepResult& sweep : sweeps) {
     double first = INFINITY, last = -INFINITY, low = INFINITY, high = -INFINITY;
     double worst = 0;
-    std::size_t arrived = 0, compared = 0;
+    std::size_t arrived = 0, comparable = 0;
     bool theoryFinite = true;
     for (std::size_t i = 0; i < starts.size(); ++i) {
-      const double theory = sweep.Track.DescentTime(starts[i], scenario.Gravity);
+      const double theory = TimeToBottom(sweep.Track, starts[i], scenario.Gravity, rate);
       theoryFinite = theoryFinite && std::isfinite(theory);
       low = std::min(low, theory);
       high = std::max(high, theory);
@@ -213,23 +294,52 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
       first = std::min(first, time);
       last = std::max(last, time);
       // A start at the lowest point takes no time in theory: nothing to compare with.
-      if (!(theory > 0)) continue;
-      ++compared;
+      if (!(theory > 0) || !std::isfinite(theory)) continue;
+      ++comparable;
       const double off = time / theory - 1;
       if (std::abs(off) > std::abs(worst)) worst = off;
     }
-    out += Printf("%-9s %-11s", sweep.Track.Name(),
+    out += Printf("%-8s %-9s", sweep.Track.Name(),
                   (std::to_string(arrived) + "/" + std::to_string(starts.size())).c_str());
-    out += arrived > 0
-               ? Fixed(first, 7, 4) + " to " + Fixed(last, 7, 4) + " " + Fixed(last - first, 13, 4)
-               : Printf("%-31s", "none arrived");
-    out += theoryFinite ? "   " + Fixed(low, 8, 4) + " to " + Fixed(high, 7, 4)
-                        : std::string("   none");
+    out += arrived > 0 ? Printf(" %s to %s %s", Fixed(first, 7, 4).c_str(),
+                                Fixed(last, 7, 4).c_str(), Fixed(last - first, 7, 4).c_str())
+                       : Printf(" %-27s", "none arrived");
+    out += theoryFinite
+               ? Printf("  %s to %s", Fixed(low, 6, 3).c_str(), Fixed(high, 6, 3).c_str())
+               : Printf("  %-16s", "none");
     if (arrived > 0 && theoryFinite) {
-      out += compared > 0 ? "   " + Percent(worst, 8, 3)
-                          : std::string("   none: the theory takes 0 s from the lowest point");
+      out += comparable > 0 ? Printf(" %s", Percent(worst, 8, 3).c_str())
+                            : std::string(" none: 0 s in theory from the lowest point");
     }
     out += '\n';
+    if (arrived > 0 && theoryFinite && comparable > 0) {
+      compared = true;
+      if (std::abs(worst) > std::abs(worstOverall)) worstOverall = worst;
+    }
+  }
+  out += '\n';
+  out += (rate > 0 ? Printf("theory: the continuous motion with damping %.3g /s", rate)
+                   : std::string("theory: the continuous motion without damping")) +
+         "; worst: the largest\n  difference of an arrival from it\n";
+  if (rate > 0 && scenario.Gravity > 0) {
+    out += "without damping the cycloid takes pi*sqrt(r/g) = " +
+           Fixed(std::numbers::pi * std::sqrt(TrackRadius / scenario.Gravity), 0, 4) + " s\n";
+  }
+  if (compared && std::abs(worstOverall) >= 0.003 && options.Dt > 0) {
+    std::vector<double> few;
+    for (std::size_t i = 0; i < starts.size(); i += std::max<std::size_t>(1, starts.size() / 8))
+      few.push_back(starts[i]);
+    for (const TSweepResult& sweep : sweeps) {
+      // The step that brings the worst track's arrivals close; the others follow.
+      if (sweep.Track != sweeps.front().Track) continue;
+      if (const std::optional<double> finer = FinerStep(options, few, sweep.Track, 0.002)) {
+        out += Printf("the rest is the step's error at dt %g s: a finer step shrinks it;\n",
+                      options.Dt);
+        out += Printf("  --dt %g", *finer) +
+               (rate > 0 ? Printf(" --damping-rate %.3g", rate) : std::string()) +
+               " brings the arrivals within about 0.2 %\n";
+      }
+    }
   }
   return out;
 }
