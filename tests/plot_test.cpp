@@ -42,16 +42,34 @@ bool Has(const TChartPicture& chart, const QString& start) {
                      [&](const TChartText& t) { return t.Text.startsWith(start); });
 }
 
+// The colours of the curves and marks: the balls', the tracks' and the reference lines'.
+const QRgb CurveColours[] = {qRgb(0, 0, 128),  qRgb(255, 0, 0),   qRgb(0, 128, 0),
+                             qRgb(255, 255, 0), qRgb(30, 80, 200), qRgb(220, 110, 0),
+                             qRgb(0, 140, 70),  qRgb(170, 0, 170)};
+
+// Every text inside the picture and over no other; over no curve or mark either, looked at on
+// the drawn pixels; and from 640 x 480 on, at least 14 pixels high.
 void ExpectReadable(const TChartPicture& chart) {
   const QRectF picture(chart.Image.rect());
+  const bool large = chart.Image.width() >= 640 && chart.Image.height() >= 480;
   for (std::size_t i = 0; i < chart.Texts.size(); ++i) {
     const TChartText& a = chart.Texts[i];
     EXPECT_TRUE(picture.contains(a.Box)) << a.Text.toStdString();
-    EXPECT_GE(a.Box.height(), 9) << a.Text.toStdString();  // pixels: readable
+    EXPECT_GE(a.Box.height(), large ? 14 : 9) << a.Text.toStdString();  // pixels: readable
     for (std::size_t j = i + 1; j < chart.Texts.size(); ++j) {
       EXPECT_FALSE(a.Box.intersects(chart.Texts[j].Box))
           << a.Text.toStdString() << " meets " << chart.Texts[j].Text.toStdString();
     }
+    const QRect inner = a.Box.toAlignedRect().intersected(chart.Image.rect());
+    int covered = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+      for (int x = inner.left(); x <= inner.right(); ++x) {
+        const QRgb pixel = chart.Image.pixel(x, y) | 0xFF000000;
+        covered += std::find(std::begin(CurveColours), std::end(CurveColours), pixel) !=
+                   std::end(CurveColours);
+      }
+    }
+    EXPECT_EQ(covered, 0) << a.Text.toStdString() << " lies over a curve";
   }
 }
 
@@ -72,15 +90,23 @@ TEST(PlotLayout, RunChartsAtEverySize) {
                        .arg(size.width())
                        .arg(size.height())
                        .toStdString());
+      // Arc length against time, with the theory: the same rules.
+      TTraceOptions arc = run.Options;
+      arc.PlotKind = TPlotKind::Arc;
+      const TChartPicture arcChart = RenderPlot(run.Recorder, run.Events.Events(), arc, size);
+      ExpectReadable(arcChart);
+      EXPECT_TRUE(Has(arcChart, "arc length") || Has(arcChart, "m"));
+      EXPECT_TRUE(Has(arcChart, "navy from"));
+
       const TChartPicture chart = run.Render(size);
       ASSERT_EQ(chart.Image.size(), size);
       ExpectReadable(chart);
       // What a reader needs is there: the title, both axes' labels, the legend.
-      EXPECT_TRUE(Has(chart, "Depth and energy") || Has(chart, "dt = "));
+      EXPECT_TRUE(Has(chart, "Depth and energy") || Has(chart, "dt "));
       EXPECT_TRUE(Has(chart, "depth"));
       EXPECT_TRUE(Has(chart, "energy"));
       EXPECT_TRUE(Has(chart, "time (s)"));
-      for (const char* ball : {"navy, start", "red, start", "green, start", "yellow, start"})
+      for (const char* ball : {"navy from", "red from", "green from", "yellow from"})
         EXPECT_TRUE(Has(chart, ball)) << ball;
       // At least two tick labels on each of the four axes.
       const auto numbers =
@@ -108,8 +134,9 @@ TEST(PlotLayout, SweepChartsAtEverySize) {
     SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
     const TChartPicture chart = RenderSweepPlot(options, starts, sweeps, size);
     ExpectReadable(chart);
-    EXPECT_TRUE(Has(chart, "release depth"));
+    EXPECT_TRUE(Has(chart, "amplitude"));
     EXPECT_TRUE(Has(chart, "time"));
+    EXPECT_TRUE(Has(chart, "relative to"));
     for (const char* track : {"cycloid, simulated", "circle, simulated", "incline, simulated"})
       EXPECT_TRUE(Has(chart, track)) << track;
   }
@@ -148,6 +175,7 @@ TEST(PlotLayout, ANarrowSweep) {
   options.Sweep = 2;
   options.SweepFrom = 3;
   options.SweepTo = 3.000000000000001;
+  options.SweepAxis = TSweepAxis::Depth;
   const std::vector<double> starts = EvenDepths(options.SweepFrom, options.SweepTo, 2);
   const TSweep sweep{TTrack{}, options.Dt, options.Steps, Gravity, Damping};
   const std::vector<TSweepResult> sweeps = {{sweep.Track, ArrivalSteps(sweep, starts)}};

@@ -354,11 +354,12 @@ TEST(TracePlot, EveryBallInBothPanels) {
     EXPECT_GT(CountColour(chart, depthCurves, colour), 50);
     EXPECT_GT(CountColour(chart, energyCurves, colour), 100);
   }
-  // Damped: no descent-time line, only the dashed line of the lowest point across.
+  // Damped too, the theory's time to the bottom stands across the depth panel as a dashed line,
+  // a little right of where the balls reach the lowest point (the step's error).
   int longestColumn = 0;
   for (int x = 0; x < 900; ++x)
     longestColumn = std::max(longestColumn, CountColour(chart, QRect(x, 0, 1, 300), ReferenceRgb));
-  EXPECT_LT(longestColumn, 10);
+  EXPECT_GT(longestColumn, 50);
 }
 
 TEST(TracePlot, UndampedBallsMeetTheReferenceLines) {

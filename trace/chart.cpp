@@ -28,6 +28,16 @@ QFont SansSerif(double pixels, bool bold = false) {
 
 }  // namespace
 
+TRange Padded(TRange range, double fraction) {
+  if (!(range.High >= range.Low)) return {0, 1};
+  if (!(range.High > range.Low)) {
+    const double half = std::max(std::abs(range.Low) * 0.05, 0.5);
+    return {range.Low - half, range.High + half};
+  }
+  const double pad = (range.High - range.Low) * fraction;
+  return {range.Low - pad, range.High + pad};
+}
+
 std::vector<double> Ticks(TRange range, int count) {
   const double span = range.High - range.Low;
   if (!(span > 0) || !std::isfinite(span) || count < 1) return {range.Low};
@@ -69,7 +79,8 @@ QStringList TickLabels(const std::vector<double>& ticks) {
 
 TChartStyle::TChartStyle(QSize size)
     : Size(size),
-      Em(std::clamp(std::min(size.width() / 80.0, size.height() / 50.0), 9.0, 48.0)),
+      // 14 pixels and more from 640 x 480 on: readable from the back of a classroom.
+      Em(std::clamp(std::min(size.width() / 45.0, size.height() / 34.0), 12.0, 48.0)),
       LineWidth(std::max(2.0, Em / 5.5)),
       Font(SansSerif(Em)),
       TitleFont(SansSerif(Em * 1.3, true)) {}
@@ -395,6 +406,44 @@ bool DrawLegend(TChart& chart, QPointF topLeft, const std::vector<TLegendRow>& r
   }
   painter.restore();
   return true;
+}
+
+double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>& rows) {
+  const TChartStyle& style = chart.Style();
+  const double em = style.Em;
+  const QFontMetricsF metrics(style.Font);
+  const double left = em, right = chart.Image().width() - em;
+  const double swatch = 2.2 * em, gap = 0.4 * em, between = 1.2 * em;
+  const double rowHeight = metrics.height() * 1.2;
+  QPainter& painter = chart.Painter();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setFont(style.Font);
+  double x = left, y = top;
+  for (const TLegendRow& row : rows) {
+    const QString text = metrics.elidedText(row.Text, Qt::ElideRight, right - left - swatch - gap);
+    const double width = swatch + gap + metrics.horizontalAdvance(text);
+    if (x > left && x + width > right) {
+      x = left;
+      y += rowHeight;
+    }
+    const QRectF box(QPointF(x + swatch + gap, y), QSizeF(width - swatch - gap, metrics.height()));
+    if (chart.Reserve(QRectF(QPointF(x, y), QSizeF(width, metrics.height())))) {
+      const double middle = y + metrics.height() / 2;
+      if (row.Colour == QColor(Qt::yellow)) {
+        painter.setPen(QPen(QColor(150, 140, 0), row.Width + 2, row.Style, Qt::FlatCap));
+        painter.drawLine(QPointF(x, middle), QPointF(x + swatch, middle));
+      }
+      painter.setPen(QPen(row.Colour, row.Width, row.Style, Qt::FlatCap));
+      painter.drawLine(QPointF(x, middle), QPointF(x + swatch, middle));
+      painter.setPen(Qt::black);
+      painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
+      chart.Record(text, box);
+    }
+    x += width + between;
+  }
+  painter.restore();
+  return y + rowHeight;
 }
 
 }  // namespace cycloid

@@ -20,6 +20,10 @@ struct TRange {
   double High;
 };
 
+/// `range` widened by `fraction` of its width at each end; one of no width (or none at all)
+/// around its value, so that a panel always has room.
+TRange Padded(TRange range, double fraction);
+
 /// A point of a curve, in the units of its panel's axes.
 struct TChartPoint {
   double X;
@@ -140,5 +144,9 @@ QSizeF LegendSize(const TChart& chart, const std::vector<TLegendRow>& rows);
 
 /// Draws a legend with its top left corner at `topLeft`, if its box is free.
 bool DrawLegend(TChart& chart, QPointF topLeft, const std::vector<TLegendRow>& rows);
+
+/// Draws the rows side by side across the picture from `top` on, on as many lines as they take,
+/// outside every panel so that they cover no curve; returns the bottom of the last line.
+double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>& rows);
 
 }  // namespace cycloid

@@ -241,6 +241,22 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
       return {};
     };
   };
+  // One of a few words.
+  const auto choice = [](std::string_view name, auto& target,
+                         std::vector<std::pair<std::string_view,
+                                               std::remove_reference_t<decltype(target)>>> words) {
+    return [=, &target](std::string_view given) -> std::string {
+      std::string list;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].first == given) {
+          target = words[i].second;
+          return {};
+        }
+        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i].first);
+      }
+      return Refusal(name, list, given);
+    };
+  };
   // A file in one of `known` formats.
   const auto picture = [&](std::string_view name, std::optional<TPictureTarget>& target,
                            const std::vector<std::string>& known) {
@@ -264,11 +280,12 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
        whole("steps", 0, MaxSteps, options.Steps)},
       {"damping", "F", "Velocity factor per step, 0 < F <= 1 (default 0.99).",
        number("damping", "a factor with 0 < F <= 1", 0, false, 1, true, options.Scenario.Damping)},
-      {"gravity", "G", "Gravity in track units/s^2, 0 <= G <= 1000 (default 9.81).",
-       number("gravity", "units/s^2 with 0 <= G <= 1000", 0, true, 1000, true,
+      {"gravity", "G",
+       "Gravity in m/s^2, 0 <= G <= 1000 (default 9.81: then the track's units are metres).",
+       number("gravity", "m/s^2 with 0 <= G <= 1000", 0, true, 1000, true,
               options.Scenario.Gravity)},
       {"starts", "Y0,Y1,Y2,Y3",
-       "Start depths of balls 0 to 3, four numbers in [0, 7) (default 0,3.0,5.2,6.5).",
+       "Start depths of balls 0 to 3 in m, four numbers in [0, 7) (default 0,3.0,5.2,6.5).",
        [&](std::string_view given) -> std::string {
          std::array<double, 4> depths{};
          std::size_t count = 0;
@@ -385,6 +402,33 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
        picture("movie", options.Movie, MovieFormats)},  // giflib writes these
       {"movie-every", "K", "The movie keeps every K-th step (default 1).",
        whole("movie-every", 1, MaxSteps, options.MovieEvery)},
+      {"movie-speed", "F",
+       "The movie plays F times real speed, 0.05 <= F <= 4 (default 1): its frames last the "
+       "simulated time divided by F.",
+       number("movie-speed", "a speed with 0.05 <= F <= 4", 0.05, true, 4, true,
+              options.MovieSpeed)},
+      {"movie-hold", "S",
+       "Hold the frame in which the first ball reaches the lowest point S seconds longer, "
+       "0 <= S <= 60 (default 0).",
+       number("movie-hold", "seconds with 0 <= S <= 60", 0, true, 60, true, options.MovieHold)},
+      {"movie-style", "STYLE",
+       "window (default): the frames as the window shows them; lesson: with the track's name, "
+       "the start depths, the lowest point, the floor, the wall, a large clock and a chart of "
+       "arc length against time beside the scene. With lesson, --track may be a comma list: "
+       "one scene per track, stacked, on one clock.",
+       choice("movie-style", options.MovieStyle,
+              {{"window", TMovieStyle::Window}, {"lesson", TMovieStyle::Lesson}})},
+      {"plot-kind", "KIND",
+       "What the chart of a run shows: depth (default; depth, and energy per kg in J/kg, over "
+       "time) or arc (each ball's arc length from the lowest point over time, with the "
+       "theory's damped cosine dashed).",
+       choice("plot-kind", options.PlotKind,
+              {{"depth", TPlotKind::Depth}, {"arc", TPlotKind::Arc}})},
+      {"sweep-axis", "AXIS",
+       "The sweep chart's horizontal axis: amplitude (default; the arc length in m from the "
+       "lowest point to where the ball is let go) or depth (the release depth in m).",
+       choice("sweep-axis", options.SweepAxis,
+              {{"amplitude", TSweepAxis::Amplitude}, {"depth", TSweepAxis::Depth}})},
       {"help", "", "Show this help and exit.",
        [&](std::string_view) -> std::string {
          help = true;
@@ -467,19 +511,28 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
       parsed.Error = "--" + std::string(option) + " goes with --" + std::string(partner);
     return !parsed.Error.empty();
   };
-  if (needs("sweep-range", "sweep") || needs("movie-every", "movie")) return parsed;
+  if (needs("sweep-range", "sweep") || needs("movie-every", "movie") ||
+      needs("movie-speed", "movie") || needs("movie-hold", "movie") ||
+      needs("movie-style", "movie") || needs("sweep-axis", "sweep") ||
+      needs("plot-kind", "plot"))
+    return parsed;
   if (given.contains("damping") && given.contains("damping-rate")) {
     parsed.Error = "--damping and --damping-rate do not go together: give one of them";
     return parsed;
   }
   if (options.Sweep > 0) {
-    for (const std::string_view option : {"frame", "at", "movie", "movie-every", "starts"}) {
+    for (const std::string_view option : {"frame", "at", "movie", "movie-every", "starts",
+                                          "plot-kind"}) {
       if (!given.contains(option)) continue;
       parsed.Error = "--" + std::string(option) + " does not go with --sweep";
       return parsed;
     }
-  } else if (options.Tracks.size() > 1) {
-    parsed.Error = "--track takes one track, or a comma list of them with --sweep";
+  } else if (options.Tracks.size() > 1 &&
+             !(options.Movie && options.MovieStyle == TMovieStyle::Lesson && !options.Frame &&
+               !options.Plot && !options.Summary)) {
+    parsed.Error =
+        "--track takes one track, or a comma list of them with --sweep or with a lesson movie "
+        "alone";
     return parsed;
   }
   if (const long long work = static_cast<long long>(options.Sweep) *

@@ -20,6 +20,13 @@ struct TPictureTarget {
   bool IsStandardOutput() const { return Path == "-"; }
 };
 
+/// What a run's chart shows: depth and energy, or arc length against the theory.
+enum class TPlotKind { Depth, Arc };
+/// The sweep chart's horizontal axis: the amplitude (arc length), or the release depth.
+enum class TSweepAxis { Amplitude, Depth };
+/// How a movie's frames look: as the window, or with what a lesson needs beside the scene.
+enum class TMovieStyle { Window, Lesson };
+
 struct TTraceOptions {
   double Dt = 0.03;                     ///< step length, seconds
   long long Steps = 300;                ///< steps after the restart
@@ -31,8 +38,13 @@ struct TTraceOptions {
   std::optional<TPictureTarget> Plot;   ///< a chart of the run, or of the sweep
   int PlotWidth = 1200;                 ///< pixels
   int PlotHeight = 800;                 ///< pixels
+  TPlotKind PlotKind = TPlotKind::Depth;
+  TSweepAxis SweepAxis = TSweepAxis::Amplitude;
   std::optional<TPictureTarget> Movie;  ///< an animated GIF of the run
   long long MovieEvery = 1;             ///< the movie shows every this many steps
+  double MovieSpeed = 1;                ///< times real speed, 0.05 to 4
+  double MovieHold = 0;                 ///< seconds the first arrival's frame is held longer
+  TMovieStyle MovieStyle = TMovieStyle::Window;
 
   int Sweep = 0;         ///< start depths of the sweep; 0 for a run of four
   double SweepFrom = 0;  ///< the sweep's start depths lie in [SweepFrom, SweepTo)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 #include "chart.h"
 #include "qtcanvas.h"
 #include "sweep.h"
+#include "theory.h"
 #include "track.h"
 
 namespace cycloid {
@@ -25,19 +27,17 @@ constexpr long long MaxBuckets = 20'000;
 const QColor ReferenceColour(170, 0, 170);
 constexpr const char* ColourNames[] = {"navy", "red", "green", "yellow"};
 
-TRange RangeOf(const TPlotRecorder& recorder, bool energy, TRange atLeast) {
+TRange RangeOf(const TPlotRecorder& recorder, TPlotRecorder::TSeries series, TRange atLeast) {
   TRange range{INFINITY, -INFINITY};
   for (std::size_t ball = 0; ball < 4; ++ball) {
-    for (const auto& p : recorder.Series(ball, energy)) {
+    for (const auto& p : recorder.Series(ball, series)) {
       range.Low = std::min(range.Low, p.Y);
       range.High = std::max(range.High, p.Y);
     }
   }
   range.Low = std::min(range.Low, atLeast.Low);
   range.High = std::max(range.High, atLeast.High);
-  if (!(range.High > range.Low)) range = {range.Low - 1, range.Low + 1};
-  const double pad = (range.High - range.Low) * 0.04;
-  return {range.Low - pad, range.High + pad};
+  return Padded(range, 0.04);
 }
 
 }  // namespace
@@ -64,17 +64,26 @@ void TPlotRecorder::Observe(long long step, const TBallSet& balls) {
   const double t = static_cast<double>(step) * m_dt;
   const auto bucket = static_cast<std::size_t>(step / m_stepsPerBucket);
   const auto masses = balls.Masses();
+  const TScenario& scenario = balls.Scenario();
   for (std::size_t i = 0; i < 4; ++i) {
     const TMass& m = masses[i];
-    const double energy = 0.5 * (m.VY * m.VY + m.VX * m.VX) - balls.Scenario().Gravity * m.Y;
-    m_buckets[i][0][bucket].Add({t, m.Y});
-    m_buckets[i][1][bucket].Add({t, energy});
+    // Per unit mass, the potential measured from the track's lowest point: never negative on
+    // the track, and the total falls only as damping and bounces take it.
+    const double energy = 0.5 * (m.VY * m.VY + m.VX * m.VX) +
+                          scenario.Gravity * (2 * TrackRadius - m.Y);
+    m_buckets[i][Depth][bucket].Add({t, m.Y});
+    m_buckets[i][Energy][bucket].Add({t, energy});
+    // Along the track until the ball first reaches its lowest point and flies off.
+    if (!m_arrived[i]) {
+      m_buckets[i][Arc][bucket].Add({t, ArcLength(scenario.Track, std::min(m.Y, 2 * TrackRadius))});
+      m_arrived[i] = m.Y >= 2 * TrackRadius;
+    }
   }
 }
 
-std::vector<TPlotRecorder::TPoint> TPlotRecorder::Series(std::size_t ball, bool energy) const {
+std::vector<TPlotRecorder::TPoint> TPlotRecorder::Series(std::size_t ball, TSeries series) const {
   std::vector<TPoint> points;
-  for (const TBucket& b : m_buckets[ball][energy ? 1 : 0]) {
+  for (const TBucket& b : m_buckets[ball][series]) {
     if (!b.Used) continue;
     points.push_back(b.First);
     // The extremes in the order they came, so that the line runs through both.
@@ -87,117 +96,201 @@ std::vector<TPlotRecorder::TPoint> TPlotRecorder::Series(std::size_t ball, bool 
   return points;
 }
 
-TChartPicture RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4>& events,
-                         const TTraceOptions& options, QSize size) {
+namespace {
+
+// Where the panels go: below the title and the legend, the value axis's width on the left, and
+// room for the time axis's labels below.
+struct TFrameArea {
+  double Left, Right, Top, Bottom;
+};
+
+TFrameArea FrameArea(const TChart& chart, double top, std::initializer_list<TRange> values) {
+  const TChartStyle& style = chart.Style();
+  const QFontMetricsF metrics(style.Font);
+  double axis = 0;
+  for (const TRange& range : values) axis = std::max(axis, chart.ValueAxisWidth(range));
+  return {axis + 0.6 * style.Em, style.Size.width() - 1.2 * style.Em, top + 0.6 * style.Em,
+          style.Size.height() - 2 * metrics.height() - 1.2 * style.Em};
+}
+
+// The legend's rows for the balls: colour, start depth and when each reached the lowest point.
+std::vector<TLegendRow> BallRows(const TChart& chart, const std::array<TBallEvents, 4>& events,
+                                 const TTraceOptions& options, bool amplitudes) {
+  std::vector<TLegendRow> rows;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double start = options.Scenario.Starts[i];
+    QString text = amplitudes ? QString("%1 from %2 m (s = %3 m)")
+                                    .arg(ColourNames[i])
+                                    .arg(start, 0, 'f', 2)
+                                    .arg(ArcLength(options.Scenario.Track, start), 0, 'f', 2)
+                              : QString("%1 from %2 m").arg(ColourNames[i]).arg(start, 0, 'f', 2);
+    text += events[i].ArrivalStep < 0
+                ? QString(", not at the bottom")
+                : QString(", at the bottom %1 s")
+                      .arg(static_cast<double>(events[i].ArrivalStep) * options.Dt, 0, 'f', 3);
+    rows.push_back({text, ToQColor(BallColors[i]), chart.Style().LineWidth});
+  }
+  return rows;
+}
+
+// Dots where each ball first reached the lowest point, at `value` on the panel.
+void MarkArrivals(QPainter& painter, const TPanel& panel, const TChartStyle& style,
+                  const std::array<TBallEvents, 4>& events, double dt, double value) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (events[i].ArrivalStep < 0) continue;
+    const double t = static_cast<double>(events[i].ArrivalStep) * dt;
+    if (t > panel.Across.High) continue;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(ToQColor(BallColors[i]));
+    painter.drawEllipse(panel.At(t, value), style.LineWidth + 3, style.LineWidth + 3);
+  }
+}
+
+// A dashed horizontal or vertical reference line across a panel.
+void ReferenceLine(QPainter& painter, const TPanel& panel, const TChartStyle& style,
+                   std::optional<double> time, std::optional<double> value) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(ReferenceColour, std::max(2.0, style.LineWidth * 0.8), Qt::DashLine));
+  if (value) {
+    const double y = panel.Y(*value);
+    painter.drawLine(QPointF(panel.Frame.left(), y), QPointF(panel.Frame.right(), y));
+  }
+  if (time && *time >= panel.Across.Low && *time <= panel.Across.High) {
+    const double x = panel.X(*time);
+    painter.drawLine(QPointF(x, panel.Frame.top()), QPointF(x, panel.Frame.bottom()));
+  }
+}
+
+// The theory's time to the bottom when it is one for every start (the cycloid's), or none.
+std::optional<double> CommonTheoryTime(const TTraceOptions& options) {
+  const TScenario& scenario = options.Scenario;
+  if (!(scenario.Track == TTrack{})) return std::nullopt;
+  const double time = TimeToBottom(scenario.Track, 0, scenario.Gravity, options.Rate());
+  return std::isfinite(time) ? std::optional(time) : std::nullopt;
+}
+
+QString RunTitle(const QString& what, const TTraceOptions& options) {
+  return QString("%1 on the %2: dt %3 s, %4, gravity %5 m/s², %6 steps")
+      .arg(what, options.Scenario.Track.Name(), Number(options.Dt),
+           QString::fromStdString(options.DampingText()), Number(options.Scenario.Gravity),
+           QString::number(options.Steps));
+}
+
+TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
+                              const std::array<TBallEvents, 4>& events,
+                              const TTraceOptions& options, QSize size) {
   TChart chart(size);
   QPainter& painter = chart.Painter();
   const TChartStyle& style = chart.Style();
   const double em = style.Em;
   const QFontMetricsF metrics(style.Font);
-  const TScenario& scenario = options.Scenario;
+  const std::optional<double> theory = CommonTheoryTime(options);
 
-  const QString on =
-      scenario.Track == TTrack{} ? QString() : QString(" on the %1").arg(scenario.Track.Name());
-  const double titleBottom = chart.PlaceTitle(
-      QString("Depth and energy of the four balls%1: dt = %2 s, %3, gravity %4, %5 steps")
-          .arg(on, Number(options.Dt), QString::fromStdString(options.DampingText()),
-               Number(scenario.Gravity), QString::number(options.Steps)));
+  double top = chart.PlaceTitle(RunTitle("Depth and energy of the four balls", options));
+  std::vector<TLegendRow> rows = BallRows(chart, events, options, false);
+  rows.push_back({"lowest point, 7 m", ReferenceColour, style.LineWidth, Qt::DashLine});
+  if (theory) {
+    rows.push_back({QString("theory: the bottom at %1 s").arg(*theory, 0, 'f', 3), ReferenceColour,
+                    style.LineWidth, Qt::DashLine});
+  }
+  top = DrawLegendStrip(chart, top + 0.3 * em, rows);
 
   // Two panels over one time axis, depth above, energy below, each with its tick labels under it.
   const double totalTime = static_cast<double>(options.Steps) * options.Dt;
   const TRange time{0, totalTime > 0 ? totalTime : 1};
-  const TRange depths = RangeOf(recorder, false, {0, FloorY});
-  const TRange energies = RangeOf(recorder, true, {0, 0});
-  const double left =
-      std::max(chart.ValueAxisWidth(depths), chart.ValueAxisWidth(energies)) + 0.6 * em;
-  const double right = size.width() - 1.2 * em;
-  const double top = titleBottom + 0.8 * em;
-  const double bottom = size.height() - 2 * metrics.height() - 1.2 * em;
+  const TRange depths = RangeOf(recorder, TPlotRecorder::Depth, {0, FloorY});
+  const TRange energies = RangeOf(recorder, TPlotRecorder::Energy, {0, 0});
+  const TFrameArea area = FrameArea(chart, top, {depths, energies});
   const double gap = metrics.height() + 1.4 * em;
-  const double topHeight = (bottom - top - gap) * 0.55;
-  const TPanel depth{QRectF(QPointF(left, top), QPointF(right, top + topHeight)), time, depths,
-                     true};
-  const TPanel energy{QRectF(QPointF(left, top + topHeight + gap), QPointF(right, bottom)), time,
-                      energies, false};
-  chart.DrawAxes(depth, {"depth (track units, downward)", "depth (units)", "depth"}, QString());
+  const double topHeight = (area.Bottom - area.Top - gap) * 0.55;
+  const TPanel depth{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Top + topHeight)),
+                     time, depths, true};
+  const TPanel energy{
+      QRectF(QPointF(area.Left, area.Top + topHeight + gap), QPointF(area.Right, area.Bottom)),
+      time, energies, false};
+  chart.DrawAxes(depth, {"depth (m, downward)", "depth (m)"}, QString());
   chart.DrawAxes(energy,
-                 {QString::fromUtf8("energy per unit mass ½v² − g·y (units²/s²)"),
-                  QString::fromUtf8("energy (units²/s²)"), "energy"},
+                 {QString::fromUtf8("energy per kg ½v² + g·(7 m − depth) (J/kg)"),
+                  QString::fromUtf8("energy (J/kg)"), "J/kg"},
                  "time (s)");
-
+  ReferenceLine(painter, depth, style, theory, 2 * TrackRadius);
   for (std::size_t i = 0; i < 4; ++i) {
     const QColor colour = ToQColor(BallColors[i]);
-    DrawSeries(painter, depth, recorder.Series(i, false), colour, style.LineWidth);
-    DrawSeries(painter, energy, recorder.Series(i, true), colour, style.LineWidth);
+    DrawSeries(painter, depth, recorder.Series(i, TPlotRecorder::Depth), colour, style.LineWidth);
+    DrawSeries(painter, energy, recorder.Series(i, TPlotRecorder::Energy), colour,
+               style.LineWidth);
   }
-
-  // The legend, in the depth panel's upper right corner, where the balls never are late in a run.
-  std::vector<TLegendRow> rows;
-  for (std::size_t i = 0; i < 4; ++i) {
-    rows.push_back(
-        {QString("%1, start depth %2").arg(ColourNames[i]).arg(scenario.Starts[i], 0, 'f', 2),
-         ToQColor(BallColors[i]), style.LineWidth});
-  }
-  const QSizeF legend = LegendSize(chart, rows);
-  DrawLegend(chart,
-             QPointF(depth.Frame.right() - legend.width() - 0.6 * em, depth.Frame.top() + 0.6 * em),
-             rows);
-
-  // Reference lines: the lowest point of the track, and the undamped descent time.
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  const QPen reference(ReferenceColour, std::max(1.0, style.LineWidth * 0.8), Qt::DashLine);
-  painter.setPen(reference);
-  const double bottomY = depth.Y(2 * TrackRadius);
-  painter.drawLine(QPointF(depth.Frame.left(), bottomY), QPointF(depth.Frame.right(), bottomY));
-  // Below the line at the left, where the balls are still above the lowest point; or above it.
-  for (const QString& text : {QString("lowest point of the track, depth 7"), QString("depth 7")}) {
-    const QPointF below(depth.Frame.left() + 0.4 * em, bottomY + 0.2 * em);
-    const QPointF above(depth.Frame.left() + 0.4 * em, bottomY - 0.2 * em - metrics.height());
-    if (chart.Place(text, style.Font, below, ReferenceColour) ||
-        chart.Place(text, style.Font, above, ReferenceColour))
-      break;
-  }
-  const bool undamped = scenario.Damping == 1 && scenario.Gravity > 0 && scenario.Track == TTrack{};
-  if (undamped) {
-    const double descent = std::numbers::pi * std::sqrt(TrackRadius / scenario.Gravity);
-    if (descent <= time.High) {
-      const double x = depth.X(descent);
-      painter.setPen(reference);
-      painter.drawLine(QPointF(x, depth.Frame.top()), QPointF(x, depth.Frame.bottom()));
-      const double y = depth.Frame.bottom() - 0.4 * em - metrics.height();
-      for (const QString& text :
-           {QString::fromUtf8("undamped descent time π√(r/g) = %1 s").arg(descent, 0, 'f', 3),
-            QString::fromUtf8("π√(r/g) = %1 s").arg(descent, 0, 'f', 3)}) {
-        const double advance = metrics.horizontalAdvance(text);
-        if (chart.Place(text, style.Font, QPointF(x + 0.4 * em, y), ReferenceColour) ||
-            chart.Place(text, style.Font, QPointF(x - 0.4 * em - advance, y), ReferenceColour))
-          break;
-      }
-    }
-  }
-
-  // Where each ball leaves the track, with its time; labels are stacked so that balls leaving
-  // together stay readable, and left out where there is no room.
-  painter.setRenderHint(QPainter::Antialiasing);
-  for (std::size_t i = 0; i < 4; ++i) {
-    const TBallEvents& e = events[i];
-    if (e.ArrivalStep < 0) continue;
-    const double t = static_cast<double>(e.ArrivalStep) * options.Dt;
-    const QPointF at = depth.At(t, 2 * TrackRadius);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(ToQColor(BallColors[i]));
-    painter.drawEllipse(at, style.LineWidth + 3, style.LineWidth + 3);
-    const double row = (static_cast<double>(i) - 4.2) * metrics.height();
-    for (const QString& text :
-         {QString("%1 reaches depth 7 at %2 s").arg(ColourNames[i]).arg(t, 0, 'f', 3),
-          QString("%1 %2 s").arg(ColourNames[i]).arg(t, 0, 'f', 3)}) {
-      if (chart.Place(text, style.Font, QPointF(at.x() + 0.6 * em, at.y() + row), Qt::black,
-                      QColor(255, 255, 255, 210)))
-        break;
-    }
-  }
+  MarkArrivals(painter, depth, style, events, options.Dt, 2 * TrackRadius);
   SettleVectorState();
   return {chart.Finish(), chart.Texts()};
+}
+
+TChartPicture RenderArcPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4>& events,
+                            const TTraceOptions& options, QSize size) {
+  TChart chart(size);
+  QPainter& painter = chart.Painter();
+  const TChartStyle& style = chart.Style();
+  const TScenario& scenario = options.Scenario;
+  const double rate = options.Rate();
+
+  double top = chart.PlaceTitle(RunTitle("Arc length from the lowest point", options));
+  std::vector<TLegendRow> rows = BallRows(chart, events, options, true);
+  rows.push_back({rate > 0 ? QString("dashed: theory, damped cosine") : QString("dashed: theory"),
+                  Qt::darkGray, style.LineWidth, Qt::DashLine});
+  top = DrawLegendStrip(chart, top + 0.3 * style.Em, rows);
+
+  // Time until a little after the last arrival, simulated or in theory, within the run.
+  const double totalTime = static_cast<double>(options.Steps) * options.Dt;
+  double latest = 0;
+  std::array<double, 4> arrivals{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    arrivals[i] = TimeToBottom(scenario.Track, scenario.Starts[i], scenario.Gravity, rate);
+    if (std::isfinite(arrivals[i])) latest = std::max(latest, arrivals[i]);
+    if (events[i].ArrivalStep >= 0)
+      latest = std::max(latest, static_cast<double>(events[i].ArrivalStep) * options.Dt);
+  }
+  const double shown = latest > 0 ? std::min(totalTime, latest * 1.15) : totalTime;
+  const TRange time{0, shown > 0 ? shown : 1};
+  const TRange arcs = RangeOf(recorder, TPlotRecorder::Arc, {0, 0});
+  const TFrameArea area = FrameArea(chart, top, {arcs});
+  const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)), time,
+                     arcs, false};
+  chart.DrawAxes(panel, {"arc length from the lowest point (m)", "arc length (m)", "m"},
+                 "time (s)");
+  ReferenceLine(painter, panel, style, std::nullopt, 0.0);
+
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::vector<TChartPoint> points;
+    for (const TChartPoint& p : recorder.Series(i, TPlotRecorder::Arc))
+      if (p.X <= time.High) points.push_back(p);
+    DrawSeries(painter, panel, points, ToQColor(BallColors[i]), style.LineWidth);
+  }
+  // The theory over the simulation, up to where it reaches the bottom.
+  const int samples = std::clamp(static_cast<int>(panel.Frame.width() / 2), 50, 2000);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double end = std::min(time.High, std::isfinite(arrivals[i]) ? arrivals[i] : time.High);
+    std::vector<TChartPoint> points;
+    for (int k = 0; k <= samples; ++k) {
+      const double t = end * k / samples;
+      points.push_back(
+          {t, TheoryArcLength(scenario.Track, scenario.Starts[i], scenario.Gravity, rate, t)});
+    }
+    const QColor colour = ToQColor(BallColors[i]).darker(160);
+    DrawSeries(painter, panel, points, colour, std::max(2.0, style.LineWidth * 0.7),
+               Qt::DashLine);
+  }
+  MarkArrivals(painter, panel, style, events, options.Dt, 0);
+  SettleVectorState();
+  return {chart.Finish(), chart.Texts()};
+}
+
+}  // namespace
+
+TChartPicture RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4>& events,
+                         const TTraceOptions& options, QSize size) {
+  return options.PlotKind == TPlotKind::Arc ? RenderArcPlot(recorder, events, options, size)
+                                            : RenderDepthPlot(recorder, events, options, size);
 }
 
 namespace {
@@ -225,62 +318,115 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   const double em = style.Em;
   const QFontMetricsF metrics(style.Font);
   const double gravity = options.Scenario.Gravity;
+  const double rate = options.Rate();
+  const bool byDepth = options.SweepAxis == TSweepAxis::Depth;
+  // The cycloid's undamped time, which the lower panel measures every time against.
+  const double reference = std::numbers::pi * std::sqrt(TrackRadius / gravity);
+  const bool relative = std::isfinite(reference) && reference > 0;
 
-  // The curves: each track's simulated arrivals, and its theory at many depths.
+  // The curves: each track's simulated arrivals, and its theory at many starts.
   const int theorySamples = 400;
   std::vector<std::vector<TChartPoint>> simulated(sweeps.size()), theory(sweeps.size());
-  double highest = 0;
+  TRange across{INFINITY, -INFINITY}, times{INFINITY, -INFINITY};
+  const auto place = [&](const TTrack& track, double depth) {
+    return byDepth ? depth : ArcLength(track, depth);
+  };
   for (std::size_t t = 0; t < sweeps.size(); ++t) {
+    const TTrack& track = sweeps[t].Track;
     for (std::size_t i = 0; i < starts.size(); ++i) {
+      const double x = place(track, starts[i]);
+      across = {std::min(across.Low, x), std::max(across.High, x)};
       if (sweeps[t].Steps[i] < 0) continue;
       const double time = static_cast<double>(sweeps[t].Steps[i]) * options.Dt;
-      simulated[t].push_back({starts[i], time});
-      highest = std::max(highest, time);
+      simulated[t].push_back({x, time});
+      times = {std::min(times.Low, time), std::max(times.High, time)};
     }
     for (const double y : EvenDepths(options.SweepFrom, options.SweepTo, theorySamples)) {
-      const double time = sweeps[t].Track.DescentTime(y, gravity);
+      const double time = TimeToBottom(track, y, gravity, rate);
       if (!std::isfinite(time)) continue;
-      theory[t].push_back({y, time});
-      highest = std::max(highest, time);
+      theory[t].push_back({place(track, y), time});
+      times = {std::min(times.Low, time), std::max(times.High, time)};
+    }
+    // Points in the order of the horizontal axis: amplitudes fall as depths grow.
+    for (auto* points : {&simulated[t], &theory[t]}) {
+      std::sort(points->begin(), points->end(),
+                [](const TChartPoint& a, const TChartPoint& b) { return a.X < b.X; });
     }
   }
-  const TRange depths{options.SweepFrom, options.SweepTo};
-  const TRange times{0, highest > 0 ? highest * 1.08 : 1};
-
-  const double titleBottom = chart.PlaceTitle(
-      QString("Time to the bottom against release depth: dt = %1 s, %2, gravity %3")
-          .arg(Number(options.Dt), QString::fromStdString(options.DampingText()), Number(gravity)));
-  const double left = chart.ValueAxisWidth(times) + 0.6 * em;
-  const double right = size.width() - 1.2 * em;
-  const double top = titleBottom + 0.8 * em;
-  const double bottom = size.height() - 2 * metrics.height() - 1.2 * em;
-  const TPanel panel{QRectF(QPointF(left, top), QPointF(right, bottom)), depths, times, false};
-  chart.DrawAxes(panel, {"time to the bottom (s)", "time (s)"}, "release depth (track units)");
-
-  // The simulation as a broad pale band, its theory dashed on top in the same colour: where
-  // they agree, the dashes run along the middle of the band.
-  for (std::size_t t = 0; t < sweeps.size(); ++t) {
-    QColor band = TrackColour(sweeps[t].Track);
-    band.setAlpha(110);
-    DrawSeries(painter, panel, simulated[t], band, 2.6 * style.LineWidth);
+  across = byDepth ? TRange{options.SweepFrom, options.SweepTo} : Padded(across, 0.02);
+  times = Padded(times, 0.08);
+  const auto percent = [&](const std::vector<TChartPoint>& points) {
+    std::vector<TChartPoint> out;
+    for (const TChartPoint& p : points) out.push_back({p.X, (p.Y / reference - 1) * 100});
+    return out;
+  };
+  // Fitted to the curved tracks, so that a few per cent show: the incline, whose time goes from
+  // nothing to more than the others', crosses the panel (where it is alone, it is fitted to).
+  TRange percents{INFINITY, -INFINITY};
+  const bool curved = std::any_of(sweeps.begin(), sweeps.end(), [](const TSweepResult& sweep) {
+    return sweep.Track.Shape != TTrackShape::Incline;
+  });
+  if (relative) {
+    for (std::size_t t = 0; t < sweeps.size(); ++t) {
+      if (curved && sweeps[t].Track.Shape == TTrackShape::Incline) continue;
+      for (const auto* points : {&simulated[t], &theory[t]}) {
+        for (const TChartPoint& p : percent(*points))
+          percents = {std::min(percents.Low, p.Y), std::max(percents.High, p.Y)};
+      }
+    }
   }
-  for (std::size_t t = 0; t < sweeps.size(); ++t)
-    DrawSeries(painter, panel, theory[t], TrackColour(sweeps[t].Track), style.LineWidth,
-               Qt::DashLine);
+  if (curved && percents.High - percents.Low < 10) {
+    const double middle = (percents.High + percents.Low) / 2;
+    percents = {middle - 5, middle + 5};
+  }
+  percents = Padded(percents, 0.15);
 
-  // The legend, in the lower left where every track's time is still well above the axis, or
-  // else in the lower right.
+  double top = chart.PlaceTitle(
+      QString("Time to the bottom against the %1: dt %2 s, %3, gravity %4 m/s²")
+          .arg(byDepth ? "release depth" : "amplitude", Number(options.Dt),
+               QString::fromStdString(options.DampingText()), Number(gravity)));
   std::vector<TLegendRow> rows;
   for (const TSweepResult& sweep : sweeps) {
     QColor band = TrackColour(sweep.Track);
     band.setAlpha(110);
     rows.push_back({QString("%1, simulated").arg(sweep.Track.Name()), band, 2.6 * style.LineWidth});
   }
-  rows.push_back({"dashed: undamped theory", Qt::gray, style.LineWidth, Qt::DashLine});
-  const QSizeF legend = LegendSize(chart, rows);
-  const double legendTop = panel.Frame.bottom() - legend.height() - 0.6 * em;
-  DrawLegend(chart, QPointF(panel.Frame.left() + 0.6 * em, legendTop), rows) ||
-      DrawLegend(chart, QPointF(panel.Frame.right() - legend.width() - 0.6 * em, legendTop), rows);
+  rows.push_back({rate > 0 ? QString("dashed: theory, damping %1 /s").arg(rate, 0, 'g', 3)
+                           : QString("dashed: theory, no damping"),
+                  Qt::darkGray, style.LineWidth, Qt::DashLine});
+  top = DrawLegendStrip(chart, top + 0.3 * em, rows);
+
+  const TFrameArea area = FrameArea(chart, top, {times, percents});
+  const double gap = metrics.height() + 1.4 * em;
+  const double upperHeight = relative ? (area.Bottom - area.Top - gap) * 0.55
+                                      : area.Bottom - area.Top;
+  const TPanel upper{
+      QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Top + upperHeight)), across,
+      times, false};
+  const QString acrossLabel = byDepth ? "release depth (m)"
+                                      : "amplitude: arc length from the lowest point (m)";
+  chart.DrawAxes(upper, {"time to the bottom (s)", "time (s)"}, relative ? QString() : acrossLabel);
+  std::optional<TPanel> lower;
+  if (relative) {
+    lower = TPanel{
+        QRectF(QPointF(area.Left, area.Top + upperHeight + gap), QPointF(area.Right, area.Bottom)),
+        across, percents, false};
+    chart.DrawAxes(*lower, {QString::fromUtf8("relative to π√(r/g) (%)"), "%"}, acrossLabel);
+  }
+
+  // The simulation as a broad pale band, its theory dashed on top in the same colour: where
+  // they agree, the dashes run along the middle of the band.
+  for (std::size_t t = 0; t < sweeps.size(); ++t) {
+    QColor band = TrackColour(sweeps[t].Track);
+    band.setAlpha(110);
+    DrawSeries(painter, upper, simulated[t], band, 2.6 * style.LineWidth);
+    if (lower) DrawSeries(painter, *lower, percent(simulated[t]), band, 2.6 * style.LineWidth);
+  }
+  for (std::size_t t = 0; t < sweeps.size(); ++t) {
+    const QColor colour = TrackColour(sweeps[t].Track);
+    DrawSeries(painter, upper, theory[t], colour, style.LineWidth, Qt::DashLine);
+    if (lower) DrawSeries(painter, *lower, percent(theory[t]), colour, style.LineWidth, Qt::DashLine);
+  }
   SettleVectorState();
   return {chart.Finish(), chart.Texts()};
 }

@@ -24,8 +24,11 @@ class TPlotRecorder {
   void Observe(long long step, const TBallSet& balls);
 
   using TPoint = TChartPoint;  ///< time in seconds, and a value
-  /// Points of ball `ball`'s depth (`energy` false) or energy per unit mass, in time order.
-  std::vector<TPoint> Series(std::size_t ball, bool energy) const;
+  /// What is recorded of each ball: its depth (m), its energy per unit mass (J/kg), and its arc
+  /// length from the track's lowest point (m) until it first gets there.
+  enum TSeries { Depth, Energy, Arc };
+  /// Points of one of ball `ball`'s series, in time order.
+  std::vector<TPoint> Series(std::size_t ball, TSeries series) const;
 
  private:
   struct TBucket {
@@ -35,7 +38,8 @@ class TPlotRecorder {
   };
   double m_dt;
   long long m_stepsPerBucket;
-  std::array<std::array<std::vector<TBucket>, 2>, 4> m_buckets;  ///< [ball][depth, energy]
+  std::array<std::array<std::vector<TBucket>, 3>, 4> m_buckets;  ///< [ball][series]
+  std::array<bool, 4> m_arrived{};  ///< the ball has reached the lowest point: no more arc
 };
 
 /// A chart, and the texts on it with their boxes.
@@ -44,13 +48,15 @@ struct TChartPicture {
   std::vector<TChartText> Texts;
 };
 
-/// Draws the chart: depths above, energies below, with axes, reference lines, markers where
-/// the balls leave the track, a legend and a title.
+/// Draws the chart of a run: with --plot-kind depth, depths above and energies below; with arc,
+/// each ball's arc length from the lowest point beside the theory's; with axes, reference lines,
+/// markers where the balls reach the lowest point, a legend outside the panels and a title.
 TChartPicture RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEvents, 4>& events,
                          const TTraceOptions& options, QSize size);
 
-/// Draws the sweep's chart: time to the bottom against release depth, one curve per track, each
-/// with its theory dashed in the same colour, axes with units and a legend.
+/// Draws the sweep's chart: time to the bottom against the amplitude (or the release depth), and
+/// below it the same relative to pi sqrt(r / g) in per cent; one band per track, each with its
+/// theory dashed in the same colour, axes with units and a legend outside the panels.
 TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<double>& starts,
                               const std::vector<TSweepResult>& sweeps, QSize size);
 
