@@ -2,6 +2,7 @@
 #include <gif_lib.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -156,6 +157,93 @@ TEST(TraceMovie, LastsAsLongAsTheRun) {
     EXPECT_NEAR(static_cast<double>(total), c.seconds * 100,
                 static_cast<double>(movie.Delays.size()));
   }
+}
+
+// Slower or faster than real speed, with the common arrival held: the frames add up to the
+// simulated time divided by the speed, plus the hold, to a hundredth of a second per frame.
+TEST(TraceMovie, SpeedAndHold) {
+  QTemporaryDir dir;
+  struct Case {
+    QStringList arguments;
+    double seconds;
+  };
+  const Case cases[] = {
+      {{"--movie-speed", "0.5"}, 301 * 0.03 / 0.5},
+      {{"--movie-speed", "0.5", "--movie-hold", "2"}, 301 * 0.03 / 0.5 + 2},
+      {{"--movie-speed", "4", "--movie-hold", "1.5"}, 301 * 0.03 / 4 + 1.5},
+      {{"--movie-style", "lesson", "--movie-speed", "0.25", "--movie-every", "5"},
+       301 * 0.03 / 0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const QString path = dir.filePath("run.gif");
+    const TTraceResult r = RunTrace(QStringList{"--movie", path} + c.arguments);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const TDecoded movie = Decode(path);
+    long long total = 0;
+    for (const int delay : movie.Delays) total += delay;
+    EXPECT_NEAR(static_cast<double>(total), c.seconds * 100,
+                static_cast<double>(movie.Delays.size()));
+  }
+  // The held frame is the one in which the balls reach the lowest point, step 70 of 0.03 s.
+  const QString held = dir.filePath("held.gif");
+  ASSERT_EQ(RunTrace({"--movie", held, "--movie-hold", "3"}).Status, 0);
+  const TDecoded movie = Decode(held);
+  ASSERT_EQ(movie.Delays.size(), 301u);
+  EXPECT_EQ(movie.Delays[70], 303);
+  EXPECT_EQ(movie.Delays[69], 3);
+}
+
+// A lesson's frame: a clock at least 5 % of the frame high, the floor and the wall drawn, the
+// chart beside the scene; stacked, one row per track. The default run's stays under 2 MB.
+TEST(TraceMovie, LessonFrames) {
+  QTemporaryDir dir;
+  const QString lesson = dir.filePath("lesson.gif");
+  ASSERT_EQ(RunTrace({"--movie", lesson, "--movie-style", "lesson"}).Status, 0);
+  EXPECT_LT(QFileInfo(lesson).size(), 2'000'000);
+  const TDecoded movie = Decode(lesson);
+  ASSERT_EQ(movie.Pictures.size(), 301u);
+  const QImage& frame = movie.Pictures[100];
+  ASSERT_GT(frame.width(), 781 + 400);
+  ASSERT_GT(frame.height(), 626);
+  // The clock: dark pixels in the strip above the scene, over rows at least 5 % of the height.
+  const int header = frame.height() - 626;
+  int top = header, bottom = -1;
+  for (int y = 0; y < header; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      if (qGray(frame.pixel(x, y)) < 60) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  EXPECT_GE(bottom - top + 1, frame.height() * 5 / 100 * 7 / 10);  // digits' height
+  EXPECT_GE(header, frame.height() * 5 / 100);
+  // The floor: a dark line across the scene below where the balls rest.
+  int floorDark = 0;
+  for (int x = 0; x < 700; ++x) floorDark += qGray(frame.pixel(x, header + 80 + 500 + 13)) < 60;
+  EXPECT_GT(floorDark, 600);
+  // The chart beside the scene shows each ball's colour.
+  const QRect chart(781, header, frame.width() - 781, 626);
+  for (const QRgb colour : {qRgb(0, 0, 128), qRgb(255, 0, 0), qRgb(0, 128, 0)}) {
+    int count = 0;
+    for (int y = chart.top(); y <= chart.bottom(); ++y)
+      for (int x = chart.left(); x <= chart.right(); ++x) count += frame.pixel(x, y) == colour;
+    EXPECT_GT(count, 100) << QColor(colour).name().toStdString();
+  }
+
+  // The race: three rows on one clock.
+  const QString race = dir.filePath("race.gif");
+  const TTraceResult r = RunTrace({"--movie", race, "--movie-style", "lesson", "--track",
+                                   "cycloid,circle,incline", "--steps", "100", "--movie-every",
+                                   "50"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const TDecoded three = Decode(race);
+  ASSERT_EQ(three.Pictures.size(), 3u);
+  EXPECT_GT(three.Pictures[0].height(), 3 * 626 * 6 / 10);
+  // A list of tracks is for a lesson movie alone.
+  ExpectUsageError(RunTrace({"--movie", race, "--track", "cycloid,circle"}),
+                   "a comma list of them with --sweep or with a lesson movie alone");
 }
 
 TEST(TraceMovie, ToStandardOutputAndItsErrors) {

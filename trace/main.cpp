@@ -63,7 +63,7 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
   std::optional<TPlotRecorder> plotRecorder;
   if (options.Plot) plotRecorder.emplace(options.Dt, options.Steps);
   std::optional<TMovieRecorder> movie;
-  if (options.Movie) movie.emplace(options.Dt, options.MovieEvery, options.Steps);
+  if (options.Movie) movie.emplace(options);
   std::optional<TCsvWriter> csv;
   if (options.WritesCsv()) csv.emplace(options.Dt);
   long long lastStep = 0;
@@ -77,7 +77,7 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
                if (csv) csv->Write(step, balls);
                recorder.Observe(step, balls);
                if (plotRecorder) plotRecorder->Observe(step, balls);
-               if (movie) movie->Observe(step, balls);
+               if (movie) movie->Observe(step, {&balls});
                if (options.Frame && step == options.FrameStep) {
                  frame = RenderScene(balls, FrameSize);
                  SettleVectorState();
@@ -108,6 +108,37 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
     outputs.SetContents("--plot", Encode(chart, options.Plot->Format));
   }
   if (movie) outputs.SetContents("--movie", movie->Finish());
+  return 0;
+}
+
+// The race of a lesson movie: the same start depths on each track, on one clock.
+int FilmRace(const TTraceOptions& options, TOutputSet& outputs) {
+  std::vector<std::unique_ptr<TBallSet>> sets;
+  std::vector<const TBallSet*> shown;
+  for (const TTrack& track : options.Tracks) {
+    TScenario scenario = options.Scenario;
+    scenario.Track = track;
+    sets.push_back(std::make_unique<TBallSet>([] { return TDateTime{0}; }, scenario));
+    sets.back()->CreateBalls();
+    shown.push_back(sets.back().get());
+  }
+  TMovieRecorder movie(options);
+  TProgress progress("filming the race");
+  movie.Observe(0, shown);
+  for (long long step = 1; step <= options.Steps; ++step) {
+    for (const auto& set : sets) {
+      try {
+        set->Step(options.Dt);
+      } catch (const FloatingPointError& error) {
+        progress.Clear();
+        return Fail(1, RunError(step, error).what());
+      }
+    }
+    movie.Observe(step, shown);
+    progress.Update(step, options.Steps);
+  }
+  progress.Clear();
+  outputs.SetContents("--movie", movie.Finish());
   return 0;
 }
 
@@ -196,8 +227,10 @@ int main(int argc, char** argv) {
   }
   if (const std::string clash = outputs.Clash(); !clash.empty()) return UsageError(clash);
 
-  if (const int status = options.Sweep > 0 ? Sweep(options, outputs) : Run(options, outputs))
-    return status;
+  const int status = options.Sweep > 0          ? Sweep(options, outputs)
+                     : options.Tracks.size() > 1 ? FilmRace(options, outputs)
+                                                 : Run(options, outputs);
+  if (status != 0) return status;
   try {
     outputs.Commit();
   } catch (const TWriteError& error) {

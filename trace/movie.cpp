@@ -4,13 +4,19 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <stdexcept>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
+#include "chart.h"
 #include "scene.h"
+#include "theory.h"
 
 namespace cycloid {
 
@@ -308,44 +314,261 @@ namespace {
 
 // The window's client area.
 constexpr QSize ClientSize(781, 626);
+// A lesson's chart beside each scene, as wide as this at the scene's scale.
+constexpr int LessonChartWidth = 560;
+
+QFont SansSerif(double pixels, bool bold = false) {
+  QFont font("Sans Serif");
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  font.setBold(bold);
+  return font;
+}
+
+constexpr const char* ColourNames[] = {"navy", "red", "green", "yellow"};
+
+// How large each track's row is drawn: one at the window's size, more shrunk to fit a screen.
+double RowScale(std::size_t rows) { return rows <= 1 ? 1.0 : rows == 2 ? 0.75 : 0.6; }
+
+QSize FrameSize(TMovieStyle style, std::size_t rows) {
+  if (style == TMovieStyle::Window) return ClientSize;
+  const double scale = RowScale(rows);
+  const int rowHeight = static_cast<int>(std::lround(ClientSize.height() * scale));
+  const int width =
+      static_cast<int>(std::lround((ClientSize.width() + LessonChartWidth) * scale));
+  const int height = rowHeight * static_cast<int>(rows);
+  // A strip on top for the clock: at least 5 % of the frame's height, and then some.
+  return {width, height + std::max(56, height * 9 / 100)};
+}
 
 }  // namespace
 
-TMovieRecorder::TMovieRecorder(double dt, long long every, long long steps)
-    : m_dt(dt),
-      m_every(every),
-      m_steps(steps),
-      m_frame(ClientSize, QImage::Format_RGB32),
-      m_gif(ClientSize, ToQColor(clBtnFace).rgb()) {}
-
-long long TMovieRecorder::Hundredths(long long step) const {
-  return std::llround(static_cast<double>(step) * m_dt * 100);
+TMovieRecorder::TMovieRecorder(const TTraceOptions& options)
+    : m_options(options),
+      m_frame(FrameSize(options.MovieStyle, options.MovieStyle == TMovieStyle::Lesson
+                                                ? options.Tracks.size()
+                                                : 1),
+              QImage::Format_RGB32),
+      m_gif(m_frame.size(), ToQColor(clBtnFace).rgb()) {
+  const std::size_t rows = options.MovieStyle == TMovieStyle::Lesson ? options.Tracks.size() : 1;
+  for (std::size_t i = 0; i < rows; ++i) {
+    m_canvases.push_back(std::make_unique<TQtCanvas>());
+    m_arcs.emplace_back();
+  }
+  if (options.MovieStyle == TMovieStyle::Lesson) m_scene = QImage(ClientSize, QImage::Format_RGB32);
+  // The chart's time axis: until a little after the theory's last arrival, within the run.
+  const double run = static_cast<double>(options.Steps) * options.Dt;
+  double latest = 0;
+  for (const TTrack& track : options.Tracks) {
+    for (const double start : options.Scenario.Starts) {
+      const double time = TimeToBottom(track, start, options.Scenario.Gravity, options.Rate());
+      if (std::isfinite(time)) latest = std::max(latest, time);
+    }
+  }
+  m_chartTime = latest > 0 ? std::min(run, latest * 1.25) : run;
+  if (!(m_chartTime > 0)) m_chartTime = 1;
 }
 
-void TMovieRecorder::Observe(long long step, const TBallSet& balls) {
-  if (step % m_every != 0) return;
+TMovieRecorder::~TMovieRecorder() = default;
+
+long long TMovieRecorder::Hundredths(long long step) const {
+  const double held = m_holdStep && step > *m_holdStep ? m_options.MovieHold : 0;
+  return std::llround(
+      (static_cast<double>(step) * m_options.Dt / m_options.MovieSpeed + held) * 100);
+}
+
+void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>& sets) {
+  // Arc lengths along each track until each ball first reaches the lowest point.
+  if (m_options.MovieStyle == TMovieStyle::Lesson) {
+    for (std::size_t row = 0; row < sets.size() && row < m_arcs.size(); ++row) {
+      const auto masses = sets[row]->Masses();
+      for (std::size_t i = 0; i < masses.size(); ++i) {
+        TArc& arc = m_arcs[row][i];
+        if (arc.Arrival) continue;
+        const double y = std::min(masses[i].Y, 2 * TrackRadius);
+        arc.Points.push_back({static_cast<double>(step) * m_options.Dt,
+                              ArcLength(sets[row]->Scenario().Track, y)});
+        if (masses[i].Y >= 2 * TrackRadius) arc.Arrival = static_cast<double>(step) * m_options.Dt;
+      }
+    }
+  }
+  if (step % m_options.MovieEvery != 0) return;
+  // The frame in which the first ball has reached the lowest point is held.
+  if (!m_holdStep) {
+    for (const TBallSet* set : sets) {
+      for (const TMass& m : set->Masses())
+        if (m.Y >= 2 * TrackRadius) m_holdStep = step;
+    }
+  }
+  const double time = static_cast<double>(step) * m_options.Dt;
   QPainter painter(&m_frame);
-  m_canvas.BeginPaint();
-  PaintScene(m_canvas, balls);
-  m_canvas.EndPaint(painter, ClientSize, ToQColor(clBtnFace));
-  // The time since the restart, small, in the corner the scene leaves empty.
-  QFont font("Sans Serif");
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(12);
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  painter.drawText(QRectF(0, 4, ClientSize.width() - 8, 20), Qt::AlignRight | Qt::AlignTop,
-                   QString("t = %1 s").arg(static_cast<double>(step) * m_dt, 0, 'f', 2));
+  if (m_options.MovieStyle == TMovieStyle::Window) {
+    m_canvases[0]->BeginPaint();
+    PaintScene(*m_canvases[0], *sets[0]);
+    m_canvases[0]->EndPaint(painter, ClientSize, ToQColor(clBtnFace));
+    // The time since the restart, small, in the corner the scene leaves empty.
+    painter.setFont(SansSerif(12));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, 4, ClientSize.width() - 8, 20), Qt::AlignRight | Qt::AlignTop,
+                     QString("t = %1 s").arg(time, 0, 'f', 2));
+  } else {
+    DrawLesson(painter, sets, time);
+  }
   painter.end();
   SettleVectorState();
   m_gif.AddFrame(m_frame, Hundredths(step));
   m_lastFrame = step;
 }
 
+void TMovieRecorder::DrawLesson(QPainter& painter, const std::vector<const TBallSet*>& sets,
+                                double time) {
+  const QColor face = ToQColor(clBtnFace);
+  const std::size_t rows = m_canvases.size();
+  const double scale = RowScale(rows);
+  const int rowHeight = static_cast<int>(std::lround(ClientSize.height() * scale));
+  const int header = m_frame.height() - rowHeight * static_cast<int>(rows);
+  painter.fillRect(m_frame.rect(), face);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+
+  // The clock, large enough for the back of a classroom, and what is playing.
+  painter.setPen(Qt::black);
+  painter.setFont(SansSerif(header * 0.72, true));
+  painter.drawText(QRectF(header * 0.3, 0, m_frame.width(), header),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString("t = %1 s").arg(time, 0, 'f', 2));
+  painter.setFont(SansSerif(std::max(14.0, header * 0.4)));
+  painter.drawText(QRectF(0, 0, m_frame.width() - header * 0.3, header),
+                   Qt::AlignRight | Qt::AlignVCenter,
+                   m_options.MovieSpeed == 1
+                       ? QString("real speed")
+                       : QString("%1 x real speed").arg(m_options.MovieSpeed, 0, 'g', 3));
+
+  for (std::size_t row = 0; row < rows && row < sets.size(); ++row) {
+    const TBallSet& balls = *sets[row];
+    // The scene as the window draws it, with what a lesson points at over it.
+    QPainter scene(&m_scene);
+    m_canvases[row]->BeginPaint();
+    PaintScene(*m_canvases[row], balls);
+    m_canvases[row]->EndPaint(scene, ClientSize, face);
+    scene.setRenderHint(QPainter::Antialiasing);
+    scene.setRenderHint(QPainter::TextAntialiasing);
+    const int floorY = 80 + static_cast<int>(40 * FloorY) + 13;
+    const int wallX = 80 + static_cast<int>(40 * WallX) + 13;
+    scene.setPen(QPen(Qt::black, 3));
+    scene.drawLine(QPointF(0, floorY), QPointF(wallX, floorY));
+    scene.drawLine(QPointF(wallX, floorY), QPointF(wallX, 250));
+    const QPointF lowest(80 + 40 * 3.5 * std::numbers::pi, 80 + 40 * 2 * TrackRadius);
+    scene.setPen(QPen(Qt::black, 3));
+    scene.drawLine(lowest + QPointF(0, 16), lowest + QPointF(0, 40));
+    scene.drawLine(lowest + QPointF(-8, 24), lowest + QPointF(0, 16));
+    scene.drawLine(lowest + QPointF(8, 24), lowest + QPointF(0, 16));
+    scene.setFont(SansSerif(20));
+    scene.drawText(QRectF(lowest.x() - 100, lowest.y() + 42, 200, 26), Qt::AlignCenter,
+                   "lowest point");
+    scene.setFont(SansSerif(30, true));
+    // Right of the track's cusp, which is at 80, 80.
+    scene.drawText(QRectF(110, 6, 500, 40), Qt::AlignLeft | Qt::AlignTop,
+                   balls.Scenario().Track.Name());
+    scene.setFont(SansSerif(20));
+    const auto& starts = balls.Scenario().Starts;
+    scene.drawText(QRectF(110, 42, 660, 30), Qt::AlignLeft | Qt::AlignTop,
+                   QString("released at rest from %1, %2, %3 and %4 m deep")
+                       .arg(starts[0], 0, 'g', 3)
+                       .arg(starts[1], 0, 'g', 3)
+                       .arg(starts[2], 0, 'g', 3)
+                       .arg(starts[3], 0, 'g', 3));
+    scene.drawText(QRectF(110, 68, 660, 30), Qt::AlignLeft | Qt::AlignTop,
+                   QString("%1, gravity %2 m/s²")
+                       .arg(QString::fromStdString(m_options.DampingText()))
+                       .arg(m_options.Scenario.Gravity, 0, 'g', 4));
+    scene.end();
+    const QRectF place(0, header + static_cast<double>(row) * rowHeight, ClientSize.width() * scale,
+                       rowHeight);
+    painter.drawImage(place, m_scene);
+    const QRectF chart(place.right(), place.top(), m_frame.width() - place.right(), rowHeight);
+    DrawLessonChart(painter, chart, row, scale);
+  }
+}
+
+void TMovieRecorder::DrawLessonChart(QPainter& painter, const QRectF& area, std::size_t row,
+                                     double scale) {
+  double highest = 0;
+  for (const TArc& arc : m_arcs[row])
+    for (const TChartPoint& p : arc.Points) highest = std::max(highest, p.Y);
+  if (!(highest > 0)) highest = 1;
+  const QFont font = SansSerif(std::max(14.0, 18 * scale));
+  const QFontMetricsF metrics(font);
+  const QRectF plot(area.left() + metrics.height() + 3.2 * metrics.averageCharWidth(),
+                    area.top() + 2.6 * metrics.height(), 0, 0);
+  const QRectF frame(plot.topLeft(),
+                     QPointF(area.right() - metrics.height(), area.bottom() - 3 * metrics.height()));
+  const auto at = [&](double t, double s) {
+    return QPointF(frame.left() + t / m_chartTime * frame.width(),
+                   frame.bottom() - s / (highest * 1.05) * frame.height());
+  };
+  painter.setFont(font);
+  painter.setPen(QPen(Qt::black, 2));
+  painter.drawLine(frame.bottomLeft(), frame.topLeft());
+  painter.drawLine(frame.bottomLeft(), frame.bottomRight());
+  painter.drawText(QRectF(area.left(), area.top() + 0.5 * metrics.height(), area.width(),
+                          metrics.height() * 1.6),
+                   Qt::AlignCenter, "arc length from the lowest point (m)");
+  painter.drawText(QRectF(frame.left(), frame.bottom() + 1.4 * metrics.height(), frame.width(),
+                          metrics.height()),
+                   Qt::AlignCenter, "time (s)");
+  // A few round ticks on each axis.
+  for (const double t : Ticks({0, m_chartTime}, 4)) {
+    const QPointF p = at(t, 0);
+    painter.drawLine(p, p + QPointF(0, 6 * scale));
+    painter.drawText(QRectF(p.x() - 40, p.y() + 6 * scale, 80, metrics.height()), Qt::AlignCenter,
+                     Number(t));
+  }
+  for (const double s : Ticks({0, highest}, 4)) {
+    const QPointF p = at(0, s);
+    painter.drawLine(p, p - QPointF(6 * scale, 0));
+    painter.drawText(QRectF(area.left(), p.y() - metrics.height() / 2,
+                            p.x() - area.left() - 8 * scale, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, Number(s));
+  }
+  // Each ball's arc length so far, and where it reached the lowest point.
+  for (std::size_t i = 0; i < m_arcs[row].size(); ++i) {
+    const TArc& arc = m_arcs[row][i];
+    if (arc.Points.empty()) continue;
+    QPainterPath path(at(arc.Points.front().X, arc.Points.front().Y));
+    for (const TChartPoint& p : arc.Points) {
+      if (p.X > m_chartTime) break;
+      path.lineTo(at(p.X, p.Y));
+    }
+    painter.setBrush(Qt::NoBrush);
+    if (BallColors[i] == clYellow) {
+      painter.setPen(QPen(Qt::black, 5 * scale, Qt::SolidLine, Qt::RoundCap));
+      painter.drawPath(path);
+    }
+    painter.setPen(QPen(ToQColor(BallColors[i]), 3 * scale, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(path);
+  }
+  for (std::size_t i = 0; i < m_arcs[row].size(); ++i) {
+    const TArc& arc = m_arcs[row][i];
+    if (!arc.Arrival || *arc.Arrival > m_chartTime) continue;
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(ToQColor(BallColors[i]));
+    const QPointF p = at(*arc.Arrival, 0);
+    painter.drawEllipse(p, 7 * scale, 7 * scale);
+    // Each ball's time, listed at the top right where the curves have long come down.
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(frame.left(), frame.top() + metrics.height() * static_cast<double>(i),
+                            frame.width(), metrics.height()),
+                     Qt::AlignRight | Qt::AlignTop,
+                     QString("%1 at the bottom %2 s").arg(ColourNames[i]).arg(*arc.Arrival, 0, 'f', 2));
+  }
+}
+
 std::string TMovieRecorder::Finish() {
   // Each frame stands for the steps up to the next one; the last for the rest of the run and
-  // the step it shows, so that the movie lasts as long as the run's steps 0 to N do.
-  return m_gif.Finish(Hundredths(std::min(m_lastFrame + m_every, m_steps + 1)));
+  // the step it shows, so that the movie lasts as long as the run's steps 0 to N do (divided by
+  // the speed, and with the hold).
+  return m_gif.Finish(
+      Hundredths(std::min(m_lastFrame + m_options.MovieEvery, m_options.Steps + 1)));
 }
 
 }  // namespace cycloid

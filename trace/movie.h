@@ -2,6 +2,7 @@
 // the rectangle that changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 
 #include "ballset.h"
+#include "chart.h"
+#include "options.h"
 #include "qtcanvas.h"
 
 struct GifFileType;
@@ -70,24 +74,41 @@ class TGifMovie {
   std::string m_file;                           ///< what giflib wrote so far
 };
 
-/// Watches a run of `steps` steps and films it: every `every`-th step drawn as the window shows
-/// it, with the time since the restart written small in the top right corner. The movie lasts
-/// (steps + 1) * dt, each frame until the next.
+/// Watches a run (or, for a lesson, one run per track on one clock) and films it: every
+/// --movie-every step, as the window shows it with the time since the restart written small in
+/// a corner, or as a lesson (see TMovieStyle). The movie lasts (steps + 1) * dt divided by the
+/// speed, plus the hold of the frame in which the first ball reached the lowest point; each
+/// frame lasts until the next.
 class TMovieRecorder {
  public:
-  TMovieRecorder(double dt, long long every, long long steps);
-  void Observe(long long step, const TBallSet& balls);
+  explicit TMovieRecorder(const TTraceOptions& options);
+  ~TMovieRecorder();
+  TMovieRecorder(const TMovieRecorder&) = delete;
+  TMovieRecorder& operator=(const TMovieRecorder&) = delete;
+
+  /// The state after `step` of each track's balls, in the order of the options' tracks.
+  void Observe(long long step, const std::vector<const TBallSet*>& sets);
   /// The GIF of the steps observed.
   std::string Finish();
 
  private:
-  long long Hundredths(long long step) const;
+  /// One ball's arc length from the lowest point over time, until it first got there.
+  struct TArc {
+    std::vector<TChartPoint> Points;
+    std::optional<double> Arrival;  ///< seconds
+  };
 
-  double m_dt;
-  long long m_every;
-  long long m_steps;
-  long long m_lastFrame = 0;  ///< the step of the last frame filmed
-  TQtCanvas m_canvas;         ///< keeps the track's picture from frame to frame
+  long long Hundredths(long long step) const;
+  void DrawLesson(QPainter& painter, const std::vector<const TBallSet*>& sets, double time);
+  void DrawLessonChart(QPainter& painter, const QRectF& area, std::size_t row, double scale);
+
+  TTraceOptions m_options;
+  long long m_lastFrame = 0;          ///< the step of the last frame filmed
+  std::optional<long long> m_holdStep;  ///< the frame that is held, once a ball got there
+  std::vector<std::unique_ptr<TQtCanvas>> m_canvases;  ///< one per track, keeping its picture
+  std::vector<std::array<TArc, 4>> m_arcs;             ///< per track, per ball
+  double m_chartTime = 1;                              ///< seconds the lesson's chart spans
+  QImage m_scene;                                      ///< a lesson's scene before it is placed
   QImage m_frame;
   TGifMovie m_gif;
 };
