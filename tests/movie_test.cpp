@@ -181,7 +181,8 @@ TEST(TraceMovie, SpeedAndHold) {
     ASSERT_EQ(r.Status, 0) << r.Err;
     const TDecoded movie = Decode(path);
     long long total = 0;
-    for (const int delay : movie.Delays) total += delay;
+    for (const int delay : movie.Delays)
+      total += delay;
     EXPECT_NEAR(static_cast<double>(total), c.seconds * 100,
                 static_cast<double>(movie.Delays.size()));
   }
@@ -221,22 +222,24 @@ TEST(TraceMovie, LessonFrames) {
   EXPECT_GE(header, frame.height() * 5 / 100);
   // The floor: a dark line across the scene below where the balls rest.
   int floorDark = 0;
-  for (int x = 0; x < 700; ++x) floorDark += qGray(frame.pixel(x, header + 80 + 500 + 13)) < 60;
+  for (int x = 0; x < 700; ++x)
+    floorDark += qGray(frame.pixel(x, header + 80 + 500 + 13)) < 60;
   EXPECT_GT(floorDark, 600);
   // The chart beside the scene shows each ball's colour.
   const QRect chart(781, header, frame.width() - 781, 626);
   for (const QRgb colour : {qRgb(0, 0, 128), qRgb(255, 0, 0), qRgb(0, 128, 0)}) {
     int count = 0;
     for (int y = chart.top(); y <= chart.bottom(); ++y)
-      for (int x = chart.left(); x <= chart.right(); ++x) count += frame.pixel(x, y) == colour;
+      for (int x = chart.left(); x <= chart.right(); ++x)
+        count += frame.pixel(x, y) == colour;
     EXPECT_GT(count, 100) << QColor(colour).name().toStdString();
   }
 
   // The race: three rows on one clock.
   const QString race = dir.filePath("race.gif");
-  const TTraceResult r = RunTrace({"--movie", race, "--movie-style", "lesson", "--track",
-                                   "cycloid,circle,incline", "--steps", "100", "--movie-every",
-                                   "50"});
+  const TTraceResult r =
+      RunTrace({"--movie", race, "--movie-style", "lesson", "--track", "cycloid,circle,incline",
+                "--steps", "100", "--movie-every", "50"});
   ASSERT_EQ(r.Status, 0) << r.Err;
   const TDecoded three = Decode(race);
   ASSERT_EQ(three.Pictures.size(), 3u);

@@ -43,7 +43,7 @@ bool Has(const TChartPicture& chart, const QString& start) {
 }
 
 // The colours of the curves and marks: the balls', the tracks' and the reference lines'.
-const QRgb CurveColours[] = {qRgb(0, 0, 128),  qRgb(255, 0, 0),   qRgb(0, 128, 0),
+const QRgb CurveColours[] = {qRgb(0, 0, 128),   qRgb(255, 0, 0),   qRgb(0, 128, 0),
                              qRgb(255, 255, 0), qRgb(30, 80, 200), qRgb(220, 110, 0),
                              qRgb(0, 140, 70),  qRgb(170, 0, 170)};
 

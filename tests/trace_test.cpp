@@ -64,7 +64,8 @@ TEST(TraceSummary, DefaultRun) {
   EXPECT_NE(r.Out.find("the rest is the step's error at dt 0.03 s"), std::string::npos);
   EXPECT_NE(r.Out.find("--dt 0.001 --damping-rate 0.335 brings every arrival within 0.2 %"),
             std::string::npos);
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+  for (const std::string& line : lines)
+    EXPECT_LE(line.size(), 80u) << line;
 }
 
 // The arrivals of each ball against the theory, in per cent, from the summary.
@@ -88,8 +89,7 @@ TEST(TraceSummary, ArrivalsMeetTheTheoryOfTheRunMade) {
       {{"--damping", "1", "--dt", "0.0005", "--steps", "4000"}, 0.2},
       // The demonstration's damping per second, at a fine step.
       {{"--damping-rate", "0.335", "--dt", "0.0005", "--steps", "20000"}, 0.2},
-      {{"--damping-rate", "0.335", "--dt", "0.0005", "--steps", "20000", "--track", "circle"},
-       0.2},
+      {{"--damping-rate", "0.335", "--dt", "0.0005", "--steps", "20000", "--track", "circle"}, 0.2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -457,7 +457,8 @@ TEST(TraceDampingRate, IsAFactorPerSecond) {
   EXPECT_EQ(rate.Out, perStep.Out);
   // A finer step keeps the same friction per second, not per step.
   const TTraceResult fine = RunTrace({"--damping-rate", "2", "--dt", "0.003", "--summary"});
-  EXPECT_EQ(Lines(fine.Out)[0], "300 steps of 0.003 s (0.9 s in all), damping 2 /s (0.994 per step)");
+  EXPECT_EQ(Lines(fine.Out)[0],
+            "300 steps of 0.003 s (0.9 s in all), damping 2 /s (0.994 per step)");
   ExpectUsageError(RunTrace({"--damping-rate", "1", "--damping", "0.9"}),
                    "--damping and --damping-rate do not go together");
   ExpectUsageError(RunTrace({"--damping-rate", "101"}), "0 <= K <= 100");
@@ -497,8 +498,8 @@ TEST(TraceSweep, SummaryAndChartOfTheExperiment) {
     SCOPED_TRACE(lines[i]);
     EXPECT_NE(lines[i].find("100/100"), std::string::npos);
     double worst = 0;
-    ASSERT_EQ(std::sscanf(lines[i].c_str() + lines[i].rfind(' ', lines[i].size() - 3) + 1,
-                          "%lf %%", &worst),
+    ASSERT_EQ(std::sscanf(lines[i].c_str() + lines[i].rfind(' ', lines[i].size() - 3) + 1, "%lf %%",
+                          &worst),
               1);
     EXPECT_LT(std::abs(worst), i < 6 ? 0.3 : 0.35);  // per cent
   }

@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
   }
   if (const std::string clash = outputs.Clash(); !clash.empty()) return UsageError(clash);
 
-  const int status = options.Sweep > 0          ? Sweep(options, outputs)
+  const int status = options.Sweep > 0           ? Sweep(options, outputs)
                      : options.Tracks.size() > 1 ? FilmRace(options, outputs)
                                                  : Run(options, outputs);
   if (status != 0) return status;

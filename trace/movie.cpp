@@ -334,8 +334,7 @@ QSize FrameSize(TMovieStyle style, std::size_t rows) {
   if (style == TMovieStyle::Window) return ClientSize;
   const double scale = RowScale(rows);
   const int rowHeight = static_cast<int>(std::lround(ClientSize.height() * scale));
-  const int width =
-      static_cast<int>(std::lround((ClientSize.width() + LessonChartWidth) * scale));
+  const int width = static_cast<int>(std::lround((ClientSize.width() + LessonChartWidth) * scale));
   const int height = rowHeight * static_cast<int>(rows);
   // A strip on top for the clock: at least 5 % of the frame's height, and then some.
   return {width, height + std::max(56, height * 9 / 100)};
@@ -345,9 +344,8 @@ QSize FrameSize(TMovieStyle style, std::size_t rows) {
 
 TMovieRecorder::TMovieRecorder(const TTraceOptions& options)
     : m_options(options),
-      m_frame(FrameSize(options.MovieStyle, options.MovieStyle == TMovieStyle::Lesson
-                                                ? options.Tracks.size()
-                                                : 1),
+      m_frame(FrameSize(options.MovieStyle,
+                        options.MovieStyle == TMovieStyle::Lesson ? options.Tracks.size() : 1),
               QImage::Format_RGB32),
       m_gif(m_frame.size(), ToQColor(clBtnFace).rgb()) {
   const std::size_t rows = options.MovieStyle == TMovieStyle::Lesson ? options.Tracks.size() : 1;
@@ -373,8 +371,8 @@ TMovieRecorder::~TMovieRecorder() = default;
 
 long long TMovieRecorder::Hundredths(long long step) const {
   const double held = m_holdStep && step > *m_holdStep ? m_options.MovieHold : 0;
-  return std::llround(
-      (static_cast<double>(step) * m_options.Dt / m_options.MovieSpeed + held) * 100);
+  return std::llround((static_cast<double>(step) * m_options.Dt / m_options.MovieSpeed + held) *
+                      100);
 }
 
 void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>& sets) {
@@ -386,8 +384,8 @@ void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>&
         TArc& arc = m_arcs[row][i];
         if (arc.Arrival) continue;
         const double y = std::min(masses[i].Y, 2 * TrackRadius);
-        arc.Points.push_back({static_cast<double>(step) * m_options.Dt,
-                              ArcLength(sets[row]->Scenario().Track, y)});
+        arc.Points.push_back(
+            {static_cast<double>(step) * m_options.Dt, ArcLength(sets[row]->Scenario().Track, y)});
         if (masses[i].Y >= 2 * TrackRadius) arc.Arrival = static_cast<double>(step) * m_options.Dt;
       }
     }
@@ -437,11 +435,10 @@ void TMovieRecorder::DrawLesson(QPainter& painter, const std::vector<const TBall
   painter.drawText(QRectF(header * 0.3, 0, m_frame.width(), header),
                    Qt::AlignLeft | Qt::AlignVCenter, QString("t = %1 s").arg(time, 0, 'f', 2));
   painter.setFont(SansSerif(std::max(14.0, header * 0.4)));
-  painter.drawText(QRectF(0, 0, m_frame.width() - header * 0.3, header),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   m_options.MovieSpeed == 1
-                       ? QString("real speed")
-                       : QString("%1 x real speed").arg(m_options.MovieSpeed, 0, 'g', 3));
+  painter.drawText(
+      QRectF(0, 0, m_frame.width() - header * 0.3, header), Qt::AlignRight | Qt::AlignVCenter,
+      m_options.MovieSpeed == 1 ? QString("real speed")
+                                : QString("%1 x real speed").arg(m_options.MovieSpeed, 0, 'g', 3));
 
   for (std::size_t row = 0; row < rows && row < sets.size(); ++row) {
     const TBallSet& balls = *sets[row];
@@ -494,14 +491,15 @@ void TMovieRecorder::DrawLessonChart(QPainter& painter, const QRectF& area, std:
                                      double scale) {
   double highest = 0;
   for (const TArc& arc : m_arcs[row])
-    for (const TChartPoint& p : arc.Points) highest = std::max(highest, p.Y);
+    for (const TChartPoint& p : arc.Points)
+      highest = std::max(highest, p.Y);
   if (!(highest > 0)) highest = 1;
   const QFont font = SansSerif(std::max(14.0, 18 * scale));
   const QFontMetricsF metrics(font);
   const QRectF plot(area.left() + metrics.height() + 3.2 * metrics.averageCharWidth(),
                     area.top() + 2.6 * metrics.height(), 0, 0);
-  const QRectF frame(plot.topLeft(),
-                     QPointF(area.right() - metrics.height(), area.bottom() - 3 * metrics.height()));
+  const QRectF frame(plot.topLeft(), QPointF(area.right() - metrics.height(),
+                                             area.bottom() - 3 * metrics.height()));
   const auto at = [&](double t, double s) {
     return QPointF(frame.left() + t / m_chartTime * frame.width(),
                    frame.bottom() - s / (highest * 1.05) * frame.height());
@@ -556,10 +554,11 @@ void TMovieRecorder::DrawLessonChart(QPainter& painter, const QRectF& area, std:
     painter.drawEllipse(p, 7 * scale, 7 * scale);
     // Each ball's time, listed at the top right where the curves have long come down.
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(frame.left(), frame.top() + metrics.height() * static_cast<double>(i),
-                            frame.width(), metrics.height()),
-                     Qt::AlignRight | Qt::AlignTop,
-                     QString("%1 at the bottom %2 s").arg(ColourNames[i]).arg(*arc.Arrival, 0, 'f', 2));
+    painter.drawText(
+        QRectF(frame.left(), frame.top() + metrics.height() * static_cast<double>(i), frame.width(),
+               metrics.height()),
+        Qt::AlignRight | Qt::AlignTop,
+        QString("%1 at the bottom %2 s").arg(ColourNames[i]).arg(*arc.Arrival, 0, 'f', 2));
   }
 }
 

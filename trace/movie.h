@@ -103,7 +103,7 @@ class TMovieRecorder {
   void DrawLessonChart(QPainter& painter, const QRectF& area, std::size_t row, double scale);
 
   TTraceOptions m_options;
-  long long m_lastFrame = 0;          ///< the step of the last frame filmed
+  long long m_lastFrame = 0;            ///< the step of the last frame filmed
   std::optional<long long> m_holdStep;  ///< the frame that is held, once a ball got there
   std::vector<std::unique_ptr<TQtCanvas>> m_canvases;  ///< one per track, keeping its picture
   std::vector<std::array<TArc, 4>> m_arcs;             ///< per track, per ball

@@ -242,21 +242,25 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
     };
   };
   // One of a few words.
-  const auto choice = [](std::string_view name, auto& target,
-                         std::vector<std::pair<std::string_view,
-                                               std::remove_reference_t<decltype(target)>>> words) {
-    return [=, &target](std::string_view given) -> std::string {
-      std::string list;
-      for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i].first == given) {
-          target = words[i].second;
-          return {};
-        }
-        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i].first);
-      }
-      return Refusal(name, list, given);
-    };
-  };
+  const auto choice =
+      [](std::string_view name, auto& target,
+         std::vector<std::pair<std::string_view, std::remove_reference_t<decltype(target)>>>
+             words) {
+        return [=, &target](std::string_view given) -> std::string {
+          std::string list;
+          for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i].first == given) {
+              target = words[i].second;
+              return {};
+            }
+            list += (i == 0                  ? ""
+                     : i + 1 == words.size() ? " or "
+                                             : ", ") +
+                    std::string(words[i].first);
+          }
+          return Refusal(name, list, given);
+        };
+      };
   // A file in one of `known` formats.
   const auto picture = [&](std::string_view name, std::optional<TPictureTarget>& target,
                            const std::vector<std::string>& known) {
@@ -513,16 +517,15 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
   };
   if (needs("sweep-range", "sweep") || needs("movie-every", "movie") ||
       needs("movie-speed", "movie") || needs("movie-hold", "movie") ||
-      needs("movie-style", "movie") || needs("sweep-axis", "sweep") ||
-      needs("plot-kind", "plot"))
+      needs("movie-style", "movie") || needs("sweep-axis", "sweep") || needs("plot-kind", "plot"))
     return parsed;
   if (given.contains("damping") && given.contains("damping-rate")) {
     parsed.Error = "--damping and --damping-rate do not go together: give one of them";
     return parsed;
   }
   if (options.Sweep > 0) {
-    for (const std::string_view option : {"frame", "at", "movie", "movie-every", "starts",
-                                          "plot-kind"}) {
+    for (const std::string_view option :
+         {"frame", "at", "movie", "movie-every", "starts", "plot-kind"}) {
       if (!given.contains(option)) continue;
       parsed.Error = "--" + std::string(option) + " does not go with --sweep";
       return parsed;

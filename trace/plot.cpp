@@ -69,8 +69,8 @@ void TPlotRecorder::Observe(long long step, const TBallSet& balls) {
     const TMass& m = masses[i];
     // Per unit mass, the potential measured from the track's lowest point: never negative on
     // the track, and the total falls only as damping and bounces take it.
-    const double energy = 0.5 * (m.VY * m.VY + m.VX * m.VX) +
-                          scenario.Gravity * (2 * TrackRadius - m.Y);
+    const double energy =
+        0.5 * (m.VY * m.VY + m.VX * m.VX) + scenario.Gravity * (2 * TrackRadius - m.Y);
     m_buckets[i][Depth][bucket].Add({t, m.Y});
     m_buckets[i][Energy][bucket].Add({t, energy});
     // Along the track until the ball first reaches its lowest point and flies off.
@@ -108,7 +108,8 @@ TFrameArea FrameArea(const TChart& chart, double top, std::initializer_list<TRan
   const TChartStyle& style = chart.Style();
   const QFontMetricsF metrics(style.Font);
   double axis = 0;
-  for (const TRange& range : values) axis = std::max(axis, chart.ValueAxisWidth(range));
+  for (const TRange& range : values)
+    axis = std::max(axis, chart.ValueAxisWidth(range));
   return {axis + 0.6 * style.Em, style.Size.width() - 1.2 * style.Em, top + 0.6 * style.Em,
           style.Size.height() - 2 * metrics.height() - 1.2 * style.Em};
 }
@@ -204,8 +205,9 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
   const TFrameArea area = FrameArea(chart, top, {depths, energies});
   const double gap = metrics.height() + 1.4 * em;
   const double topHeight = (area.Bottom - area.Top - gap) * 0.55;
-  const TPanel depth{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Top + topHeight)),
-                     time, depths, true};
+  const TPanel depth{
+      QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Top + topHeight)), time, depths,
+      true};
   const TPanel energy{
       QRectF(QPointF(area.Left, area.Top + topHeight + gap), QPointF(area.Right, area.Bottom)),
       time, energies, false};
@@ -218,8 +220,7 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
   for (std::size_t i = 0; i < 4; ++i) {
     const QColor colour = ToQColor(BallColors[i]);
     DrawSeries(painter, depth, recorder.Series(i, TPlotRecorder::Depth), colour, style.LineWidth);
-    DrawSeries(painter, energy, recorder.Series(i, TPlotRecorder::Energy), colour,
-               style.LineWidth);
+    DrawSeries(painter, energy, recorder.Series(i, TPlotRecorder::Energy), colour, style.LineWidth);
   }
   MarkArrivals(painter, depth, style, events, options.Dt, 2 * TrackRadius);
   SettleVectorState();
@@ -277,8 +278,7 @@ TChartPicture RenderArcPlot(const TPlotRecorder& recorder, const std::array<TBal
           {t, TheoryArcLength(scenario.Track, scenario.Starts[i], scenario.Gravity, rate, t)});
     }
     const QColor colour = ToQColor(BallColors[i]).darker(160);
-    DrawSeries(painter, panel, points, colour, std::max(2.0, style.LineWidth * 0.7),
-               Qt::DashLine);
+    DrawSeries(painter, panel, points, colour, std::max(2.0, style.LineWidth * 0.7), Qt::DashLine);
   }
   MarkArrivals(painter, panel, style, events, options.Dt, 0);
   SettleVectorState();
@@ -357,7 +357,8 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   times = Padded(times, 0.08);
   const auto percent = [&](const std::vector<TChartPoint>& points) {
     std::vector<TChartPoint> out;
-    for (const TChartPoint& p : points) out.push_back({p.X, (p.Y / reference - 1) * 100});
+    for (const TChartPoint& p : points)
+      out.push_back({p.X, (p.Y / reference - 1) * 100});
     return out;
   };
   // Fitted to the curved tracks, so that a few per cent show: the incline, whose time goes from
@@ -381,10 +382,10 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   }
   percents = Padded(percents, 0.15);
 
-  double top = chart.PlaceTitle(
-      QString("Time to the bottom against the %1: dt %2 s, %3, gravity %4 m/s²")
-          .arg(byDepth ? "release depth" : "amplitude", Number(options.Dt),
-               QString::fromStdString(options.DampingText()), Number(gravity)));
+  double top =
+      chart.PlaceTitle(QString("Time to the bottom against the %1: dt %2 s, %3, gravity %4 m/s²")
+                           .arg(byDepth ? "release depth" : "amplitude", Number(options.Dt),
+                                QString::fromStdString(options.DampingText()), Number(gravity)));
   std::vector<TLegendRow> rows;
   for (const TSweepResult& sweep : sweeps) {
     QColor band = TrackColour(sweep.Track);
@@ -398,13 +399,13 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
 
   const TFrameArea area = FrameArea(chart, top, {times, percents});
   const double gap = metrics.height() + 1.4 * em;
-  const double upperHeight = relative ? (area.Bottom - area.Top - gap) * 0.55
-                                      : area.Bottom - area.Top;
+  const double upperHeight =
+      relative ? (area.Bottom - area.Top - gap) * 0.55 : area.Bottom - area.Top;
   const TPanel upper{
       QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Top + upperHeight)), across,
       times, false};
-  const QString acrossLabel = byDepth ? "release depth (m)"
-                                      : "amplitude: arc length from the lowest point (m)";
+  const QString acrossLabel =
+      byDepth ? "release depth (m)" : "amplitude: arc length from the lowest point (m)";
   chart.DrawAxes(upper, {"time to the bottom (s)", "time (s)"}, relative ? QString() : acrossLabel);
   std::optional<TPanel> lower;
   if (relative) {
@@ -425,7 +426,8 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   for (std::size_t t = 0; t < sweeps.size(); ++t) {
     const QColor colour = TrackColour(sweeps[t].Track);
     DrawSeries(painter, upper, theory[t], colour, style.LineWidth, Qt::DashLine);
-    if (lower) DrawSeries(painter, *lower, percent(theory[t]), colour, style.LineWidth, Qt::DashLine);
+    if (lower)
+      DrawSeries(painter, *lower, percent(theory[t]), colour, style.LineWidth, Qt::DashLine);
   }
   SettleVectorState();
   return {chart.Finish(), chart.Texts()};

@@ -52,7 +52,6 @@ std::string Shortest(double value) {
   return std::string(digits, end);
 }
 
-
 }  // namespace
 
 TCsvWriter::TCsvWriter(double dt) : m_dt(dt) {
@@ -100,7 +99,8 @@ namespace {
 // Text placed into a line so that it ends at column `end` (one past its last character).
 void PutAt(std::string& line, std::string_view text, std::size_t end) {
   if (line.size() < end) line.resize(end, ' ');
-  std::copy(text.begin(), text.end(), line.begin() + static_cast<std::ptrdiff_t>(end - text.size()));
+  std::copy(text.begin(), text.end(),
+            line.begin() + static_cast<std::ptrdiff_t>(end - text.size()));
 }
 
 // The step length below `dt` at which lone balls from `starts` arrive within `within` of the
@@ -164,14 +164,14 @@ std::string TheoryLines(const TTraceOptions& options, std::span<const double> st
   }
   out += '\n';
   if (rate > 0 && track == TTrack{}) {
-    out += "without damping: pi*sqrt(r/g) = " +
-           Fixed(track.DescentTime(0, scenario.Gravity), 0, 4) +
-           Printf(" s (r = %g m, g = %g m/s^2)\n", TrackRadius, scenario.Gravity);
+    out +=
+        "without damping: pi*sqrt(r/g) = " + Fixed(track.DescentTime(0, scenario.Gravity), 0, 4) +
+        Printf(" s (r = %g m, g = %g m/s^2)\n", TrackRadius, scenario.Gravity);
   }
   if (off && std::max(std::abs(off->first), std::abs(off->second)) >= 0.002 && options.Dt > 0) {
     if (const std::optional<double> finer = FinerStep(options, starts, track, 0.002)) {
-      out += Printf("the rest is the step's error at dt %g s: a finer step shrinks it;\n",
-                    options.Dt);
+      out +=
+          Printf("the rest is the step's error at dt %g s: a finer step shrinks it;\n", options.Dt);
       out += Printf("  --dt %g", *finer) +
              (rate > 0 ? Printf(" --damping-rate %.3g", rate) : std::string()) +
              " brings every arrival within 0.2 %\n";
@@ -196,8 +196,14 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
   PutAt(top, "bounces", 58);
   PutAt(top, "comes to rest", 76);
   PutAt(units, "ball", 4);
-  for (const auto& [text, end] : {std::pair{"depth", 15}, {"step", 23}, {"time", 31}, {"x", 39},
-                                  {"bounce", 48}, {"floor", 55}, {"wall", 60}, {"step", 68},
+  for (const auto& [text, end] : {std::pair{"depth", 15},
+                                  {"step", 23},
+                                  {"time", 31},
+                                  {"x", 39},
+                                  {"bounce", 48},
+                                  {"floor", 55},
+                                  {"wall", 60},
+                                  {"step", 68},
                                   {"near x", 76}})
     PutAt(units, text, static_cast<std::size_t>(end));
   out += top + '\n' + units + '\n';
@@ -304,9 +310,8 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
     out += arrived > 0 ? Printf(" %s to %s %s", Fixed(first, 7, 4).c_str(),
                                 Fixed(last, 7, 4).c_str(), Fixed(last - first, 7, 4).c_str())
                        : Printf(" %-27s", "none arrived");
-    out += theoryFinite
-               ? Printf("  %s to %s", Fixed(low, 6, 3).c_str(), Fixed(high, 6, 3).c_str())
-               : Printf("  %-16s", "none");
+    out += theoryFinite ? Printf("  %s to %s", Fixed(low, 6, 3).c_str(), Fixed(high, 6, 3).c_str())
+                        : Printf("  %-16s", "none");
     if (arrived > 0 && theoryFinite) {
       out += comparable > 0 ? Printf(" %s", Percent(worst, 8, 3).c_str())
                             : std::string(" none: 0 s in theory from the lowest point");
