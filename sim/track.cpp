@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <boost/math/special_functions/ellint_1.hpp>
+
 namespace cycloid {
 
 namespace {
@@ -62,21 +64,9 @@ double CircleSlope(double y) {
   return (y - CircleCentreY) / std::sqrt(CircleRadicand(y));
 }
 
-// The complete elliptic integral of the first kind, K(k) for the modulus k.
-double CompleteEllipticK(double k) {
-#ifdef __cpp_lib_math_special_functions
-  return std::comp_ellint_1(k);
-#else
-  // Where the library has no special functions (WebAssembly's): pi / (2 AGM(1, sqrt(1 - k^2))).
-  double a = 1, b = std::sqrt(1 - k * k);
-  for (int i = 0; i < 10 && a != b; ++i) {
-    const double mean = (a + b) / 2;
-    b = std::sqrt(a * b);
-    a = mean;
-  }
-  return std::numbers::pi / (2 * a);
-#endif
-}
+// The complete elliptic integral of the first kind, K(k) for the modulus k: Boost.Math's, the
+// same natively and in WebAssembly, whose C++ library has no special functions.
+double CompleteEllipticK(double k) { return boost::math::ellint_1(k); }
 
 double InclineX(double y) { return OnCurve(y) ? y * InclineSlope : 0; }
 

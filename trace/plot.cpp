@@ -192,8 +192,13 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
   std::vector<TLegendRow> rows = BallRows(chart, events, options, false);
   rows.push_back({"lowest point, 7 m", ReferenceColour, style.LineWidth, Qt::DashLine});
   if (theory) {
-    rows.push_back({QString("theory: the bottom at %1 s").arg(*theory, 0, 'f', 3), ReferenceColour,
-                    style.LineWidth, Qt::DashLine});
+    QString text = QString("theory: the bottom at %1 s").arg(*theory, 0, 'f', 3);
+    if (options.Rate() > 0) {
+      text += QString(" (undamped %1 s)")
+                  .arg(options.Scenario.Track.DescentTime(0, options.Scenario.Gravity), 0, 'f',
+                       3);
+    }
+    rows.push_back({text, ReferenceColour, style.LineWidth, Qt::DashLine});
   }
   top = DrawLegendStrip(chart, top + 0.3 * em, rows);
 
