@@ -142,6 +142,13 @@ TEST(TraceMovie, LastsAsLongAsTheRun) {
       {{"--steps", "7", "--movie-every", "3"}, 8 * 0.03},
       {{"--dt", "59.999", "--steps", "60", "--movie-every", "20"}, 61 * 59.999},
       {{"--dt", "0.004", "--steps", "500", "--movie-every", "2"}, 501 * 0.004},
+      // Slower or faster than real speed, with the common arrival held: the simulated time
+      // divided by the speed, plus the hold.
+      {{"--movie-speed", "0.5"}, 301 * 0.03 / 0.5},
+      {{"--movie-speed", "0.5", "--movie-hold", "2"}, 301 * 0.03 / 0.5 + 2},
+      {{"--movie-speed", "4", "--movie-hold", "1.5"}, 301 * 0.03 / 4 + 1.5},
+      {{"--movie-style", "lesson", "--movie-speed", "0.25", "--movie-every", "5"},
+       301 * 0.03 / 0.25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -159,34 +166,10 @@ TEST(TraceMovie, LastsAsLongAsTheRun) {
   }
 }
 
-// Slower or faster than real speed, with the common arrival held: the frames add up to the
-// simulated time divided by the speed, plus the hold, to a hundredth of a second per frame.
-TEST(TraceMovie, SpeedAndHold) {
+// The held frame is the one in which the balls reach the lowest point.
+TEST(TraceMovie, TheCommonArrivalIsHeld) {
   QTemporaryDir dir;
-  struct Case {
-    QStringList arguments;
-    double seconds;
-  };
-  const Case cases[] = {
-      {{"--movie-speed", "0.5"}, 301 * 0.03 / 0.5},
-      {{"--movie-speed", "0.5", "--movie-hold", "2"}, 301 * 0.03 / 0.5 + 2},
-      {{"--movie-speed", "4", "--movie-hold", "1.5"}, 301 * 0.03 / 4 + 1.5},
-      {{"--movie-style", "lesson", "--movie-speed", "0.25", "--movie-every", "5"},
-       301 * 0.03 / 0.25},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.join(' ').toStdString());
-    const QString path = dir.filePath("run.gif");
-    const TTraceResult r = RunTrace(QStringList{"--movie", path} + c.arguments);
-    ASSERT_EQ(r.Status, 0) << r.Err;
-    const TDecoded movie = Decode(path);
-    long long total = 0;
-    for (const int delay : movie.Delays)
-      total += delay;
-    EXPECT_NEAR(static_cast<double>(total), c.seconds * 100,
-                static_cast<double>(movie.Delays.size()));
-  }
-  // The held frame is the one in which the balls reach the lowest point, step 70 of 0.03 s.
+  // Step 70 of 0.03 s.
   const QString held = dir.filePath("held.gif");
   ASSERT_EQ(RunTrace({"--movie", held, "--movie-hold", "3"}).Status, 0);
   const TDecoded movie = Decode(held);

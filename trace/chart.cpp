@@ -18,15 +18,15 @@ const QColor GridColour(225, 225, 225);
 // Points of a curve in one piece: short enough that stroking it never meets itself much.
 constexpr std::size_t PiecePoints = 64;
 
-QFont SansSerif(double pixels, bool bold = false) {
+}  // namespace
+
+QFont SansSerif(double pixels, bool bold) {
   QFont font("Sans Serif");
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setBold(bold);
   return font;
 }
-
-}  // namespace
 
 TRange Padded(TRange range, double fraction) {
   if (!(range.High >= range.Low)) return {0, 1};

@@ -20,6 +20,9 @@ struct TRange {
   double High;
 };
 
+/// A sans-serif font `pixels` high, for charts and the movies' texts.
+QFont SansSerif(double pixels, bool bold = false);
+
 /// `range` widened by `fraction` of its width at each end; one of no width (or none at all)
 /// around its value, so that a panel always has room.
 TRange Padded(TRange range, double fraction);

@@ -317,14 +317,6 @@ constexpr QSize ClientSize(781, 626);
 // A lesson's chart beside each scene, as wide as this at the scene's scale.
 constexpr int LessonChartWidth = 560;
 
-QFont SansSerif(double pixels, bool bold = false) {
-  QFont font("Sans Serif");
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-  font.setBold(bold);
-  return font;
-}
-
 constexpr const char* ColourNames[] = {"navy", "red", "green", "yellow"};
 
 // How large each track's row is drawn: one at the window's size, more shrunk to fit a screen.
