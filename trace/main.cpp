@@ -79,7 +79,7 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
                if (plotRecorder) plotRecorder->Observe(step, balls);
                if (movie) movie->Observe(step, {&balls});
                if (options.Frame && step == options.FrameStep) {
-                 frame = RenderScene(balls, FrameSize);
+                 frame = RenderScene(balls, FrameSize, options.FrameScale);
                  SettleVectorState();
                }
              });

@@ -321,6 +321,10 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
        }},
       {"frame", "FILE", "Write the scene as the window shows it to FILE (781 x 626 pixels).",
        picture("frame", options.Frame, PictureFormats)},
+      {"frame-scale", "S",
+       "Draw the --frame picture at S device pixels per pixel, as a screen of that density "
+       "shows the window, 1 to 4 (default 1).",
+       whole("frame-scale", 1, 4, options.FrameScale)},
       {"at", "STEP", "The step the --frame picture shows, 0 to --steps (default 0).",
        [&](std::string_view given) -> std::string {
          const TRead<long long> read = ReadWhole(given);
@@ -516,6 +520,7 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
     return !parsed.Error.empty();
   };
   if (needs("sweep-range", "sweep") || needs("movie-every", "movie") ||
+      needs("frame-scale", "frame") ||
       needs("movie-speed", "movie") || needs("movie-hold", "movie") ||
       needs("movie-style", "movie") || needs("sweep-axis", "sweep") || needs("plot-kind", "plot"))
     return parsed;

@@ -35,6 +35,7 @@ struct TTraceOptions {
   bool Summary = false;                 ///< a readable table instead of the CSV trace
   std::optional<TPictureTarget> Frame;  ///< a picture of the scene
   long long FrameStep = 0;              ///< the step the picture shows, 0 to Steps
+  int FrameScale = 1;                   ///< device pixels per pixel of the picture, 1 to 4
   std::optional<TPictureTarget> Plot;   ///< a chart of the run, or of the sweep
   int PlotWidth = 1200;                 ///< pixels
   int PlotHeight = 800;                 ///< pixels

@@ -10,11 +10,26 @@ mergeInto(LibraryManager.library, {
     firstPaint: null,  // milliseconds of the first paint
     steadyPaints: [],  // milliseconds of the latest paints after it
 
-    // The button face of the page's own style: the light grey of its controls.
+    // The system's button face, as the page's style resolves the colour keyword: read once,
+    // and again only when the colour scheme changes, never from a control's passing state.
     readButtonFace: function() {
-      var probe = document.getElementById('button1');
-      return getComputedStyle(probe).backgroundColor || 'rgb(240, 240, 240)';
+      if (!Page.probe) {
+        Page.probe = document.createElement('span');
+        Page.probe.style.cssText = 'display:none;background-color:ButtonFace';
+        document.body.appendChild(Page.probe);
+        if (window.matchMedia) {
+          window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', function() {
+            Page.schemeFace = '';
+          });
+        }
+      }
+      if (!Page.schemeFace) {
+        Page.schemeFace = getComputedStyle(Page.probe).backgroundColor || 'rgb(239, 239, 239)';
+      }
+      return Page.schemeFace;
     },
+    probe: null,
+    schemeFace: '',
 
     colour: function(value) {
       if (value & 0xFF000000) return Page.buttonFace;  // the only system colour in use
@@ -71,40 +86,31 @@ mergeInto(LibraryManager.library, {
     Page.context.restore();
   },
 
-  // Lines run through pixel centres with round ends, so a run of joined segments with one pen
-  // is stroked as one path with round joins: the same band, in one pass. An ellipse is inscribed
-  // in its rectangle, right and bottom edges excluded, its outline inside it.
+  // Each line runs through pixel centres with round ends and is stroked on its own, as the
+  // window strokes it: where segments meet, their ends overlap. An ellipse is inscribed in its
+  // rectangle, right and bottom edges excluded, its outline inside it.
   CanvasDraw__deps: ['$Page'],
   CanvasDraw: function(which, ops, count) {
     var context = Page.target(which);
     var at = ops >> 2;
-    var path = false, lastX = 0, lastY = 0, lastColour = -1, lastWidth = -1;
-    var finishPath = function() {
-      if (path) context.stroke();
-      path = false;
-    };
+    var lastColour = -1, lastWidth = -1;
     context.lineCap = 'round';
-    context.lineJoin = 'round';
     for (var i = 0; i < count; ++i, at += 8) {
       var kind = HEAP32[at], x1 = HEAP32[at + 1], y1 = HEAP32[at + 2], x2 = HEAP32[at + 3],
           y2 = HEAP32[at + 4], pen = HEAP32[at + 5] >>> 0, width = HEAP32[at + 6],
           brush = HEAP32[at + 7];
       if (kind === 1) {
-        if (!path || pen !== lastColour || width !== lastWidth || x1 !== lastX || y1 !== lastY) {
-          finishPath();
+        if (pen !== lastColour || width !== lastWidth) {
           context.strokeStyle = Page.colour(pen);
           context.lineWidth = width;
-          context.beginPath();
-          context.moveTo(x1 + 0.5, y1 + 0.5);
-          path = true;
           lastColour = pen;
           lastWidth = width;
         }
+        context.beginPath();
+        context.moveTo(x1 + 0.5, y1 + 0.5);
         context.lineTo(x2 + 0.5, y2 + 0.5);
-        lastX = x2;
-        lastY = y2;
+        context.stroke();
       } else {
-        finishPath();
         var inset = width / 2;
         var rx = (x2 - x1) / 2 - inset, ry = (y2 - y1) / 2 - inset;
         context.beginPath();
@@ -117,10 +123,35 @@ mergeInto(LibraryManager.library, {
         context.strokeStyle = Page.colour(pen);
         context.lineWidth = width;
         context.stroke();
+        lastColour = -1;
       }
     }
-    finishPath();
   },
+
+  // A rectangle of the page's canvas, in CSS pixels, widened to whole device pixels: clipped to
+  // and restored from the kept picture or the fill, until CanvasUnclip.
+  CanvasClip__deps: ['$Page'],
+  CanvasClip: function(x, y, width, height, fromKept, colour) {
+    var context = Page.context, ratio = Page.ratio;
+    var left = Math.floor(x * ratio), top = Math.floor(y * ratio);
+    var right = Math.ceil((x + width) * ratio), bottom = Math.ceil((y + height) * ratio);
+    context.save();
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.beginPath();
+    context.rect(left, top, right - left, bottom - top);
+    context.clip();
+    if (fromKept) {
+      context.drawImage(Page.kept, left, top, right - left, bottom - top, left, top,
+                        right - left, bottom - top);
+    } else {
+      context.fillStyle = Page.colour(colour);
+      context.fillRect(left, top, right - left, bottom - top);
+    }
+    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+  },
+
+  CanvasUnclip__deps: ['$Page'],
+  CanvasUnclip: function() { Page.context.restore(); },
 
   PageNow: function() { return performance.now(); },
 

@@ -17,6 +17,10 @@ void CanvasFill(int target, std::uint32_t colour);
 void CanvasDraw(int target, const std::int32_t* ops, int count);
 /// Copies the kept picture onto the page's canvas.
 void CanvasCopyKept();
+/// Limits the page's canvas to a rectangle until CanvasUnclip and restores it there: from the
+/// kept picture (`fromKept`) or by filling it with `colour`.
+void CanvasClip(int x, int y, int width, int height, bool fromKept, std::uint32_t colour);
+void CanvasUnclip();
 }
 
 namespace {
@@ -25,18 +29,25 @@ constexpr int Page = 0;
 constexpr int Kept = 1;
 
 // Operations as the page's script reads them: kind, the four coordinates, pen colour, pen
-// width, brush colour (or -1 where nothing is filled).
-void Draw(int target, const std::vector<TDrawOp>& ops, std::size_t from, std::size_t to) {
-  if (from >= to) return;
+// width, brush colour (or -1 where nothing is filled). Only those that reach into `area`, when
+// there is one.
+void Draw(int target, const std::vector<TDrawOp>& ops, std::size_t from, std::size_t to,
+          const TRect* area = nullptr) {
   std::vector<std::int32_t> packed;
   packed.reserve((to - from) * 8);
   for (std::size_t i = from; i < to; ++i) {
     const TDrawOp& op = ops[i];
+    if (area) {
+      const TRect reach = op.Reach();
+      if (reach.Right <= area->Left || reach.Left >= area->Right || reach.Bottom <= area->Top ||
+          reach.Top >= area->Bottom)
+        continue;
+    }
     packed.insert(packed.end(),
                   {op.IsLine, op.X1, op.Y1, op.X2, op.Y2, static_cast<std::int32_t>(op.PenColor),
                    op.PenWidth, op.Filled ? static_cast<std::int32_t>(op.BrushColor) : -1});
   }
-  CanvasDraw(target, packed.data(), static_cast<int>(to - from));
+  if (!packed.empty()) CanvasDraw(target, packed.data(), static_cast<int>(packed.size() / 8));
 }
 
 }  // namespace
@@ -55,7 +66,9 @@ void TWebCanvas::EndPaint() {
   const std::size_t common = CommonWithPrevious();
   const bool keptFits =
       !resized && !m_keptOps.empty() && m_keptFill == m_fill && common >= m_keptOps.size();
+  bool whole = resized || !m_painted;
   if (!keptFits) {
+    const bool hadKept = !m_keptOps.empty();
     m_keptOps.clear();
     if (common > 0) {
       CanvasFill(Kept, m_fill);
@@ -63,13 +76,26 @@ void TWebCanvas::EndPaint() {
       m_keptOps.assign(Ops().begin(), Ops().begin() + static_cast<std::ptrdiff_t>(common));
       m_keptFill = m_fill;
     }
+    whole = whole || hadKept || common > 0;
   }
-  if (m_keptOps.empty()) {
-    CanvasFill(Page, m_fill);
+  if (whole) {
+    if (m_keptOps.empty()) {
+      CanvasFill(Page, m_fill);
+    } else {
+      CanvasCopyKept();
+    }
+    Draw(Page, Ops(), m_keptOps.size(), Ops().size());
+    m_painted = true;
   } else {
-    CanvasCopyKept();
+    // Only where an operation differs from the previous paint's: from the kept picture (or the
+    // fill), with what the paint draws there. Nothing at all when nothing changed.
+    for (const TRect& area : Joined(ChangedReach(PreviousOps(), Ops()))) {
+      CanvasClip(area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top,
+                 !m_keptOps.empty(), m_fill);
+      Draw(Page, Ops(), m_keptOps.size(), Ops().size(), &area);
+      CanvasUnclip();
+    }
   }
-  Draw(Page, Ops(), m_keptOps.size(), Ops().size());
   FinishPaint();
 }
 

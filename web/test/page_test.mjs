@@ -1,7 +1,10 @@
 // Drives cycloid.html, opened from disk, in the system's Chromium: the first picture, the run on
-// the page's own clock, "Neustart", a high-density screen, and the paint timings it measured.
-//   node page_test.mjs PAGE.html SCREENSHOT_DIR
+// the page's own clock, "Neustart", pauses, a high-density screen, the paint timings it
+// measured, and the page's pixels against the native build's pictures of the scene and button.
+//   node page_test.mjs PAGE.html SCREENSHOT_DIR [CYCLOID_TRACE BUTTON_SHOT]
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
@@ -13,7 +16,7 @@ try {
   process.exit(2);
 }
 
-const [pageFile, screenshots] = process.argv.slice(2);
+const [pageFile, screenshots, traceTool, buttonShot] = process.argv.slice(2);
 if (!pageFile || !screenshots) {
   console.error('usage: node page_test.mjs PAGE.html SCREENSHOT_DIR');
   process.exit(2);
@@ -55,6 +58,51 @@ async function meanColumn(page, y, colour) {
   return count ? sum / count : -1;
 }
 async function pixel(page, x, y) { return at(await rows(page, y, 1), x, y); }
+
+// Decodes two PNG files in the page and counts the pixels whose channels differ by more than 16
+// levels, and the largest difference, outside `mask` (x, y, width, height; in the pictures'
+// pixels). A picture given as null is the page's canvas.
+async function compareImages(page, first, second, mask = null) {
+  return page.evaluate(async ([a, b, mask]) => {
+    const pixelsOf = async (base64) => {
+      if (base64 === null) {
+        const canvas = document.getElementById('canvas');
+        return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      }
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const one = await pixelsOf(a), two = await pixelsOf(b);
+    if (one.width !== two.width || one.height !== two.height) {
+      return {over16: one.width * one.height, largest: 255, pixels: 0,
+              size: `${one.width}x${one.height} against ${two.width}x${two.height}`};
+    }
+    let over16 = 0, largest = 0, pixels = 0;
+    for (let y = 0; y < one.height; ++y) {
+      for (let x = 0; x < one.width; ++x) {
+        if (mask && x >= mask[0] && x < mask[0] + mask[2] && y >= mask[1] &&
+            y < mask[1] + mask[3]) continue;
+        const i = 4 * (y * one.width + x);
+        const difference = Math.max(Math.abs(one.data[i] - two.data[i]),
+                                    Math.abs(one.data[i + 1] - two.data[i + 1]),
+                                    Math.abs(one.data[i + 2] - two.data[i + 2]));
+        ++pixels;
+        if (difference > 16) ++over16;
+        largest = Math.max(largest, difference);
+      }
+    }
+    return {over16, largest, pixels};
+  }, [first === null ? null : first.toString('base64'), second.toString('base64'), mask]);
+}
+
+// The page's canvas against a PNG of the window's client area, the button masked.
+function compareCanvas(page, reference, ratio) {
+  return compareImages(page, null, reference, [80 * ratio, 528 * ratio, 75 * ratio, 25 * ratio]);
+}
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -153,6 +201,51 @@ try {
               settled[3] > settled[2],
           `after a pause of ${pause / 1000} s all four balls rest on the floor in order (${
               settled})`);
+  }
+
+  // The scene's colour is the system's button face, whatever the button is doing.
+  const faceBefore = await pixel(page, 700, 100);
+  await page.hover('#button1');
+  await page.clock.runFor(30);
+  check(same(await pixel(page, 700, 100), faceBefore), 'hovering the button leaves the scene');
+  await page.mouse.down();
+  await page.clock.runFor(30);
+  check(same(await pixel(page, 700, 100), faceBefore), 'pressing the button leaves the scene');
+  await page.mouse.up();
+  await page.focus('#button1');
+  await page.evaluate(() => { document.getElementById('button1').disabled = true; });
+  await page.clock.runFor(30);
+  check(same(await pixel(page, 700, 100), faceBefore),
+        'a focused or disabled button leaves the scene');
+  await page.evaluate(() => { document.getElementById('button1').disabled = false; });
+
+  if (traceTool && buttonShot) {
+    // Pixel for pixel against the window's pictures of the same steps, at device pixel ratios 1
+    // and 2, the button masked: at most 200 pixels more than 16 levels apart, none more than 64.
+    for (const ratio of [1, 2]) {
+      const fresh = await open(ratio);
+      let tick = 0;
+      for (const step of [0, 70, 300]) {
+        await fresh.page.clock.runFor((step - tick) * 30);
+        tick = step;
+        const reference = execFileSync(traceTool, ['--frame', '-', '--at', String(step),
+                                                   '--steps', '300', '--frame-scale',
+                                                   String(ratio)]);
+        const result = await compareCanvas(fresh.page, reference, ratio);
+        check(result.over16 <= 200 && result.largest <= 64,
+              `ratio ${ratio}, tick ${step}: ${result.over16} pixels differ by more than 16 ` +
+                  `levels, at most ${result.largest} (of ${result.pixels})`);
+      }
+      check(fresh.problems.length === 0, `no console error (${fresh.problems.join('; ')})`);
+    }
+    // The button as the window draws it: the same face, border and text, to a third of its box.
+    const shot = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'cycloid-')), 'button.png');
+    execFileSync(buttonShot, [shot]);
+    const mine = await page.locator('#button1').screenshot();
+    const buttons = await compareImages(page, mine, fs.readFileSync(shot));
+    check(buttons.over16 * 3 <= buttons.pixels,
+          `the button is the window's: ${buttons.over16} of ${buttons.pixels} pixels differ by ` +
+              `more than 16 levels`);
   }
 
   // What the paints cost, measured by the page on the browser's real clock over two seconds.
