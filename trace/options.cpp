@@ -520,9 +520,9 @@ TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
     return !parsed.Error.empty();
   };
   if (needs("sweep-range", "sweep") || needs("movie-every", "movie") ||
-      needs("frame-scale", "frame") ||
-      needs("movie-speed", "movie") || needs("movie-hold", "movie") ||
-      needs("movie-style", "movie") || needs("sweep-axis", "sweep") || needs("plot-kind", "plot"))
+      needs("frame-scale", "frame") || needs("movie-speed", "movie") ||
+      needs("movie-hold", "movie") || needs("movie-style", "movie") ||
+      needs("sweep-axis", "sweep") || needs("plot-kind", "plot"))
     return parsed;
   if (given.contains("damping") && given.contains("damping-rate")) {
     parsed.Error = "--damping and --damping-rate do not go together: give one of them";

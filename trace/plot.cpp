@@ -195,8 +195,7 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
     QString text = QString("theory: the bottom at %1 s").arg(*theory, 0, 'f', 3);
     if (options.Rate() > 0) {
       text += QString(" (undamped %1 s)")
-                  .arg(options.Scenario.Track.DescentTime(0, options.Scenario.Gravity), 0, 'f',
-                       3);
+                  .arg(options.Scenario.Track.DescentTime(0, options.Scenario.Gravity), 0, 'f', 3);
     }
     rows.push_back({text, ReferenceColour, style.LineWidth, Qt::DashLine});
   }

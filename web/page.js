@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     ratio: 0,        // device pixels per CSS pixel the backing stores are made for
     buttonFace: '',  // the colour system colours stand for, as the page's style gives it
     firstPaint: null,  // milliseconds of the first paint
+    repaints: 0,       // areas of the page's canvas painted so far
     steadyPaints: [],  // milliseconds of the latest paints after it
 
     // The system's button face, as the page's style resolves the colour keyword: read once,
@@ -44,7 +45,9 @@ mergeInto(LibraryManager.library, {
   CanvasBegin: function(width, height) {
     if (!Page.canvas) {
       Page.canvas = document.getElementById('canvas');
-      Page.context = Page.canvas.getContext('2d', {alpha: false});
+      // A low-latency canvas goes to the screen without waiting for the page's own frames:
+      // about half the main thread's time per tick, and less CPU in all.
+      Page.context = Page.canvas.getContext('2d', {alpha: false, desynchronized: true});
       Page.kept = document.createElement('canvas');
       Page.keptContext = Page.kept.getContext('2d', {alpha: false});
     }
@@ -74,12 +77,14 @@ mergeInto(LibraryManager.library, {
   CanvasFill__deps: ['$Page'],
   CanvasFill: function(which, colour) {
     var context = Page.target(which);
+    if (which === 0) ++Page.repaints;
     context.fillStyle = Page.colour(colour);
     context.fillRect(0, 0, Page.canvas.width / Page.ratio, Page.canvas.height / Page.ratio);
   },
 
   CanvasCopyKept__deps: ['$Page'],
   CanvasCopyKept: function() {
+    ++Page.repaints;
     Page.context.save();
     Page.context.setTransform(1, 0, 0, 1, 0, 0);
     Page.context.drawImage(Page.kept, 0, 0);
@@ -133,6 +138,7 @@ mergeInto(LibraryManager.library, {
   CanvasClip__deps: ['$Page'],
   CanvasClip: function(x, y, width, height, fromKept, colour) {
     var context = Page.context, ratio = Page.ratio;
+    ++Page.repaints;
     var left = Math.floor(x * ratio), top = Math.floor(y * ratio);
     var right = Math.ceil((x + width) * ratio), bottom = Math.ceil((y + height) * ratio);
     context.save();
@@ -187,6 +193,7 @@ mergeInto(LibraryManager.library, {
         steadyCount: steady.length,
       };
     };
+    window['cycloidRepaints'] = function() { return Page.repaints; };
     window['cycloidReady'] = true;
   },
 });

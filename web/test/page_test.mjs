@@ -160,6 +160,13 @@ try {
   check(columns[0] > 0 && columns[1] > columns[0] && columns[2] > columns[1] &&
             columns[3] > columns[2],
         `settled on row 580 in the order navy, red, green, yellow (columns ${columns})`);
+  // Once the balls rest (their last creep along the floor over) nothing changes, and nothing is
+  // painted.
+  await page.clock.runFor(600 * 30);
+  const resting = await page.evaluate(() => window.cycloidRepaints());
+  await page.clock.runFor(20 * 30);
+  check(await page.evaluate(() => window.cycloidRepaints()) === resting,
+        'with the balls at rest, ticks paint nothing');
   check(same(await pixel(page, 150, 230), Black), 'the dark rim shows at the track\'s lower left');
   check(!same(await pixel(page, 160, 219), Black), 'the groove itself is light');
   fs.mkdirSync(screenshots, {recursive: true});
@@ -221,7 +228,9 @@ try {
 
   if (traceTool && buttonShot) {
     // Pixel for pixel against the window's pictures of the same steps, at device pixel ratios 1
-    // and 2, the button masked: at most 200 pixels more than 16 levels apart, none more than 64.
+    // and 2, the button masked: at most 200 pixels' worth (at ratio 2, four device pixels to a
+    // pixel) more than 16 levels apart, none more than 64. What is left is how the browser and
+    // the desktop smooth the discs' edges, a tenth of a device pixel apart.
     for (const ratio of [1, 2]) {
       const fresh = await open(ratio);
       let tick = 0;
@@ -232,7 +241,7 @@ try {
                                                    '--steps', '300', '--frame-scale',
                                                    String(ratio)]);
         const result = await compareCanvas(fresh.page, reference, ratio);
-        check(result.over16 <= 200 && result.largest <= 64,
+        check(result.over16 <= 200 * ratio * ratio && result.largest <= 64,
               `ratio ${ratio}, tick ${step}: ${result.over16} pixels differ by more than 16 ` +
                   `levels, at most ${result.largest} (of ${result.pixels})`);
       }

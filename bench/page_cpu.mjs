@@ -1,0 +1,81 @@
+// Main-thread task time per second of the demonstration page and of the bare page, each opened
+// afresh in the system's Chromium, in rounds that alternate which goes first; "Neustart" is
+// clicked every 6 s in both. Beside it, the CPU time of all the browser's processes over the
+// same seconds. Prints each round and the median ratios.
+//   node bench/page_cpu.mjs PAGE.html BARE.html [ROUNDS] [SECONDS]
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {chromium} from '../web/node_modules/playwright-core/index.mjs';
+
+const [pageFile, bareFile, roundsText = '5', secondsText = '12'] = process.argv.slice(2);
+const rounds = Number(roundsText), seconds = Number(secondsText);
+if (!pageFile || !bareFile || !(rounds >= 1) || !(seconds >= 1)) {
+  console.error('usage: node bench/page_cpu.mjs PAGE.html BARE.html [ROUNDS] [SECONDS]');
+  process.exit(2);
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+
+// CPU seconds of every Chromium process so far, as the kernel counts them.
+function browserCpu() {
+  let ticks = 0;
+  const pids = execFileSync('pgrep', ['-f', 'chromium']).toString().split(/\s+/).filter(Boolean);
+  for (const pid of pids) {
+    try {
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return ticks / 100;
+}
+
+// Seconds of main-thread tasks, and of all the browser's CPU, per second of animation.
+async function measure(file) {
+  const context = await browser.newContext({viewport: {width: 800, height: 660}});
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(path.resolve(file)).href);
+  await page.waitForFunction(() => window.cycloidReady === true || window.bareReady === true);
+  const session = await context.newCDPSession(page);
+  await session.send('Performance.enable');
+  const taskTime = async () => (await session.send('Performance.getMetrics'))
+                                   .metrics.find((m) => m.name === 'TaskDuration').value;
+  await page.waitForTimeout(1000);
+  const before = await taskTime();
+  const cpuBefore = browserCpu();
+  const started = Date.now();
+  for (let s = 0; s < seconds; s += 6) {
+    await page.click('#button1');
+    await page.waitForTimeout(Math.min(6, seconds - s) * 1000);
+  }
+  const elapsed = (Date.now() - started) / 1000;
+  const perSecond = (await taskTime() - before) / elapsed;
+  const cpu = (browserCpu() - cpuBefore) / elapsed;
+  await context.close();
+  return {main: perSecond, cpu};
+}
+
+const ratios = [], cpuRatios = [];
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+for (let round = 1; round <= rounds; ++round) {
+  const pageFirst = round % 2 === 1;
+  const first = await measure(pageFirst ? pageFile : bareFile);
+  const second = await measure(pageFirst ? bareFile : pageFile);
+  const [cycloid, bare] = pageFirst ? [first, second] : [second, first];
+  ratios.push(cycloid.main / bare.main);
+  cpuRatios.push(cycloid.cpu / bare.cpu);
+  console.log(`round ${round}: main thread: page ${(1000 * cycloid.main).toFixed(1)} ms/s, bare ${
+      (1000 * bare.main).toFixed(1)} ms/s (${(cycloid.main / bare.main).toFixed(2)}); all CPU: page ${
+      (1000 * cycloid.cpu).toFixed(0)} ms/s, bare ${(1000 * bare.cpu).toFixed(0)} ms/s`);
+}
+await browser.close();
+console.log(`median ratio of main-thread time, page to bare page: ${median(ratios).toFixed(2)}`);
+console.log(`median ratio of the browser's CPU time, page to bare page: ${
+    median(cpuRatios).toFixed(2)}`);
