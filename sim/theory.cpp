@@ -120,31 +120,63 @@ double TimeToBottom(const TTrack& track, double startDepth, double gravity, doub
 
 double TheoryArcLength(const TTrack& track, double startDepth, double gravity, double rate,
                        double time) {
+  const std::vector<double> lengths = TheoryArcLengths(track, startDepth, gravity, rate, {time});
+  return lengths.empty() ? 0 : lengths.front();
+}
+
+std::vector<double> TheoryArcLengths(const TTrack& track, double startDepth, double gravity,
+                                     double rate, const std::vector<double>& times) {
   const double s0 = ArcLength(track, startDepth);
-  if (!(time > 0) || !(gravity > 0) || !(s0 > 0)) return s0;
+  std::vector<double> lengths(times.size(), s0);
+  if (!(gravity > 0) || !(s0 > 0) || times.empty()) return lengths;
   if (track.Shape == TTrackShape::Cycloid) {
     // s0 e^(-gamma t) (cos wd t + gamma / wd sin wd t), and its over-damped forms.
     const double omega = SmallSwingFrequency(track, gravity), gamma = rate / 2;
-    const double decay = std::exp(-gamma * time);
-    if (gamma < omega) {
-      const double damped = std::sqrt(omega * omega - gamma * gamma);
-      return s0 * decay * (std::cos(damped * time) + gamma / damped * std::sin(damped * time));
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      const double time = std::max(times[i], 0.0);
+      const double decay = std::exp(-gamma * time);
+      if (gamma < omega) {
+        const double damped = std::sqrt(omega * omega - gamma * gamma);
+        lengths[i] =
+            s0 * decay * (std::cos(damped * time) + gamma / damped * std::sin(damped * time));
+      } else if (gamma == omega) {
+        lengths[i] = s0 * decay * (1 + gamma * time);
+      } else {
+        // The slower of the two decays, written so that it cannot overflow.
+        const double root = std::sqrt(gamma * gamma - omega * omega);
+        const double slow = std::exp(-(gamma - root) * time),
+                     fast = std::exp(-(gamma + root) * time);
+        lengths[i] = s0 * ((1 + gamma / root) * slow + (1 - gamma / root) * fast) / 2;
+      }
     }
-    if (gamma == omega) return s0 * decay * (1 + gamma * time);
-    const double root = std::sqrt(gamma * gamma - omega * omega);
-    return s0 * decay * (std::cosh(root * time) + gamma / root * std::sinh(root * time));
+    return lengths;
   }
+  // One integration, its dense output read at every time asked for.
   namespace odeint = boost::numeric::odeint;
-  TState x{s0, 0};
-  odeint::integrate_adaptive(
-      odeint::make_controlled(TheoryTolerance, TheoryTolerance,
-                              odeint::runge_kutta_dopri5<TState>()),
-      [&](const TState& state, TState& dxdt, double) {
-        dxdt[0] = state[1];
-        dxdt[1] = -gravity * Rise(track, state[0]) - rate * state[1];
-      },
-      x, 0.0, time, 1e-3);
-  return x[0];
+  auto stepper = odeint::make_dense_output(TheoryTolerance, TheoryTolerance,
+                                           odeint::runge_kutta_dopri5<TState>());
+  const auto system = [&](const TState& x, TState& dxdt, double) {
+    dxdt[0] = x[1];
+    dxdt[1] = -gravity * Rise(track, x[0]) - rate * x[1];
+  };
+  stepper.initialize(TState{s0, 0}, 0, 1e-3);
+  TState x{};
+  int steps = 0;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    if (!(times[i] > 0)) continue;
+    // However far the times go, a bounded number of steps in all.
+    while (stepper.current_time() < times[i] && steps < 100'000) {
+      stepper.do_step(system);
+      ++steps;
+    }
+    if (stepper.current_time() < times[i]) {
+      lengths.resize(i);
+      break;
+    }
+    stepper.calc_state(times[i], x);
+    lengths[i] = x[0];
+  }
+  return lengths;
 }
 
 }  // namespace cycloid

@@ -2,6 +2,8 @@
 // gravity and damping.
 #pragma once
 
+#include <vector>
+
 #include "track.h"
 
 namespace cycloid {
@@ -29,8 +31,14 @@ double TimeToBottom(const TTrack& track, double startDepth, double gravity, doub
 
 /// The arc length from the lowest point, in metres, of a ball released at rest at `startDepth`
 /// on `track`, `time` seconds later, under the same motion as TimeToBottom (and past the lowest
-/// point, up the other side as if the track went on); NaN-free for every finite input.
+/// point, up the other side as if the track went on); 0 past where TheoryArcLengths stops.
 double TheoryArcLength(const TTrack& track, double startDepth, double gravity, double rate,
                        double time);
+
+/// TheoryArcLength at each of `times` (seconds, in increasing order), from one integration. Where
+/// the damping makes the motion stiff, the integration stops after a bounded number of steps:
+/// then only the values up to there are given.
+std::vector<double> TheoryArcLengths(const TTrack& track, double startDepth, double gravity,
+                                     double rate, const std::vector<double>& times);
 
 }  // namespace cycloid

@@ -88,5 +88,21 @@ TEST(Theory, ArcLengthOverTime) {
   }
 }
 
+// Heavy damping makes the motion stiff for the integrator: what it gives is bounded, and correct
+// as far as it goes (the ball creeps towards the bottom, never past it).
+TEST(Theory, StiffMotionIsBounded) {
+  std::vector<double> times;
+  for (int k = 0; k <= 2000; ++k)
+    times.push_back(59.0 * 1000 * k / 2000);
+  const std::vector<double> lengths =
+      TheoryArcLengths(TTrack{TTrackShape::Circle}, 0, 9.81, 100, times);
+  ASSERT_LE(lengths.size(), times.size());
+  ASSERT_FALSE(lengths.empty());
+  for (std::size_t i = 1; i < lengths.size(); ++i) {
+    EXPECT_LE(lengths[i], lengths[i - 1] + 1e-9);
+    EXPECT_GE(lengths[i], -1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace cycloid

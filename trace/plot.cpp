@@ -275,12 +275,14 @@ TChartPicture RenderArcPlot(const TPlotRecorder& recorder, const std::array<TBal
   const int samples = std::clamp(static_cast<int>(panel.Frame.width() / 2), 50, 2000);
   for (std::size_t i = 0; i < 4; ++i) {
     const double end = std::min(time.High, std::isfinite(arrivals[i]) ? arrivals[i] : time.High);
+    std::vector<double> times;
+    for (int k = 0; k <= samples; ++k)
+      times.push_back(end * k / samples);
+    const std::vector<double> lengths =
+        TheoryArcLengths(scenario.Track, scenario.Starts[i], scenario.Gravity, rate, times);
     std::vector<TChartPoint> points;
-    for (int k = 0; k <= samples; ++k) {
-      const double t = end * k / samples;
-      points.push_back(
-          {t, TheoryArcLength(scenario.Track, scenario.Starts[i], scenario.Gravity, rate, t)});
-    }
+    for (std::size_t k = 0; k < lengths.size(); ++k)
+      points.push_back({times[k], lengths[k]});
     const QColor colour = ToQColor(BallColors[i]).darker(160);
     DrawSeries(painter, panel, points, colour, std::max(2.0, style.LineWidth * 0.7), Qt::DashLine);
   }

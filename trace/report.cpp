@@ -113,8 +113,10 @@ std::optional<double> FinerStep(const TTraceOptions& options, std::span<const do
     bool close = true;
     for (const double start : starts) {
       const double theory = TimeToBottom(track, start, options.Scenario.Gravity, rate);
-      const TSweep lone{track, dt, static_cast<long long>(std::ceil(2 * theory / dt)) + 10,
-                        options.Scenario.Gravity, std::exp(-rate * dt)};
+      // Twice the theory's time at the most, and never more than a couple of million steps.
+      const double steps = std::min(std::ceil(2 * theory / dt) + 10, 2e6);
+      const TSweep lone{track, dt, static_cast<long long>(steps), options.Scenario.Gravity,
+                        std::exp(-rate * dt)};
       const long long step = ArrivalStep(lone, start);
       close = close && step >= 0 && std::abs(static_cast<double>(step) * dt / theory - 1) < within;
       if (!close) break;
