@@ -65,7 +65,7 @@ double FirstTime(const TTrack& track, double s0, double gravity, double rate, do
                                            odeint::runge_kutta_dopri5<TState>());
   stepper.initialize(TState{s0, 0}, 0, 1e-3);
   // Enough steps for any motion that gets somewhere before the limit; a bound all the same.
-  for (int step = 0; step < 1'000'000 && stepper.current_time() < limit; ++step) {
+  for (int step = 0; step < 100'000 && stepper.current_time() < limit; ++step) {
     const auto [from, to] = stepper.do_step(system);
     if (!until(stepper.current_state())) continue;
     double low = from, high = to;
@@ -113,8 +113,25 @@ double TimeToBottom(const TTrack& track, double startDepth, double gravity, doub
   }
   const double s0 = ArcLength(track, startDepth);
   if (!(s0 > 0)) return 0;
-  // However slow, a ball that arrives does so within a few thousand undamped descents.
-  const double limit = 1e4 * (track.DescentTime(startDepth, gravity) + 1 / omega);
+  if (track.Shape == TTrackShape::Incline) {
+    // A constant force along the track: the distance covered is a (t - (1 - e^(-K t)) / K) / K,
+    // which grows with t; its time is found by halving an interval that holds it.
+    const double along = gravity / InclineStretch();
+    const auto covered = [&](double t) {
+      const double kt = rate * t;
+      if (kt < 1e-3) return along * t * t * (0.5 - kt / 6 + kt * kt / 24 - kt * kt * kt / 120);
+      return along * (t + std::expm1(-kt) / rate) / rate;
+    };
+    double low = 0, high = s0 * rate / along + 1 / rate + track.DescentTime(startDepth, gravity);
+    for (int i = 0; i < 200 && high - low > 1e-15 * high; ++i) {
+      const double middle = (low + high) / 2;
+      (covered(middle) >= s0 ? high : low) = middle;
+    }
+    return high;
+  }
+  // Nearer the critical damping a ball takes ever longer; one that has not arrived after a
+  // hundred undamped descents is taken to creep towards the bottom for good.
+  const double limit = 100 * (track.DescentTime(startDepth, gravity) + 1 / omega);
   return FirstTime(track, s0, gravity, rate, limit, [](const TState& x) { return x[0] <= 0; });
 }
 

@@ -25,8 +25,10 @@ double ArcLength(const TTrack& track, double y);
 /// arc length s obeys s'' = -g dh/ds - K s'. On the cycloid that is s'' = -w^2 s - K s' with
 /// w = pi / (2 T0), T0 = pi sqrt(r / g), whose first arrival from rest is
 /// (pi - atan(wd / gamma)) / wd, gamma = K / 2, wd = sqrt(w^2 - gamma^2), from every depth; the
-/// circle and the incline are integrated (Dormand-Prince, TheoryTolerance). Infinite where the
-/// ball never gets there: no gravity, or damping at or beyond the critical.
+/// incline's distance has a closed form too, whose root is found by halving; the circle is
+/// integrated (Dormand-Prince, TheoryTolerance). Infinite where the ball never gets there: no
+/// gravity, damping at or beyond the critical, or (so near it) not within a hundred undamped
+/// descents.
 double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate);
 
 /// The arc length from the lowest point, in metres, of a ball released at rest at `startDepth`
