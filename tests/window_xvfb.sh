@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program on a real X server (Xvfb), bare or under a window manager (openbox), and
-# looks at its window: place and size, the settled run, "Neustart", a thousand clicks, resizing,
-# minimising, memory, and closing (by the window manager, or by another client destroying it).
+# looks at its window: place and size, the settled run, "Neustart", a pause of the process, a
+# thousand clicks, resizing, minimising, memory, and closing (by the window manager, or by another
+# client destroying it).
 #   window_xvfb.sh PROGRAM SCREENSHOT_DIR bare|openbox rss|lsan
 set -euo pipefail
 
@@ -141,6 +142,31 @@ click_neustart
 sleep 0.15
 shot "$shots/$mode-restarted.png"
 expect_restarted "$shots/$mode-restarted.png"
+
+if [ "$mode" = bare ]; then
+  # The process stopped for 8 s while the balls run down the track, as a suspended machine
+  # would stop it: no ball is lost, and the run ends with all four on the floor in order.
+  echo "stopping the program for 8 s in mid-run"
+  sleep 0.5
+  kill -STOP "$app"
+  sleep 8
+  kill -CONT "$app"
+  settled=no
+  for _ in $(seq 20); do
+    sleep 1
+    shot "$work/paused.png"
+    read -r navy red green yellow < <(ball_columns "$work/paused.png" 580)
+    if [ "$navy" -gt 0 ] && [ "$red" -gt "$navy" ] && [ "$green" -gt "$red" ] &&
+      [ "$yellow" -gt "$green" ]; then
+      settled=yes
+      break
+    fi
+  done
+  echo "after the pause, balls on row 580 at columns: $navy $red $green $yellow"
+  [ "$settled" = yes ] || fail "balls lost or out of order after a pause of the program"
+  click_neustart
+  sleep 0.15
+fi
 
 echo "a thousand clicks, resizing, minimising"
 # A thousand clicks between ticks, resizing, minimising and restoring.
