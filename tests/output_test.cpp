@@ -287,7 +287,7 @@ TEST(TraceWrites, NoStagedFileSurvivesASignal) {
 TEST(TraceProgress, ALineOnATerminalOnly) {
   // A run of a few seconds, its standard error a terminal (script gives it one).
   const TTraceResult terminal =
-      RunTraceScript("script -qec '\"$T\" --steps 4000000 --summary > /dev/null' /dev/null");
+      RunTraceScript("script -qec '\"$T\" --steps 10000000 --summary > /dev/null' /dev/null");
   ASSERT_EQ(terminal.Status, 0) << terminal.Err;
   EXPECT_NE(terminal.Out.find("\rcycloid-trace: running "), std::string::npos) << terminal.Out;
   EXPECT_NE(terminal.Out.find("%, about "), std::string::npos) << terminal.Out;
