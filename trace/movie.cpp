@@ -375,10 +375,15 @@ void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>&
       for (std::size_t i = 0; i < masses.size(); ++i) {
         TArc& arc = m_arcs[row][i];
         if (arc.Arrival) continue;
-        const double y = std::min(masses[i].Y, 2 * TrackRadius);
-        arc.Points.push_back(
-            {static_cast<double>(step) * m_options.Dt, ArcLength(sets[row]->Scenario().Track, y)});
-        if (masses[i].Y >= 2 * TrackRadius) arc.Arrival = static_cast<double>(step) * m_options.Dt;
+        // A point every thousandth of the chart's time, and the arrival itself: however many
+        // steps, the curve drawn on each frame stays short.
+        const double time = static_cast<double>(step) * m_options.Dt;
+        const bool arrived = masses[i].Y >= 2 * TrackRadius;
+        if (arrived || arc.Points.empty() || time >= arc.Points.back().X + m_chartTime / 1000) {
+          const double y = std::min(masses[i].Y, 2 * TrackRadius);
+          arc.Points.push_back({time, ArcLength(sets[row]->Scenario().Track, y)});
+        }
+        if (arrived) arc.Arrival = time;
       }
     }
   }
