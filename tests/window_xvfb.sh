@@ -109,23 +109,27 @@ expect_restarted() {
     fail "navy ball not back at the top of the track"
 }
 
+# Looks (up to $2 times, a second apart) until all four balls lie on the floor row in their
+# order, keeping the last look in $1; their columns land in $navy $red $green $yellow.
+settles() {
+  local picture=$1 looks=$2
+  for _ in $(seq "$looks"); do
+    shot "$picture"
+    read -r navy red green yellow < <(ball_columns "$picture" 580)
+    [ "$navy" -gt 0 ] && [ "$red" -gt "$navy" ] && [ "$green" -gt "$red" ] &&
+      [ "$yellow" -gt "$green" ] && return 0
+    sleep 1
+  done
+  return 1
+}
+
 # The run settles: all four balls lie on the floor row, in their order. At 30 ms ticks that takes
 # about 6.2 s; a loaded machine stretches the ticks and the bounces with them, so look again for
 # a while before giving up.
 sleep 7
-settled=no
-for _ in $(seq 15); do
-  shot "$shots/$mode-settled.png"
-  read -r navy red green yellow < <(ball_columns "$shots/$mode-settled.png" 580)
-  if [ "$navy" -gt 0 ] && [ "$red" -gt "$navy" ] && [ "$green" -gt "$red" ] &&
-    [ "$yellow" -gt "$green" ]; then
-    settled=yes
-    break
-  fi
-  sleep 1
-done
+settles "$shots/$mode-settled.png" 15 || settled_fail=yes
 echo "settled balls on row 580 at columns: $navy $red $green $yellow"
-[ "$settled" = yes ] || fail "balls not on the floor in order"
+[ -z "${settled_fail:-}" ] || fail "balls not on the floor in order"
 [ "$(pixel "$shots/$mode-settled.png" 150 230)" = "0,0,0" ] || fail "no dark rim below the groove"
 [ "$(pixel "$shots/$mode-settled.png" 160 219)" != "0,0,0" ] || fail "the groove is dark"
 [ "$mode" = openbox ] && shot_framed "$shots/openbox-window.png"
@@ -151,19 +155,10 @@ if [ "$mode" = bare ]; then
   kill -STOP "$app"
   sleep 8
   kill -CONT "$app"
-  settled=no
-  for _ in $(seq 20); do
-    sleep 1
-    shot "$work/paused.png"
-    read -r navy red green yellow < <(ball_columns "$work/paused.png" 580)
-    if [ "$navy" -gt 0 ] && [ "$red" -gt "$navy" ] && [ "$green" -gt "$red" ] &&
-      [ "$yellow" -gt "$green" ]; then
-      settled=yes
-      break
-    fi
-  done
+  sleep 1
+  settles "$work/paused.png" 20 || paused_fail=yes
   echo "after the pause, balls on row 580 at columns: $navy $red $green $yellow"
-  [ "$settled" = yes ] || fail "balls lost or out of order after a pause of the program"
+  [ -z "${paused_fail:-}" ] || fail "balls lost or out of order after a pause of the program"
   click_neustart
   sleep 0.15
 fi
