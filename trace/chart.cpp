@@ -364,50 +364,6 @@ void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChart
   painter.restore();
 }
 
-QSizeF LegendSize(const TChart& chart, const std::vector<TLegendRow>& rows) {
-  const double em = chart.Style().Em;
-  const QFontMetricsF metrics(chart.Style().Font);
-  double widest = 0;
-  for (const TLegendRow& row : rows)
-    widest = std::max(widest, metrics.horizontalAdvance(row.Text));
-  return {0.5 * em + 2.7 * em + 0.5 * em + widest + 0.7 * em,
-          metrics.height() * 1.25 * static_cast<double>(rows.size()) + 0.6 * em};
-}
-
-bool DrawLegend(TChart& chart, QPointF topLeft, const std::vector<TLegendRow>& rows) {
-  const QRectF box(topLeft, LegendSize(chart, rows));
-  if (!chart.Reserve(box)) return false;
-  const double em = chart.Style().Em;
-  const QFontMetricsF metrics(chart.Style().Font);
-  QPainter& painter = chart.Painter();
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::gray, 1));
-  painter.setBrush(Qt::white);
-  painter.drawRect(box);
-  painter.setFont(chart.Style().Font);
-  const double rowHeight = metrics.height() * 1.25;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const TLegendRow& row = rows[i];
-    const double middle = box.top() + 0.3 * em + rowHeight * (static_cast<double>(i) + 0.5);
-    if (row.Colour == QColor(Qt::yellow)) {
-      painter.setPen(QPen(QColor(150, 140, 0), row.Width + 2, row.Style, Qt::FlatCap));
-      painter.drawLine(QPointF(box.left() + 0.5 * em, middle),
-                       QPointF(box.left() + 3.2 * em, middle));
-    }
-    painter.setPen(QPen(row.Colour, row.Width, row.Style, Qt::FlatCap));
-    painter.drawLine(QPointF(box.left() + 0.5 * em, middle),
-                     QPointF(box.left() + 3.2 * em, middle));
-    const QRectF text(QPointF(box.left() + 3.7 * em, middle - metrics.height() / 2),
-                      QSizeF(metrics.horizontalAdvance(row.Text), metrics.height()));
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(text.left(), text.top() + metrics.ascent()), row.Text);
-    chart.Record(row.Text, text);
-  }
-  painter.restore();
-  return true;
-}
-
 double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>& rows) {
   const TChartStyle& style = chart.Style();
   const double em = style.Em;

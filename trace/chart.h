@@ -142,12 +142,6 @@ struct TLegendRow {
   Qt::PenStyle Style = Qt::SolidLine;
 };
 
-/// The size a legend of these rows takes.
-QSizeF LegendSize(const TChart& chart, const std::vector<TLegendRow>& rows);
-
-/// Draws a legend with its top left corner at `topLeft`, if its box is free.
-bool DrawLegend(TChart& chart, QPointF topLeft, const std::vector<TLegendRow>& rows);
-
 /// Draws the rows side by side across the picture from `top` on, on as many lines as they take,
 /// outside every panel so that they cover no curve; returns the bottom of the last line.
 double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>& rows);
