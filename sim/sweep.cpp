@@ -70,7 +70,11 @@ std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double>
       if (reports && onProgress) onProgress(done);
     }
   };
+#ifdef __EMSCRIPTEN__
+  threads = 1;
+#else
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+#endif
   threads = static_cast<unsigned>(std::min<std::size_t>(threads, startDepths.size()));
   {
     std::vector<std::jthread> pool;

@@ -31,13 +31,19 @@ class SweepError : public std::runtime_error {
 long long ArrivalStep(const TSweep& sweep, double startDepth);
 
 /// ArrivalStep for every start depth, in their order, spread over `threads` threads (0: one per
-/// core). The result does not depend on the number of threads. Throws SweepError: the one of the
-/// first start depth, in their order, whose run failed.
-/// `onProgress`, where given, is called on the caller's thread with the number of start depths
-/// done so far.
+/// core; always one in the web page, which has no threads). The result does not depend on the
+/// number of threads. Throws SweepError: the one of the first start depth, in their order, whose
+/// run failed. `onProgress`, where given, is called on the caller's thread with the number of start
+/// depths done so far.
 std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double> startDepths,
                                     unsigned threads = 0,
                                     const std::function<void(std::size_t done)>& onProgress = {});
+
+/// One track's sweep: the step each start depth arrived on, -1 for never.
+struct TSweepResult {
+  TTrack Track;
+  std::vector<long long> Steps;
+};
 
 /// `count` depths spread evenly over [from, to): from, from + (to - from) / count, ...
 std::vector<double> EvenDepths(double from, double to, int count);

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "csv.h"
 #include "movie.h"
 #include "options.h"
 #include "output.h"
@@ -166,7 +167,7 @@ int Sweep(const TTraceOptions& options, TOutputSet& outputs) {
   }
   if (options.WritesCsv()) {
     try {
-      WriteStandardOutput(FormatSweepCsv(options, starts, sweeps));
+      WriteStandardOutput(FormatSweepCsv(options.Dt, starts, sweeps));
     } catch (const TWriteError& error) {
       return Fail(1, error.what());
     }

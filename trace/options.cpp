@@ -198,17 +198,7 @@ double TTraceOptions::Rate() const {
 }
 
 std::string TTraceOptions::DampingText() const {
-  char text[96];
-  if (Scenario.Damping == 1 || (DampingRate && *DampingRate == 0)) return "no damping";
-  if (DampingRate) {
-    std::snprintf(text, sizeof text, "damping %.3g /s (%.4g per step)", *DampingRate,
-                  Scenario.Damping);
-  } else if (Dt > 0) {
-    std::snprintf(text, sizeof text, "damping %g per step (%.3g /s)", Scenario.Damping, Rate());
-  } else {
-    std::snprintf(text, sizeof text, "damping %g per step", Scenario.Damping);
-  }
-  return text;
+  return cycloid::DampingText(Scenario.Damping, DampingRate, Dt);
 }
 
 TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {

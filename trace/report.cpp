@@ -2,13 +2,14 @@
 #include "report.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <span>
 
+#include "csv.h"
 #include "output.h"
+#include "shortest.h"
 #include "sweep.h"
 #include "theory.h"
 #include "track.h"
@@ -46,46 +47,17 @@ std::string Percent(double fraction, int width, int decimals) {
          " %";
 }
 
-std::string Shortest(double value) {
-  char digits[32];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
-}
+std::string Shortest(double value) { return ShortestText(value); }
 
 }  // namespace
 
 TCsvWriter::TCsvWriter(double dt) : m_dt(dt) {
   m_buffer.reserve(FlushAt + 1024);
-  m_buffer += "step,time,ball,y,x,vy,vx,ay,on_track\n";
-}
-
-void TCsvWriter::Number(double value) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  m_buffer.append(digits, result.ptr);
-}
-
-void TCsvWriter::Whole(long long value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  m_buffer.append(digits, result.ptr);
+  m_buffer += RunCsvHeader;
 }
 
 void TCsvWriter::Write(long long step, const TBallSet& balls) {
-  const auto masses = balls.Masses();
-  for (std::size_t i = 0; i < masses.size(); ++i) {
-    const TMass& m = masses[i];
-    Whole(step);
-    m_buffer += ',';
-    Number(static_cast<double>(step) * m_dt);
-    m_buffer += ',';
-    Whole(static_cast<long long>(i));
-    for (const double value : {m.Y, m.X, m.VY, m.VX, m.AY}) {
-      m_buffer += ',';
-      Number(value);
-    }
-    m_buffer += m.OnTrack ? ",1\n" : ",0\n";
-  }
+  AppendRunCsvRows(m_buffer, step, m_dt, balls);
   if (m_buffer.size() >= FlushAt) Flush();
 }
 
@@ -254,23 +226,6 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
     out += "arrival at the lowest point: not every ball got there within the run\n";
   }
   out += TheoryLines(options, scenario.Starts, off);
-  return out;
-}
-
-std::string FormatSweepCsv(const TTraceOptions& options, const std::vector<double>& starts,
-                           const std::vector<TSweepResult>& sweeps) {
-  std::string out = "track,start_depth,arrival_step,arrival_time\n";
-  for (const TSweepResult& sweep : sweeps) {
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-      out += sweep.Track.Name();
-      out += ',' + Shortest(starts[i]) + ',';
-      if (const long long step = sweep.Steps[i]; step >= 0)
-        out += std::to_string(step) + ',' + Shortest(static_cast<double>(step) * options.Dt);
-      else
-        out += ',';
-      out += '\n';
-    }
-  }
   return out;
 }
 

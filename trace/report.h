@@ -7,6 +7,7 @@
 #include "ballset.h"
 #include "options.h"
 #include "run.h"
+#include "sweep.h"
 
 namespace cycloid {
 
@@ -19,26 +20,12 @@ class TCsvWriter {
   void Flush();
 
  private:
-  void Number(double value);
-  void Whole(long long value);
-
   double m_dt;
   std::string m_buffer;
 };
 
 /// The readable table of a finished run, with the arrival spread and the classical descent time.
 std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEvents, 4>& events);
-
-/// One track's sweep: the step each start depth arrived on, -1 for never.
-struct TSweepResult {
-  TTrack Track;
-  std::vector<long long> Steps;
-};
-
-/// The sweep as CSV: track,start_depth,arrival_step,arrival_time, numbers in their shortest form
-/// and an empty arrival for a ball that did not arrive.
-std::string FormatSweepCsv(const TTraceOptions& options, const std::vector<double>& starts,
-                           const std::vector<TSweepResult>& sweeps);
 
 /// The readable table of a sweep: per track, how many arrived, the spread of their times and
 /// the worst relative difference from the undamped theory.

@@ -1,0 +1,20 @@
+// Numbers as the CSV files write them: the shortest text that reads back as the same double.
+#pragma once
+
+#include <string>
+
+namespace cycloid {
+
+/// Appends `value` as std::to_chars writes it without a format: the fewest significant digits
+/// that read back to the same double, in fixed or scientific notation, whichever is shorter
+/// (fixed on a tie), the exponent signed and at least two digits ("1e-07", "0.03", "1234.5").
+void AppendShortest(std::string& out, double value);
+
+/// AppendShortest's text on its own.
+std::string ShortestText(double value);
+
+/// The same text found with printf and strtod alone, for libraries without a floating-point
+/// std::to_chars (the web page's); AppendShortest uses it there.
+std::string ShortestByPrintf(double value);
+
+}  // namespace cycloid

@@ -1,0 +1,64 @@
+// The portable shortest-number text against the standard library's.
+#include "shortest.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+namespace cycloid {
+namespace {
+
+std::string ByToChars(double value) {
+  char digits[32];
+  return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
+}
+
+TEST(ShortestTest, PrintfFormMatchesToCharsOnTheEdges) {
+  const double cases[] = {0.0,
+                          -0.0,
+                          0.03,
+                          9.81,
+                          1e-7,
+                          1.5e-7,
+                          100,
+                          1e21,
+                          1e22,
+                          123456789012345680.0,
+                          0.1 + 0.2,
+                          5e-324,
+                          2.2250738585072014e-308,
+                          std::numeric_limits<double>::max(),
+                          -7.0,
+                          6.999999999999999,
+                          1e-5,
+                          0.0001,
+                          0.001,
+                          12345.678,
+                          1e16,
+                          9007199254740993.0,
+                          0.3};
+  for (const double value : cases) {
+    SCOPED_TRACE(ByToChars(value));
+    EXPECT_EQ(ShortestByPrintf(value), ByToChars(value));
+  }
+}
+
+TEST(ShortestTest, PrintfFormMatchesToCharsOnRandomDoubles) {
+  // Random bit patterns cover every exponent; random values near a run's cover its numbers.
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> near(-40, 40);
+  for (int i = 0; i < 40'000; ++i) {
+    double value = std::bit_cast<double>(random());
+    if (!std::isfinite(value)) continue;
+    ASSERT_EQ(ShortestByPrintf(value), ByToChars(value)) << std::hexfloat << value;
+    value = near(random);
+    ASSERT_EQ(ShortestByPrintf(value), ByToChars(value)) << std::hexfloat << value;
+  }
+}
+
+}  // namespace
+}  // namespace cycloid
