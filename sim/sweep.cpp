@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#ifndef __EMSCRIPTEN__
 #include <thread>
+#endif
 
 namespace cycloid {
 
@@ -71,10 +73,10 @@ std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double>
     }
   };
 #ifdef __EMSCRIPTEN__
-  threads = 1;
+  (void)threads;
+  work(true);
 #else
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-#endif
   threads = static_cast<unsigned>(std::min<std::size_t>(threads, startDepths.size()));
   {
     std::vector<std::jthread> pool;
@@ -82,6 +84,7 @@ std::vector<long long> ArrivalSteps(const TSweep& sweep, std::span<const double>
       pool.emplace_back(work, false);
     work(true);
   }
+#endif
   for (const std::exception_ptr& error : errors)
     if (error) std::rethrow_exception(error);
   return steps;
