@@ -2,6 +2,7 @@
 // Dormand-Prince integrator elsewhere.
 #include "theory.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -114,6 +115,24 @@ double ArcLength(const TTrack& track, double y) {
   }
   // s = sqrt(8 r h) for a cycloid of rolling radius r: 4 r at the cusp.
   return std::sqrt(8 * TrackRadius * height);
+}
+
+double DepthAtArcLength(const TTrack& track, double s) {
+  const double along = std::abs(s);
+  if (!(along < ArcLength(track, 0))) return 0;
+  double height = 0;
+  switch (track.Shape) {
+    case TTrackShape::Circle:
+      height = CircleRadius * (1 - std::cos(along / CircleRadius));
+      break;
+    case TTrackShape::Incline:
+      height = along / InclineStretch();
+      break;
+    case TTrackShape::Cycloid:
+      height = along * along / (8 * TrackRadius);
+      break;
+  }
+  return std::max(Lowest - height, 0.0);
 }
 
 double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate) {

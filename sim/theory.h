@@ -27,6 +27,10 @@ std::string DampingText(double factor, std::optional<double> rate, double dt);
 /// units): the amplitude of a ball released there. 14 from the cycloid's cusp.
 double ArcLength(const TTrack& track, double y);
 
+/// The depth on `track` at arc length `s` (metres, either side) from its lowest point: the
+/// inverse of ArcLength, 0 to 7; 0 beyond the track's end.
+double DepthAtArcLength(const TTrack& track, double s);
+
 /// The continuous motion's time, in seconds, from rest at `startDepth` (0 to 7) to the lowest
 /// point of `track`, under `gravity` (m/s^2) and a damping rate `rate` (1/s): along the track the
 /// arc length s obeys s'' = -g dh/ds - K s'. On the cycloid that is s'' = -w^2 s - K s' with

@@ -27,6 +27,19 @@ TEST(Theory, DampingRateAndArcLength) {
     EXPECT_EQ(ArcLength(TTrack{shape}, 7), 0);
 }
 
+TEST(Theory, DepthAtArcLengthUndoesArcLength) {
+  for (const TTrackShape shape : Shapes) {
+    const TTrack track{shape};
+    SCOPED_TRACE(track.Name());
+    for (const double y : {0.001, 1.0, 3.5, 6.0, 6.99, 7.0}) {
+      // Rounding in the square roots and the arc cosine, on lengths of up to 14 m.
+      EXPECT_NEAR(DepthAtArcLength(track, ArcLength(track, y)), y, 1e-9);
+      EXPECT_NEAR(DepthAtArcLength(track, -ArcLength(track, y)), y, 1e-9);
+    }
+    EXPECT_EQ(DepthAtArcLength(track, ArcLength(track, 0) + 1), 0);
+  }
+}
+
 // On the cycloid the damped time is one for every depth: 2.161 s at the demonstration's
 // damping, 0.99 per 0.03 s step.
 TEST(Theory, TheDampedCycloidIsStillTautochronous) {

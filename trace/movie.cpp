@@ -17,6 +17,7 @@
 #include "chart.h"
 #include "scene.h"
 #include "theory.h"
+#include "wording.h"
 
 namespace cycloid {
 
@@ -317,7 +318,6 @@ constexpr QSize ClientSize(781, 626);
 // A lesson's chart beside each scene, as wide as this at the scene's scale.
 constexpr int LessonChartWidth = 560;
 
-constexpr const char* ColourNames[] = {"navy", "red", "green", "yellow"};
 
 // How large each track's row is drawn: one at the window's size, more shrunk to fit a screen.
 double RowScale(std::size_t rows) { return rows <= 1 ? 1.0 : rows == 2 ? 0.75 : 0.6; }
@@ -507,10 +507,10 @@ void TMovieRecorder::DrawLessonChart(QPainter& painter, const QRectF& area, std:
   painter.drawLine(frame.bottomLeft(), frame.bottomRight());
   painter.drawText(QRectF(area.left(), area.top() + 0.5 * metrics.height(), area.width(),
                           metrics.height() * 1.6),
-                   Qt::AlignCenter, "arc length from the lowest point (m)");
+                   Qt::AlignCenter, ArcLengthAxisTitle);
   painter.drawText(QRectF(frame.left(), frame.bottom() + 1.4 * metrics.height(), frame.width(),
                           metrics.height()),
-                   Qt::AlignCenter, "time (s)");
+                   Qt::AlignCenter, TimeAxisTitle);
   // A few round ticks on each axis.
   for (const double t : Ticks({0, m_chartTime}, 4)) {
     const QPointF p = at(t, 0);
@@ -555,7 +555,7 @@ void TMovieRecorder::DrawLessonChart(QPainter& painter, const QRectF& area, std:
         QRectF(frame.left(), frame.top() + metrics.height() * static_cast<double>(i), frame.width(),
                metrics.height()),
         Qt::AlignRight | Qt::AlignTop,
-        QString("%1 at the bottom %2 s").arg(ColourNames[i]).arg(*arc.Arrival, 0, 'f', 2));
+        QString("%1 at the bottom %2 s").arg(BallColourNames[i]).arg(*arc.Arrival, 0, 'f', 2));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "sweep.h"
 #include "theory.h"
 #include "track.h"
+#include "wording.h"
 
 namespace cycloid {
 
@@ -25,7 +26,6 @@ namespace {
 constexpr long long MaxBuckets = 20'000;
 
 const QColor ReferenceColour(170, 0, 170);
-constexpr const char* ColourNames[] = {"navy", "red", "green", "yellow"};
 
 TRange RangeOf(const TPlotRecorder& recorder, TPlotRecorder::TSeries series, TRange atLeast) {
   TRange range{INFINITY, -INFINITY};
@@ -121,10 +121,10 @@ std::vector<TLegendRow> BallRows(const TChart& chart, const std::array<TBallEven
   for (std::size_t i = 0; i < 4; ++i) {
     const double start = options.Scenario.Starts[i];
     QString text = amplitudes ? QString("%1 from %2 m (s = %3 m)")
-                                    .arg(ColourNames[i])
+                                    .arg(BallColourNames[i])
                                     .arg(start, 0, 'f', 2)
                                     .arg(ArcLength(options.Scenario.Track, start), 0, 'f', 2)
-                              : QString("%1 from %2 m").arg(ColourNames[i]).arg(start, 0, 'f', 2);
+                              : QString("%1 from %2 m").arg(BallColourNames[i]).arg(start, 0, 'f', 2);
     text += events[i].ArrivalStep < 0
                 ? QString(", not at the bottom")
                 : QString(", at the bottom %1 s")
@@ -215,11 +215,11 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
   const TPanel energy{
       QRectF(QPointF(area.Left, area.Top + topHeight + gap), QPointF(area.Right, area.Bottom)),
       time, energies, false};
-  chart.DrawAxes(depth, {"depth (m, downward)", "depth (m)"}, QString());
+  chart.DrawAxes(depth, {DepthAxisTitle, "depth (m)"}, QString());
   chart.DrawAxes(energy,
                  {QString::fromUtf8("energy per kg ½v² + g·(7 m − depth) (J/kg)"),
                   QString::fromUtf8("energy (J/kg)"), "J/kg"},
-                 "time (s)");
+                 TimeAxisTitle);
   ReferenceLine(painter, depth, style, theory, 2 * TrackRadius);
   for (std::size_t i = 0; i < 4; ++i) {
     const QColor colour = ToQColor(BallColors[i]);
@@ -261,8 +261,8 @@ TChartPicture RenderArcPlot(const TPlotRecorder& recorder, const std::array<TBal
   const TFrameArea area = FrameArea(chart, top, {arcs});
   const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)), time,
                      arcs, false};
-  chart.DrawAxes(panel, {"arc length from the lowest point (m)", "arc length (m)", "m"},
-                 "time (s)");
+  chart.DrawAxes(panel, {ArcLengthAxisTitle, "arc length (m)", "m"},
+                 TimeAxisTitle);
   ReferenceLine(painter, panel, style, std::nullopt, 0.0);
 
   for (std::size_t i = 0; i < 4; ++i) {
@@ -411,14 +411,14 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
       QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Top + upperHeight)), across,
       times, false};
   const QString acrossLabel =
-      byDepth ? "release depth (m)" : "amplitude: arc length from the lowest point (m)";
-  chart.DrawAxes(upper, {"time to the bottom (s)", "time (s)"}, relative ? QString() : acrossLabel);
+      byDepth ? ReleaseDepthAxisTitle : AmplitudeAxisTitle;
+  chart.DrawAxes(upper, {DescentAxisTitle, "time (s)"}, relative ? QString() : acrossLabel);
   std::optional<TPanel> lower;
   if (relative) {
     lower = TPanel{
         QRectF(QPointF(area.Left, area.Top + upperHeight + gap), QPointF(area.Right, area.Bottom)),
         across, percents, false};
-    chart.DrawAxes(*lower, {QString::fromUtf8("relative to π√(r/g) (%)"), "%"}, acrossLabel);
+    chart.DrawAxes(*lower, {QString::fromUtf8(RelativeAxisTitle), "%"}, acrossLabel);
   }
 
   // The simulation as a broad pale band, its theory dashed on top in the same colour: where

@@ -13,13 +13,13 @@
 #include "sweep.h"
 #include "theory.h"
 #include "track.h"
+#include "wording.h"
 
 namespace cycloid {
 
 namespace {
 
 constexpr std::size_t FlushAt = 1 << 16;
-constexpr const char* ColourNames[] = {"navy", "red", "green", "yellow"};
 
 template <typename... Args>
 std::string Printf(const char* format, Args... args) {
@@ -187,7 +187,7 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
   };
   for (std::size_t i = 0; i < events.size(); ++i) {
     const TBallEvents& e = events[i];
-    out += Printf("%zu %-7s%6.2f", i, ColourNames[i], scenario.Starts[i]);
+    out += Printf("%zu %-7s%6.2f", i, BallColourNames[i], scenario.Starts[i]);
     out += e.ArrivalStep < 0 ? Printf(" %7s %7s %7s", "never", "", "")
                              : Printf(" %7lld", e.ArrivalStep) + time(e.ArrivalStep) +
                                    Printf(" %7.3f", e.ArrivalX);

@@ -1,0 +1,21 @@
+// The words the experiment's charts, tables and movies share, wherever they are drawn.
+#pragma once
+
+#include <array>
+
+namespace cycloid {
+
+/// The balls' names, in the order of their colours.
+inline constexpr std::array<const char*, 4> BallColourNames{"navy", "red", "green", "yellow"};
+
+/// Axis titles.
+inline constexpr const char* TimeAxisTitle = "time (s)";
+inline constexpr const char* ArcLengthAxisTitle = "arc length from the lowest point (m)";
+inline constexpr const char* DepthAxisTitle = "depth (m, downward)";
+inline constexpr const char* DescentAxisTitle = "time to the bottom (s)";
+inline constexpr const char* AmplitudeAxisTitle = "amplitude: arc length from the lowest point (m)";
+inline constexpr const char* ReleaseDepthAxisTitle = "release depth (m)";
+/// The sweep's lower panel: each time against the undamped cycloid's, pi sqrt(r / g).
+inline constexpr const char* RelativeAxisTitle = "relative to π√(r/g) (%)";
+
+}  // namespace cycloid
