@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the demonstration as one self-contained web page and prints where it is.
+# Builds the two self-contained web pages, the demonstration and the lab, and prints where they
+# are.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
 # shellcheck disable=SC2046
 cycloid_install_missing "${CYCLOID_WEB_PACKAGES[@]}" $(cycloid_node_packages)
+cycloid_npm_install
 cycloid_build web >&2
 echo "$PWD/build/web/web/cycloid.html"
+echo "$PWD/build/web/web/lab.html"

@@ -50,6 +50,7 @@ mergeInto(LibraryManager.library, {
           context: canvas.getContext('2d', {alpha: false, desynchronized: true}),
           kept: kept,
           keptContext: kept.getContext('2d', {alpha: false}),
+          keptVersion: 0,  // how many times the kept picture was drawn anew
           ratio: 0,        // device pixels per CSS pixel the backing stores are made for
           buttonFace: '',  // the colour system colours stand for, as the page's style gives it
         };
@@ -89,6 +90,7 @@ mergeInto(LibraryManager.library, {
   CanvasFill: function(which, colour) {
     var context = Canvas.target(which), surface = Canvas.surface;
     if (which === 0) ++Canvas.repaints;
+    else ++surface.keptVersion;
     context.fillStyle = Canvas.colour(colour);
     context.fillRect(0, 0, surface.canvas.width / surface.ratio,
                      surface.canvas.height / surface.ratio);

@@ -6,7 +6,7 @@
 
 namespace cycloid {
 
-// The page's drawing functions (page.js).
+// The page's drawing functions (canvas.js).
 extern "C" {
 /// Sizes the page's canvas for `width` x `height` CSS pixels at the screen's pixel ratio; true
 /// when its backing store had to change, which loses a kept picture drawn for the old one.

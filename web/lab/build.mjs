@@ -1,0 +1,52 @@
+// Builds lab.html: the page's template with its style, the WebAssembly module (lab-core.js, the
+// module inlined) and the page's script bundled by esbuild with its libraries, all in one file.
+//   node build.mjs LAB_CORE.js OUT.html
+import fs from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [coreFile, outFile] = process.argv.slice(2);
+if (!coreFile || !outFile) {
+  console.error('usage: node build.mjs LAB_CORE.js OUT.html');
+  process.exit(2);
+}
+
+let esbuild;
+try {
+  esbuild = await import('esbuild');
+} catch {
+  console.error('esbuild is missing: run `npm ci` in web/ (./web.sh does)');
+  process.exit(2);
+}
+
+const bundle = await esbuild.build({
+  entryPoints: [path.join(here, 'main.js')],
+  bundle: true,
+  format: 'esm',
+  target: 'es2022',
+  minify: true,
+  write: false,
+  legalComments: 'none',
+  logLevel: 'warning',
+});
+const read = (file) => fs.readFileSync(file, 'utf8');
+const uplotCss = read(path.join(here, '..', 'node_modules', 'uplot', 'dist', 'uPlot.min.css'));
+
+// A script's text as it can stand inside a script element.
+function inlineScript(text, what) {
+  if (/<!--/.test(text)) throw new Error(`${what} holds "<!--", which a script element cannot`);
+  return text.replace(/<\/script/gi, '<\\/script');
+}
+
+const page = read(path.join(here, 'lab.html'))
+    .replace('/*STYLE*/', () => `${uplotCss}\n${read(path.join(here, 'lab.css'))}`)
+    .replace('<script>/*CORE*/</script>',
+             () => `<script>${inlineScript(read(coreFile), 'lab-core.js')}</script>`)
+    .replace('<script>/*SCRIPT*/</script>',
+             () => `<script type="module">${inlineScript(bundle.outputFiles[0].text, 'the bundle')}</script>`);
+
+// Written whole or not at all.
+const temporary = `${outFile}.tmp`;
+fs.writeFileSync(temporary, page);
+fs.renameSync(temporary, outFile);

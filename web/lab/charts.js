@@ -1,0 +1,184 @@
+// The charts, drawn by uPlot: each track's balls' arc length (or depth) against time as the run
+// goes, beside the theory dashed; and the sweep's time to the bottom against amplitude, and the
+// same relative to the undamped cycloid's time.
+
+import uPlot from 'uplot';
+
+import {ClientHeight, LowestDepth, OriginY, Scale} from './core.js';
+
+// The balls' colours as the scene has them, the yellow deepened to show on white.
+export const BallStrokes = ['rgb(0,0,128)', 'rgb(255,0,0)', 'rgb(0,128,0)', 'rgb(225,195,0)'];
+// Each track's colour in the sweep's chart, as the tool draws it.
+export const TrackStrokes = {
+  cycloid: 'rgb(30,80,200)',
+  circle: 'rgb(220,110,0)',
+  incline: 'rgb(0,140,70)',
+};
+const Dash = [7, 5];
+// At most this many samples of a run per chart.
+const MaxSamples = 1500;
+
+const axis = (label) => ({label, labelSize: 18, labelFont: '12px system-ui, sans-serif',
+                          font: '12px system-ui, sans-serif', stroke: '#222',
+                          grid: {stroke: '#ddd'}});
+// The deepest the balls go: the window's bottom edge.
+const MaxDepth = (ClientHeight - OriginY) / Scale;
+
+function options(title, width, height, xLabel, yLabel, series) {
+  return {
+    title,
+    width,
+    height,
+    legend: {live: false},
+    cursor: {show: false},
+    scales: {x: {time: false}},
+    axes: [axis(xLabel), axis(yLabel)],
+    series: [{label: xLabel}, ...series],
+  };
+}
+
+// x values that are the union of several sorted lists, and each list's values placed on them.
+function aligned(lists) {
+  const xs = [...new Set(lists.flatMap((list) => list.map(([x]) => x)))].sort((a, b) => a - b);
+  const index = new Map(xs.map((x, i) => [x, i]));
+  const columns = lists.map((list) => {
+    const column = new Array(xs.length).fill(null);
+    for (const [x, y] of list) column[index.get(x)] = y;
+    return column;
+  });
+  return [xs, ...columns];
+}
+
+export class RunCharts {
+  constructor(container, core) {
+    this.container = container;
+    this.core = core;
+    this.plots = [];
+    this.depth = false;
+  }
+
+  // New charts for a set-up: the theory drawn in full, the balls' lines empty.
+  build(settings, showDepth, width) {
+    const core = this.core;
+    this.depth = showDepth;
+    this.every = Math.max(1, Math.ceil(settings.steps / MaxSamples));
+    const samples = Math.floor(settings.steps / this.every) + 1;
+    const interval = this.every * settings.dt;
+    const names = [0, 1, 2, 3].map((b) => core.words(6 + b));
+    this.plots.forEach((plot) => plot.destroy());
+    this.container.replaceChildren();
+    const rows = core.rows();
+    this.plots = [];
+    this.data = [];
+    this.sampleAt = [];
+    for (let r = 0; r < rows; ++r) {
+      const grid = Array.from({length: samples}, (_, i) => [i * interval, null]);
+      const end = (samples - 1) * interval;
+      const theory = settings.starts.map((start) => {
+        const values = core.theoryCurve(r, start, showDepth, interval, samples);
+        const points = values.map((v, i) => [i * interval, v]);
+        const arrival = core.theoryTime(r, start);
+        if (arrival <= end) points.push([arrival, showDepth ? LowestDepth : 0]);
+        return points;
+      });
+      const data = aligned([grid, ...theory]);
+      const [xs] = data;
+      // Where each sample step's values go.
+      const index = new Map(xs.map((x, i) => [x, i]));
+      this.sampleAt.push(grid.map(([x]) => index.get(x)));
+      const measured = [0, 1, 2, 3].map(() => new Array(xs.length).fill(null));
+      this.data.push([xs, ...measured, ...data.slice(2)]);
+      const series = [
+        ...names.map((name, b) => ({label: `${name} ball`, stroke: BallStrokes[b], width: 2.5})),
+        ...names.map((name, b) => ({label: `${name} theory`, stroke: BallStrokes[b], width: 1.5,
+                                    dash: Dash, spanGaps: true})),
+      ];
+      const title = `${core.trackName(r)}: ${showDepth ? 'depth' : 'arc length'} against time`;
+      const div = document.createElement('div');
+      this.container.append(div);
+      const chart = options(title, width, rows === 1 ? 340 : 300, core.words(0),
+                            core.words(showDepth ? 2 : 1), series);
+      chart.legend.show = false;  // the page's key above the charts says it once
+      // Fixed scales, which the balls' values fill in: the whole run across; depth growing
+      // downward, as in the scene, to the floor; arc length up to the longest release's.
+      chart.scales.x.range = [0, Math.max(end, settings.dt)];
+      const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
+      chart.scales.y = showDepth ? {range: [0, MaxDepth], dir: -1} : {range: [0, 1.05 * longest]};
+      this.plots.push(new uPlot(chart, this.data[r], div));
+    }
+  }
+
+  // Takes the balls' values at a step the charts sample.
+  record(step) {
+    if (step % this.every !== 0) return;
+    const i = step / this.every;
+    this.plots.forEach((_, r) => {
+      const at = this.sampleAt[r][i];
+      if (at === undefined) return;
+      for (let b = 0; b < 4; ++b) {
+        const arrived = this.core.arrivalStep(r, b);
+        const before = arrived < 0 || arrived >= step;
+        this.data[r][1 + b][at] = this.depth ? this.core.depth(r, b)
+                                : before ? this.core.arcLength(r, b) : null;
+      }
+    });
+  }
+
+  redraw() {
+    this.plots.forEach((plot, r) => plot.setData(this.data[r]));
+  }
+
+  canvases() { return this.plots.map((plot) => plot.ctx.canvas); }
+}
+
+export class SweepCharts {
+  constructor(container, core) {
+    this.container = container;
+    this.core = core;
+    this.plots = [];
+  }
+
+  // Draws the sweep the core holds for `rows` tracks at step length `dt`.
+  build(count, dt, width) {
+    const core = this.core;
+    const reference = core.referenceTime();
+    const lists = {measured: [], theory: []};
+    const names = [];
+    for (let r = 0; r < core.rows(); ++r) {
+      names.push(core.trackName(r));
+      const measured = [], theory = [];
+      for (let i = 0; i < count; ++i) {
+        const depth = core.sweepDepth(i);
+        const amplitude = core.amplitude(r, depth);
+        const step = core.sweepStep(r, i);
+        measured.push([amplitude, step < 0 ? null : step * dt]);
+        const time = core.theoryTime(r, depth);
+        theory.push([amplitude, Number.isFinite(time) ? time : null]);
+      }
+      lists.measured.push(measured.sort((a, b) => a[0] - b[0]));
+      lists.theory.push(theory.sort((a, b) => a[0] - b[0]));
+    }
+    const data = aligned([...lists.measured, ...lists.theory]);
+    const relative = data.map((column, i) =>
+        i === 0 ? column : column.map((t) => (t === null ? null : (100 * t) / reference)));
+    const series = [
+      ...names.map((name) => ({label: name, stroke: TrackStrokes[name], width: 2, spanGaps: true,
+                               points: {show: true, size: 4}})),
+      ...names.map((name) => ({label: `${name} theory`, stroke: TrackStrokes[name], width: 1.5,
+                               dash: Dash, spanGaps: true, points: {show: false}})),
+    ];
+    this.plots.forEach((plot) => plot.destroy());
+    this.container.replaceChildren();
+    const add = (title, yLabel, values) => {
+      const div = document.createElement('div');
+      this.container.append(div);
+      this.plots.push(new uPlot(options(title, width, 260, core.words(4), yLabel, series),
+                                values, div));
+    };
+    this.plots = [];
+    add('Sweep: time to the bottom against amplitude', core.words(3), data);
+    add('Sweep: relative to the undamped cycloid', core.words(5), relative);
+  }
+
+  canvases() { return this.plots.map((plot) => plot.ctx.canvas); }
+}

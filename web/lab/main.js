@@ -1,0 +1,303 @@
+// The lab page: its controls, the run played back on the page's clock, and what it hands out.
+
+import {RunCharts, SweepCharts, BallStrokes, TrackStrokes} from './charts.js';
+import {loadCore} from './core.js';
+import {composePicture, download} from './files.js';
+import {makeGif} from './movie.js';
+import {Scenes} from './scene.js';
+import {DemonstrationDamping, fromQuery, Ranges, toolOptions, toQuery} from './settings.js';
+import {Stopwatch} from './stopwatch.js';
+
+// The sweep's start depths, and the longest run a CSV download or a sweep's ball may have.
+const SweepCount = 100;
+const MaxCsvSteps = 250000;
+const MaxSweepSteps = 100000;
+// The most steps one frame takes, so that a frame never stalls the page.
+const MaxStepsPerFrame = 20000;
+
+const $ = (id) => document.getElementById(id);
+
+const core = await loadCore();
+const {settings, problems} = fromQuery(location.search);
+
+const scenes = new Scenes($('scenes'), core, (ball, depth) => {
+  settings.starts[ball] = depth;
+  $(`start${ball + 1}`).value = String(depth);
+  setUp();
+});
+const stopwatch = new Stopwatch($('stopwatch'), core);
+const runCharts = new RunCharts($('run-charts'), core);
+const sweepCharts = new SweepCharts($('sweep-charts'), core);
+
+// What tests and benchmarks read of the page.
+const lab = window.cycloidLab = {ready: false, frameMs: [], sweepMs: null, runCharts};
+
+let playing = false;
+let playTime = 0;       // the run's seconds the playback has reached
+let lastFrame = null;   // the page's time of the latest frame, ms
+let sweptFor = null;    // the query the shown sweep was made for
+let busy = false;       // a movie is being made: the run must stay where it is
+
+function notice(lines) {
+  const box = $('notice');
+  box.replaceChildren(...lines.map((line) => Object.assign(document.createElement('p'),
+                                                           {textContent: line})));
+  box.hidden = lines.length === 0;
+}
+const status = (text) => { $('status').textContent = text; };
+
+// The controls show the settings.
+function showSettings() {
+  $('track').value = settings.tracks.join(',');
+  settings.starts.forEach((depth, b) => { $(`start${b + 1}`).value = String(depth); });
+  const damping = $('damping');
+  damping.querySelector('option[data-custom]')?.remove();
+  if (settings.dampingRate !== null) {
+    damping.value = 'rate';
+  } else if (settings.damping === 1) {
+    damping.value = 'none';
+  } else if (settings.damping === DemonstrationDamping) {
+    damping.value = '0.99';
+  } else {
+    // A factor of a link's own keeps its place among the choices.
+    const custom = new Option(`${settings.damping} per step`, String(settings.damping));
+    custom.dataset.custom = '';
+    damping.insertBefore(custom, damping.querySelector('option[value="rate"]'));
+    damping.value = custom.value;
+  }
+  $('damping-rate').value = String(settings.dampingRate ?? 0.335);
+  $('rate-field').hidden = settings.dampingRate === null;
+  $('gravity').value = String(settings.gravity);
+  $('dt').value = String(settings.dt);
+  $('steps').value = String(settings.steps);
+  $('speed').value = String(settings.speed);
+}
+
+function writeAddress() {
+  const query = toQuery(settings);
+  history.replaceState(null, '', `?${query}`);
+  $('link').href = `?${query}`;
+}
+
+function setPlaying(on) {
+  playing = on && core.stepCount() < settings.steps;
+  $('play').textContent = playing ? 'Pause' : 'Play';
+  scenes.draggable = !playing;
+  lastFrame = null;
+  if (playing) requestAnimationFrame(frame);
+}
+
+function draw() {
+  scenes.paint(core.stepCount() * settings.dt);
+  stopwatch.update();
+  runCharts.redraw();
+}
+
+// A new set-up: the run starts over, paused, with everything drawn for it.
+function setUp() {
+  core.setUp(settings);
+  const rows = core.rows();
+  scenes.build(rows);
+  stopwatch.build(settings);
+  restart();
+  writeAddress();
+}
+
+function restart() {
+  core.restart();
+  playTime = 0;
+  const width = Math.max(360, Math.min(720, $('side').clientWidth || 560));
+  runCharts.build(settings, $('chart-kind').value === 'depth', width);
+  runCharts.record(0);
+  setPlaying(false);
+  draw();
+}
+
+// Steps once; a failed step stops the run and says why.
+function stepOnce() {
+  try {
+    core.step();
+  } catch (error) {
+    setPlaying(false);
+    status(`The run stopped: ${error.message}`);
+    return false;
+  }
+  runCharts.record(core.stepCount());
+  return true;
+}
+
+function frame(now) {
+  if (!playing) return;
+  const started = performance.now();
+  if (lastFrame !== null) playTime += (Math.min(now - lastFrame, 250) / 1000) * settings.speed;
+  lastFrame = now;
+  const target = Math.min(settings.steps, Math.floor(playTime / settings.dt + 1e-9));
+  let taken = 0;
+  while (core.stepCount() < target && taken++ < MaxStepsPerFrame && stepOnce()) { /* stepping */ }
+  // Behind after a cut-short frame: the clock waits for the run rather than owing it steps.
+  if (core.stepCount() < target) playTime = core.stepCount() * settings.dt;
+  draw();
+  lab.frameMs.push(performance.now() - started);
+  if (lab.frameMs.length > 600) lab.frameMs.shift();
+  if (core.stepCount() >= settings.steps) {
+    setPlaying(false);
+    status(`The run's ${settings.steps} steps are done: ${(settings.steps * settings.dt).toFixed(2)} s.`);
+  } else if (playing) {
+    requestAnimationFrame(frame);
+  }
+}
+
+// A number control: checked against its range on change; a refused value is said and undone.
+function numberControl(id, range, apply) {
+  const input = $(id);
+  input.addEventListener('change', () => {
+    const value = Ranges[range].read(input.value.trim());
+    if (value === null) {
+      input.setAttribute('aria-invalid', 'true');
+      status(`${input.labels[0].textContent} takes ${Ranges[range].takes}, not "${input.value}".`);
+      return;
+    }
+    input.removeAttribute('aria-invalid');
+    status('');
+    apply(value);
+    setUp();
+  });
+}
+
+$('track').addEventListener('change', (e) => {
+  settings.tracks = Ranges.track.read(e.target.value);
+  setUp();
+});
+for (let b = 0; b < 4; ++b)
+  numberControl(`start${b + 1}`, 'start', (v) => { settings.starts[b] = v; });
+$('damping').addEventListener('change', (e) => {
+  const choice = e.target.value;
+  settings.dampingRate = choice === 'rate' ? Ranges['damping-rate'].read($('damping-rate').value) ?? 0.335 : null;
+  if (choice !== 'rate') settings.damping = choice === 'none' ? 1 : Number(choice);
+  $('rate-field').hidden = choice !== 'rate';
+  setUp();
+});
+numberControl('damping-rate', 'damping-rate', (v) => { settings.dampingRate = v; });
+numberControl('gravity', 'gravity', (v) => { settings.gravity = v; });
+numberControl('dt', 'dt', (v) => { settings.dt = v; });
+numberControl('steps', 'steps', (v) => { settings.steps = v; });
+$('speed').addEventListener('change', (e) => {
+  settings.speed = Number(e.target.value);
+  playTime = core.stepCount() * settings.dt;
+  writeAddress();
+});
+$('chart-kind').addEventListener('change', () => {
+  // The charts start over with the run, which they sample as it goes.
+  restart();
+});
+
+$('play').addEventListener('click', () => {
+  if (!playing && core.stepCount() >= settings.steps) restart();
+  playTime = core.stepCount() * settings.dt;
+  setPlaying(!playing);
+});
+$('step').addEventListener('click', () => {
+  setPlaying(false);
+  if (core.stepCount() < settings.steps && stepOnce()) draw();
+});
+$('restart').addEventListener('click', () => {
+  const wasPlaying = playing;
+  restart();
+  setPlaying(wasPlaying);
+});
+
+// The sweep's longest run: ten times the undamped cycloid's descent, or at least 10 s.
+function sweepSteps() {
+  const seconds = Math.max(10, 10 * core.referenceTime());
+  return Math.min(MaxSweepSteps, Math.ceil(seconds / settings.dt));
+}
+
+function sweep() {
+  const query = toQuery(settings);
+  if (sweptFor === query) return true;
+  const started = performance.now();
+  const steps = sweepSteps();
+  try {
+    core.sweep(SweepCount, steps);
+  } catch (error) {
+    status(`The sweep failed: ${error.message}`);
+    return false;
+  }
+  sweepCharts.build(SweepCount, settings.dt,
+                    Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
+  sweptFor = query;
+  lab.sweepMs = performance.now() - started;
+  const damping = settings.dampingRate !== null
+      ? `--damping-rate ${settings.dampingRate}` : `--damping ${settings.damping}`;
+  $('sweep-note').textContent =
+      `${SweepCount} start depths on ${settings.tracks.join(', ')}, ${core.dampingText()}: ` +
+      `the same as cycloid-trace --sweep ${SweepCount} --track ${settings.tracks.join(',')} ` +
+      `${damping} --gravity ${settings.gravity} --dt ${settings.dt} --steps ${steps} ` +
+      `(computed in ${Math.round(lab.sweepMs)} ms).`;
+  return true;
+}
+$('sweep').addEventListener('click', () => {
+  status('Sweeping…');
+  // Let the status show before the work.
+  setTimeout(() => { if (sweep()) status('The sweep is drawn below.'); }, 0);
+});
+
+const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`;
+
+$('download-csv').addEventListener('click', () => {
+  if (settings.steps > MaxCsvSteps) {
+    status(`A CSV of ${settings.steps} steps is too long for the page: lower Steps to at most ` +
+           `${MaxCsvSteps}, or run cycloid-trace ${toolOptions(settings)}.`);
+    return;
+  }
+  try {
+    // One file per track, each as cycloid-trace --track NAME writes it.
+    for (let r = 0; r < core.rows(); ++r)
+      download(`cycloid-lab-${core.trackName(r)}.csv`, 'text/csv', core.runCsv(r, settings.steps));
+    status(`Saved the trace of ${settings.steps} steps: the same as cycloid-trace ` +
+           `--track NAME ${toolOptions(settings)}.`);
+  } catch (error) {
+    status(`The run for the CSV failed: ${error.message}`);
+  }
+});
+$('download-sweep').addEventListener('click', () => {
+  if (sweep()) download(`${baseName()}-sweep.csv`, 'text/csv', core.sweepCsv());
+});
+$('download-png').addEventListener('click', async () => {
+  const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], `${core.words(6 + b)} ball`]);
+  if (sweptFor) key.push(...settings.tracks.map((name) => [TrackStrokes[name], name]));
+  const heading = `Cycloid lab: ${settings.tracks.join(', ')}; starts ` +
+      `${settings.starts.join(', ')} m; ${core.dampingText()}; g = ${settings.gravity} m/s²; ` +
+      `dt = ${settings.dt} s; t = ${(core.stepCount() * settings.dt).toFixed(2)} s` +
+      ' (dashed: theory)';
+  const picture = await composePicture(heading, key, scenes.canvases,
+                                       [...runCharts.canvases(), ...sweepCharts.canvases()]);
+  download(`${baseName()}.png`, 'image/png', picture);
+});
+$('download-gif').addEventListener('click', async () => {
+  if (busy) return;
+  busy = true;
+  setPlaying(false);
+  const controls = [...document.querySelectorAll('#controls button, #controls input, #controls select')];
+  controls.forEach((control) => { control.disabled = true; });
+  try {
+    const bytes = await makeGif(core, settings, (done, all) => {
+      status(`Making the GIF: frame ${done} of ${all}…`);
+    });
+    download(`${baseName()}.gif`, 'image/gif', bytes);
+    status(`Saved the GIF: ${(settings.steps * settings.dt / settings.speed).toFixed(2)} s ` +
+           `at ${settings.speed}×.`);
+  } catch (error) {
+    status(`The GIF failed: ${error.message}`);
+  } finally {
+    controls.forEach((control) => { control.disabled = false; });
+    busy = false;
+    draw();
+    $('download-gif').focus();
+  }
+});
+
+notice(problems);
+showSettings();
+setUp();
+lab.ready = true;

@@ -1,0 +1,171 @@
+// The scenes, one canvas per track: drawn by the demonstration's scene code, with metre scales
+// on two edges, a mark at the lowest point, the track's name and the clock on top. While the run
+// is paused a ball can be dragged along its track to a new start depth.
+
+import {ClientHeight, ClientWidth, LowestDepth, OriginX, OriginY, Scale} from './core.js';
+
+const Ink = '#222';
+const Mark = '#b00020';
+
+// Where a depth and a horizontal position are in the window's pixels.
+const column = (x) => OriginX + Scale * x;
+const row = (y) => OriginY + Scale * y;
+
+const font = (size, scale) => `${size / scale}px system-ui, sans-serif`;
+
+// Draws the metre scales and the lowest-point mark over a scene, in the window's pixels; `scale`
+// CSS pixels per window pixel keeps the lettering 12 CSS pixels high.
+function drawScales(context, scale) {
+  context.save();
+  context.fillStyle = Ink;
+  context.strokeStyle = Ink;
+  context.lineWidth = 1 / scale;
+  context.font = font(12, scale);
+
+  // Horizontal position along the top edge and depth down the left edge, a tick a metre.
+  const tick = 6 / scale;
+  context.textBaseline = 'top';
+  context.textAlign = 'center';
+  context.beginPath();
+  for (let x = -1; column(x) < ClientWidth; ++x) {
+    context.moveTo(column(x), 0);
+    context.lineTo(column(x), x % 5 === 0 ? 2 * tick : tick);
+    if (x % 5 === 0 && x > 0) context.fillText(`${x}`, column(x), 2.2 * tick);
+  }
+  context.textAlign = 'left';
+  context.textBaseline = 'middle';
+  for (let y = -1; row(y) < ClientHeight; ++y) {
+    context.moveTo(0, row(y));
+    context.lineTo(y % 5 === 0 ? 2 * tick : tick, row(y));
+    if (y % 5 === 0 && y > 0) context.fillText(`${y}`, 2.4 * tick, row(y));
+  }
+  context.stroke();
+  context.textBaseline = 'top';
+  context.fillText('0   x (m) →', column(0) - 3 * tick, 2.2 * tick);
+  context.save();
+  context.translate(2.4 * tick, row(1));
+  context.rotate(Math.PI / 2);
+  context.textBaseline = 'bottom';
+  context.fillText('depth (m) →', 0, 0);
+  context.restore();
+
+  // The lowest point: an arrow up to it from under the track, with its depth.
+  const bottomX = column(3.5 * Math.PI), bottomY = row(LowestDepth);
+  context.strokeStyle = Mark;
+  context.fillStyle = Mark;
+  context.lineWidth = 2 / scale;
+  context.beginPath();
+  context.moveTo(bottomX, bottomY + 14 / scale);
+  context.lineTo(bottomX, bottomY + 34 / scale);
+  context.moveTo(bottomX - 8 / scale, bottomY + 22 / scale);
+  context.lineTo(bottomX, bottomY + 14 / scale);
+  context.lineTo(bottomX + 8 / scale, bottomY + 22 / scale);
+  context.stroke();
+  context.textAlign = 'center';
+  context.textBaseline = 'top';
+  context.fillText(`lowest point, depth ${LowestDepth} m`, bottomX, bottomY + 38 / scale);
+  context.restore();
+}
+
+// Draws the track's name and the clock in the top right corner on a patch of the window colour.
+function drawClock(context, scale, face, name, time) {
+  context.save();
+  context.font = font(16, scale);
+  context.textAlign = 'right';
+  context.textBaseline = 'top';
+  const text = `${name}   t = ${time.toFixed(2)} s`;
+  const right = ClientWidth - 12 / scale, top = 24 / scale;
+  const width = context.measureText(`${name}   t = 000.00 s`).width;
+  context.fillStyle = face;
+  context.fillRect(right - width - 4 / scale, top - 2 / scale, width + 8 / scale, 22 / scale);
+  context.fillStyle = Ink;
+  context.fillText(text, right, top);
+  context.restore();
+}
+
+// Draws what the page adds to a scene just painted onto `canvas`: the scales go into the kept
+// picture the scene's paints start from whenever that is drawn anew, the clock every time.
+export function drawOverlay(canvas, scale, name, time) {
+  const surface = canvas.cycloidSurface;
+  const context = canvas.getContext('2d');
+  if (canvas.overlaidKept !== surface.keptVersion) {
+    drawScales(surface.keptContext, scale);
+    drawScales(context, scale);
+    canvas.overlaidKept = surface.keptVersion;
+  }
+  drawClock(context, scale, surface.buttonFace, name, time);
+}
+
+export class Scenes {
+  // `core`: the WebAssembly side; `onDrag(ball, depth)`: a paused ball dragged to a depth.
+  constructor(container, core, onDrag) {
+    this.container = container;
+    this.core = core;
+    this.onDrag = onDrag;
+    this.canvases = [];
+    this.scale = 1;
+    this.draggable = false;
+  }
+
+  // One canvas per row, sized for how many there are.
+  build(rows) {
+    this.container.replaceChildren();
+    this.scale = rows === 1 ? 0.8 : 0.46;
+    this.canvases = [];
+    for (let r = 0; r < rows; ++r) {
+      const canvas = document.createElement('canvas');
+      canvas.setAttribute('role', 'img');
+      canvas.setAttribute('aria-label', `The ${this.core.trackName(r)} track and its balls`);
+      canvas.addEventListener('pointerdown', (event) => this.grab(event, r));
+      this.container.append(canvas);
+      this.canvases.push(canvas);
+    }
+  }
+
+  paint(time) {
+    this.canvases.forEach((canvas, r) => {
+      this.core.paint(r, canvas, this.scale);
+      drawOverlay(canvas, this.scale, this.core.trackName(r), time);
+    });
+  }
+
+  // The window pixel under a pointer event on a row's canvas.
+  where(event, canvas) {
+    const box = canvas.getBoundingClientRect();
+    return [(event.clientX - box.left) / this.scale, (event.clientY - box.top) / this.scale];
+  }
+
+  // The start depth on a row's track nearest a window pixel, in centimetres' steps.
+  nearestDepth(r, [px, py]) {
+    let best = 0, bestDistance = Infinity;
+    for (let cm = 0; cm < 100 * LowestDepth; ++cm) {
+      const y = cm / 100;
+      const d = Math.hypot(column(this.core.trackX(r, y)) - px, row(y) - py);
+      if (d < bestDistance) [best, bestDistance] = [y, d];
+    }
+    return best;
+  }
+
+  grab(event, r) {
+    if (!this.draggable) return;
+    const canvas = this.canvases[r];
+    const [px, py] = this.where(event, canvas);
+    let ball = -1, nearest = 20 / this.scale;  // a finger's width
+    for (let b = 0; b < 4; ++b) {
+      const d = Math.hypot(column(this.core.ball(r, b, 1)) - px, row(this.core.depth(r, b)) - py);
+      if (d < nearest) [ball, nearest] = [b, d];
+    }
+    if (ball < 0) return;
+    event.preventDefault();
+    canvas.setPointerCapture(event.pointerId);
+    const move = (e) => this.onDrag(ball, this.nearestDepth(r, this.where(e, canvas)));
+    const drop = () => {
+      canvas.removeEventListener('pointermove', move);
+      canvas.removeEventListener('pointerup', drop);
+      canvas.removeEventListener('pointercancel', drop);
+    };
+    canvas.addEventListener('pointermove', move);
+    canvas.addEventListener('pointerup', drop);
+    canvas.addEventListener('pointercancel', drop);
+  }
+}

@@ -1,0 +1,59 @@
+// The stopwatch: each ball's arrival at the lowest point beside the theory's time for the run's
+// gravity and damping, one table for all tracks. Its cells change only when a ball arrives, and
+// a screen reader announces each arrival.
+
+const seconds = (t) => (Number.isFinite(t) ? `${t.toFixed(3)} s` : 'never');
+
+export class Stopwatch {
+  constructor(table, core) {
+    this.body = table.querySelector('tbody');
+    this.core = core;
+    this.cells = [];
+  }
+
+  build(settings) {
+    const core = this.core;
+    this.dt = settings.dt;
+    this.cells = [];
+    const rows = [];
+    for (let r = 0; r < core.rows(); ++r) {
+      const cells = [];
+      settings.starts.forEach((start, b) => {
+        const tr = document.createElement('tr');
+        const theory = core.theoryTime(r, start);
+        const values = [core.trackName(r), core.words(6 + b), `${start} m`, '—', seconds(theory),
+                        ''];
+        for (const value of values) {
+          const td = document.createElement(tr.children.length < 2 ? 'th' : 'td');
+          if (td.tagName === 'TH') td.scope = 'row';
+          td.textContent = value;
+          tr.append(td);
+        }
+        tr.children[1].className = `ball ball${b}`;
+        cells.push({arrival: tr.children[3], difference: tr.children[5], theory, shown: -1});
+        rows.push(tr);
+      });
+      this.cells.push(cells);
+    }
+    this.body.replaceChildren(...rows);
+  }
+
+  // Fills in the balls that have arrived since the last look.
+  update() {
+    this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
+      const step = this.core.arrivalStep(r, b);
+      if (step === cell.shown) return;
+      cell.shown = step;
+      if (step < 0) {
+        cell.arrival.textContent = '—';
+        cell.difference.textContent = '';
+        return;
+      }
+      const time = step * this.dt;
+      cell.arrival.textContent = seconds(time);
+      cell.difference.textContent =
+          Number.isFinite(cell.theory) ? `${(time - cell.theory) >= 0 ? '+' : '−'}` +
+              `${Math.abs(time - cell.theory).toFixed(3)} s` : '';
+    }));
+  }
+}
