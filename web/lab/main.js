@@ -20,17 +20,24 @@ const $ = (id) => document.getElementById(id);
 const core = await loadCore();
 const {settings, problems} = fromQuery(location.search);
 
-const scenes = new Scenes($('scenes'), core, (ball, depth) => {
+// A dragged ball moves in the scenes as it goes; the rest follows where it is dropped.
+const scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
   settings.starts[ball] = depth;
   $(`start${ball + 1}`).value = String(depth);
-  setUp();
+  if (dropped) {
+    setUp();
+  } else {
+    core.setUp(settings);
+    scenes.paint(0);
+  }
 });
 const stopwatch = new Stopwatch($('stopwatch'), core);
 const runCharts = new RunCharts($('run-charts'), core);
 const sweepCharts = new SweepCharts($('sweep-charts'), core);
 
 // What tests and benchmarks read of the page.
-const lab = window.cycloidLab = {ready: false, frameMs: [], sweepMs: null, runCharts};
+const lab = window.cycloidLab =
+    {ready: false, frameMs: [], sweepMs: null, stepCount: () => core.stepCount()};
 
 let playing = false;
 let playTime = 0;       // the run's seconds the playback has reached

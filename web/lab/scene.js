@@ -97,7 +97,8 @@ export function drawOverlay(canvas, scale, name, time) {
 }
 
 export class Scenes {
-  // `core`: the WebAssembly side; `onDrag(ball, depth)`: a paused ball dragged to a depth.
+  // `core`: the WebAssembly side; `onDrag(ball, depth, dropped)`: a paused ball dragged to a
+  // depth, and at last dropped there.
   constructor(container, core, onDrag) {
     this.container = container;
     this.core = core;
@@ -158,11 +159,16 @@ export class Scenes {
     if (ball < 0) return;
     event.preventDefault();
     canvas.setPointerCapture(event.pointerId);
-    const move = (e) => this.onDrag(ball, this.nearestDepth(r, this.where(e, canvas)));
+    let depth = this.core.depth(r, ball);
+    const move = (e) => {
+      depth = this.nearestDepth(r, this.where(e, canvas));
+      this.onDrag(ball, depth, false);
+    };
     const drop = () => {
       canvas.removeEventListener('pointermove', move);
       canvas.removeEventListener('pointerup', drop);
       canvas.removeEventListener('pointercancel', drop);
+      this.onDrag(ball, depth, true);
     };
     canvas.addEventListener('pointermove', move);
     canvas.addEventListener('pointerup', drop);

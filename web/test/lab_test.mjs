@@ -1,0 +1,334 @@
+// Drives lab.html in the system's Chromium, a lone copy of the file opened from disk with the
+// network refused: every control by keyboard, a link's set-up and its downloads against the
+// native tool's output for the same options, the GIF decoded, bad values in a link, dragging a
+// ball, and no console errors anywhere.
+//   node lab_test.mjs LAB.html CYCLOID_TRACE
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+let chromium;
+try {
+  ({chromium} = await import('playwright-core'));
+} catch {
+  console.error('playwright-core is missing: run `npm ci` in web/ (./web.sh does)');
+  process.exit(2);
+}
+
+const [labFile, traceTool] = process.argv.slice(2);
+if (!labFile || !traceTool) {
+  console.error('usage: node lab_test.mjs LAB.html CYCLOID_TRACE');
+  process.exit(2);
+}
+
+let failures = 0;
+function check(condition, what) {
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!condition) failures++;
+}
+
+// The page alone in a folder of its own: nothing beside it to lean on.
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cycloid-lab-'));
+const lone = path.join(folder, 'lab.html');
+fs.copyFileSync(labFile, lone);
+const pageUrl = pathToFileURL(lone).href;
+
+const native = (args) => execFileSync(traceTool, args, {encoding: 'utf8', maxBuffer: 1 << 28});
+
+// Two CSV texts with the same header and rows, their numbers equal to within 1e-9 relative
+// (absolute below 1e-9), everything else exactly.
+function sameCsv(page, tool) {
+  const a = page.trimEnd().split('\n'), b = tool.trimEnd().split('\n');
+  if (a.length !== b.length) return `${a.length} lines against ${b.length}`;
+  for (let i = 0; i < a.length; ++i) {
+    const x = a[i].split(','), y = b[i].split(',');
+    if (x.length !== y.length) return `line ${i + 1}: ${a[i]} against ${b[i]}`;
+    for (let j = 0; j < x.length; ++j) {
+      if (x[j] === y[j]) continue;
+      const u = Number(x[j]), v = Number(y[j]);
+      if (x[j] === '' || y[j] === '' || !Number.isFinite(u) || !Number.isFinite(v) ||
+          Math.abs(u - v) > 1e-9 * Math.max(1, Math.abs(u), Math.abs(v))) {
+        return `line ${i + 1}: ${a[i]} against ${b[i]}`;
+      }
+    }
+  }
+  return '';
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const problems = [];
+const requests = [];
+
+async function open(query = '') {
+  const context = await browser.newContext({viewport: {width: 1400, height: 1000},
+                                            acceptDownloads: true});
+  // Offline: anything but the file itself is refused, and noted.
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith('file:') || url.startsWith('blob:') || url.startsWith('data:')) {
+      return route.continue();
+    }
+    requests.push(url);
+    return route.abort();
+  });
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`${query}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`${query}: ${error.message}`));
+  await page.goto(pageUrl + query);
+  await page.waitForFunction(() => window.cycloidLab?.ready === true, null, {timeout: 20000});
+  return page;
+}
+
+// Saves what a press of the focused control downloads (several files for several tracks).
+async function downloads(page, press, count = 1) {
+  const files = [];
+  const arrived = new Promise((resolve) => {
+    page.on('download', async function taken(download) {
+      const file = path.join(folder, download.suggestedFilename());
+      await download.saveAs(file);
+      files.push({name: download.suggestedFilename(), file});
+      if (files.length === count) {
+        page.off('download', taken);
+        resolve();
+      }
+    });
+  });
+  await press();
+  await Promise.race([arrived, new Promise((resolve) => setTimeout(resolve, 60000))]);
+  return files;
+}
+
+// The name the focused element goes by: its label, or a button's text.
+const focusedName = (page) => page.evaluate(() => {
+  const e = document.activeElement;
+  return e?.labels?.[0]?.textContent.trim() ?? e?.textContent.trim() ?? '';
+});
+
+// Moves the focus with the Tab key to the control of that name.
+async function tabTo(page, name) {
+  for (let i = 0; i < 40; ++i) {
+    if (await focusedName(page) === name) return true;
+    await page.keyboard.press('Tab');
+  }
+  throw new Error(`Tab never reached "${name}"`);
+}
+async function typeInto(page, name, text) {
+  await tabTo(page, name);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(text);
+  await page.keyboard.press('Tab');  // the change is taken as the focus leaves
+}
+const query = (page) => page.evaluate(() => Object.fromEntries(new URLSearchParams(location.search)));
+const stepCount = (page) => page.evaluate(() => window.cycloidLab.stepCount());
+
+try {
+  // Every control by keyboard, in the order Tab reaches them.
+  {
+    const page = await open();
+    const names = [];
+    for (let i = 0; i < 30; ++i) {
+      await page.keyboard.press('Tab');
+      names.push(await focusedName(page));
+    }
+    const controls = ['Track', 'Start depth 1', 'Start depth 2', 'Start depth 3', 'Start depth 4',
+                      'Damping', 'Gravity', 'Step length', 'Steps', 'Play', 'Step', 'Restart',
+                      'Speed', 'Sweep', 'Download CSV', 'Download sweep CSV', 'Download PNG',
+                      'Download GIF'];
+    const missing = controls.filter((name) => !names.includes(name));
+    check(missing.length === 0, `Tab reaches every control (missing: ${missing.join(', ')})`);
+
+    await tabTo(page, 'Track');
+    await page.keyboard.press('ArrowDown');
+    check((await query(page)).track === 'circle', 'Track: the arrow key chooses the circle');
+    await page.keyboard.press('End');
+    check((await query(page)).track === 'cycloid,circle,incline' &&
+              await page.locator('#scenes canvas').count() === 3,
+          'Track: "all three" shows three scenes');
+    await typeInto(page, 'Start depth 2', '4.5');
+    check((await query(page)).starts === '0,4.5,5.2,6.5', 'Start depth 2 takes 4.5 m');
+    await typeInto(page, 'Start depth 4', '7');
+    check((await query(page)).starts === '0,4.5,5.2,6.5' &&
+              await page.locator('#start4').getAttribute('aria-invalid') === 'true' &&
+              /Start depth 4 takes/.test(await page.locator('#status').textContent()),
+          'Start depth 4 refuses 7 m and says so');
+    await tabTo(page, 'Damping');
+    await page.keyboard.press('End');
+    check((await query(page))['damping-rate'] === '0.335' &&
+              await page.locator('#damping-rate').isVisible(),
+          'Damping: a rate per second shows its own field');
+    await typeInto(page, 'Damping rate', '0.5');
+    check((await query(page))['damping-rate'] === '0.5', 'Damping rate takes 0.5/s');
+    await tabTo(page, 'Damping');
+    await page.keyboard.press('Home');
+    const none = await query(page);
+    check(none.damping === '1' && !('damping-rate' in none), 'Damping: none is a factor of 1');
+    await typeInto(page, 'Gravity', '1.62');
+    await typeInto(page, 'Step length', '0.01');
+    await typeInto(page, 'Steps', '500');
+    const set = await query(page);
+    check(set.gravity === '1.62' && set.dt === '0.01' && set.steps === '500',
+          `Gravity, Step length and Steps are set (${JSON.stringify(set)})`);
+
+    await tabTo(page, 'Speed');
+    await page.keyboard.press('End');
+    check((await query(page)).speed === '2', 'Speed: 2×');
+    await tabTo(page, 'Play');
+    await page.keyboard.press('Enter');
+    check(await focusedName(page) === 'Pause', 'Play turns into Pause');
+    await page.waitForTimeout(600);
+    await page.keyboard.press('Space');
+    const played = await stepCount(page);
+    check(await focusedName(page) === 'Play' && played > 20,
+          `the run played on the page's clock at 2× (${played} steps of 0.01 s in 0.6 s)`);
+    await page.waitForTimeout(200);
+    check(await stepCount(page) === played, 'Pause holds the run');
+    await tabTo(page, 'Step');
+    await page.keyboard.press('Enter');
+    check(await stepCount(page) === played + 1, 'Step takes one step');
+    await tabTo(page, 'Restart');
+    await page.keyboard.press('Enter');
+    check(await stepCount(page) === 0 &&
+              (await page.locator('#stopwatch tbody td:nth-child(4)').allTextContents())
+                  .every((t) => t === '—'),
+          'Restart goes back to the start and clears the stopwatch');
+
+    await tabTo(page, 'Sweep');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
+    check(await page.locator('#sweep-charts .uplot').count() === 2, 'Sweep draws its two charts');
+
+    const png = await downloads(page, async () => {
+      await tabTo(page, 'Download PNG');
+      await page.keyboard.press('Enter');
+    });
+    const header = png.length ? fs.readFileSync(png[0].file).subarray(0, 8) : Buffer.alloc(0);
+    check(header.equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])),
+          `Download PNG saves a PNG (${png[0]?.name})`);
+    const csvs = await downloads(page, async () => {
+      await tabTo(page, 'Download CSV');
+      await page.keyboard.press('Enter');
+    }, 3);
+    check(csvs.map((f) => f.name).sort().join() ===
+              'cycloid-lab-circle.csv,cycloid-lab-cycloid.csv,cycloid-lab-incline.csv',
+          'Download CSV saves one trace per track');
+    const sweepCsv = await downloads(page, async () => {
+      await tabTo(page, 'Download sweep CSV');
+      await page.keyboard.press('Enter');
+    });
+    check(sweepCsv.length === 1 && fs.readFileSync(sweepCsv[0].file, 'utf8')
+                                       .startsWith('track,start_depth,arrival_step,arrival_time'),
+          'Download sweep CSV saves the sweep');
+    await page.context().close();
+  }
+
+  // A link's set-up: the page's files against the native tool's for the same options.
+  {
+    const options = {track: 'circle', starts: '0.5,2,4.25,6.9', 'damping-rate': '0.5',
+                     gravity: '9.7', dt: '0.01', steps: '400', speed: '0.5'};
+    const page = await open(`?${new URLSearchParams(options).toString().replaceAll('%2C', ',')}`);
+    const shown = await page.evaluate(() => ['track', 'start1', 'start4', 'damping', 'damping-rate',
+                                             'gravity', 'dt', 'steps', 'speed']
+                                          .map((id) => document.getElementById(id).value));
+    check(shown.join() === 'circle,0.5,6.9,rate,0.5,9.7,0.01,400,0.5',
+          `the controls show the link's set-up (${shown.join()})`);
+    check(await page.locator('#notice').isHidden(), 'a good link raises no notice');
+    const [csv] = await downloads(page, () => page.locator('#download-csv').click());
+    const args = ['--track', 'circle', '--starts', '0.5,2,4.25,6.9', '--damping-rate', '0.5',
+                  '--gravity', '9.7', '--dt', '0.01', '--steps', '400'];
+    const difference = sameCsv(fs.readFileSync(csv.file, 'utf8'), native(args));
+    check(difference === '', `the CSV is cycloid-trace ${args.join(' ')}'s ${difference}`);
+
+    const [sweep] = await downloads(page, () => page.locator('#download-sweep').click());
+    const note = await page.locator('#sweep-note').textContent();
+    const command = /cycloid-trace (--sweep [^(]*?) \(/.exec(note);
+    check(command !== null, `the sweep names the tool's command (${note})`);
+    if (command) {
+      const sweepArgs = command[1].split(' ');
+      const same = sameCsv(fs.readFileSync(sweep.file, 'utf8'), native(sweepArgs));
+      check(same === '', `the sweep CSV is cycloid-trace ${command[1]}'s ${same}`);
+    }
+
+    // The movie at half speed: it decodes, and its delays add up to twice the run's 4 s.
+    await page.locator('#steps').fill('100');
+    await page.locator('#steps').press('Tab');
+    const [gif] = await downloads(page, () => page.locator('#download-gif').click());
+    const decoded = await page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const decoder = new ImageDecoder({data: bytes, type: 'image/gif'});
+      await decoder.tracks.ready;
+      const frames = decoder.tracks.selectedTrack.frameCount;
+      let microseconds = 0, width = 0, height = 0;
+      for (let i = 0; i < frames; ++i) {
+        const {image} = await decoder.decode({frameIndex: i});
+        microseconds += image.duration;
+        width = image.displayWidth;
+        height = image.displayHeight;
+        image.close();
+      }
+      return {frames, microseconds, width, height};
+    }, fs.readFileSync(gif.file).toString('base64'));
+    check(decoded.frames > 10 && decoded.microseconds === 2000000 && decoded.width === 391,
+          `the GIF decodes: ${decoded.frames} frames of ${decoded.width} x ${decoded.height}, ` +
+              `${decoded.microseconds / 1e6} s for 1 s of run at 0.5×`);
+    check(await stepCount(page) === 0, 'making the GIF leaves the run where it was');
+    await page.context().close();
+  }
+
+  // Bad values in a link are said, and their settings keep the defaults.
+  {
+    const page = await open('?track=square&starts=1,2,3&gravity=-1&dt=abc&steps=1e9&speed=3' +
+                            '&damping=0.9&damping-rate=1');
+    const notice = await page.locator('#notice').textContent();
+    const said = ['track', 'starts', 'gravity', 'dt', 'steps', 'speed', 'damping-rate']
+                     .filter((name) => notice.includes(`The link's ${name} `) ||
+                                       name === 'damping-rate' && notice.includes('do not go together'));
+    check(said.length === 7, `the notice names every bad value (${notice})`);
+    const q = await query(page);
+    check(q.track === 'cycloid' && q.starts === '0,3,5.2,6.5' && q.gravity === '9.81' &&
+              q.dt === '0.03' && q.steps === '300' && q.speed === '1' && q.damping === '0.99',
+          `the defaults stand in for them (${JSON.stringify(q)})`);
+    await page.locator('#play').click();
+    await page.waitForTimeout(300);
+    check(await stepCount(page) > 0, 'the page still runs');
+    await page.context().close();
+  }
+
+  // A link's own damping factor, and a ball dragged along its track while paused.
+  {
+    const page = await open('?damping=0.95');
+    check(await page.locator('#damping option:checked').textContent() === '0.95 per step',
+          'a damping factor of the link\'s own is among the choices');
+    const box = await page.locator('#scenes canvas').boundingBox();
+    const scale = box.width / 781;
+    // The yellow ball at depth 6.5 on the cycloid, to depth 3 or so.
+    const at = (x, y) => [box.x + scale * (80 + 40 * x), box.y + scale * (80 + 40 * y)];
+    const theta = 2 * Math.acos(Math.sqrt(1 - 6.5 / 7));
+    await page.mouse.move(...at(3.5 * (theta - Math.sin(theta)), 6.5));
+    await page.mouse.down();
+    const target = 2 * Math.acos(Math.sqrt(1 - 3 / 7));
+    await page.mouse.move(...at(3.5 * (target - Math.sin(target)), 3), {steps: 5});
+    await page.mouse.up();
+    const starts = (await query(page)).starts.split(',').map(Number);
+    check(Math.abs(starts[3] - 3) < 0.1 && starts.slice(0, 3).join() === '0,3,5.2',
+          `dragging the yellow ball sets Start depth 4 (${starts})`);
+    await page.context().close();
+  }
+} catch (error) {
+  check(false, `the test ran to its end (${error.stack})`);
+} finally {
+  await browser.close();
+  fs.rmSync(folder, {recursive: true, force: true});
+}
+
+check(problems.length === 0, `no console errors (${problems.join(' | ')})`);
+check(requests.length === 0, `no network requests (${requests.join(' ')})`);
+console.log(failures ? `${failures} checks failed` : 'all checks passed');
+process.exit(failures ? 1 : 0);
