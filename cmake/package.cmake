@@ -13,13 +13,17 @@ and a wall and come to rest; a button restarts the run.
 
 cycloid-trace shows the same runs in numbers, charts and animations: CSV
 traces, summaries, pictures of the scene, charts of depth and energy, the
-isochrony experiment on a cycloid, a circle and an incline, and GIF movies.")
+isochrony experiment on a cycloid, a circle and an incline, and GIF movies.
+
+Two web pages that need no network come with them: the demonstration, and
+the lab, where the whole experiment runs in the browser with its controls,
+stopwatch, charts, sweep and downloads.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://cycloid.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libqt6svg6, xdg-utils")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -34,5 +38,14 @@ add_custom_command(OUTPUT ${changelog}
 add_custom_target(changelog ALL DEPENDS ${changelog})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The two web pages, built by the web preset (./web.sh, which ./package.sh runs first), and the
+# desktop entry that opens the lab in the default browser.
+set(CYCLOID_WEB_BUILD ${PROJECT_SOURCE_DIR}/build/web CACHE PATH
+  "The web preset's build folder, whose pages the package carries")
+install(FILES ${CYCLOID_WEB_BUILD}/web/cycloid.html ${CYCLOID_WEB_BUILD}/web/lab.html
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/cycloid)
+install(FILES ${PROJECT_SOURCE_DIR}/web/org.cycloid.lab.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 include(CPack)

@@ -22,7 +22,9 @@ contents=$(dpkg-deb -c "$deb")
 for path in usr/bin/cycloid usr/bin/cycloid-trace usr/share/man/man1/cycloid.1.gz \
   usr/share/man/man1/cycloid-trace.1.gz usr/share/applications/org.cycloid.cycloid.desktop \
   usr/share/icons/hicolor/scalable/apps/org.cycloid.cycloid.svg \
-  usr/share/metainfo/org.cycloid.cycloid.metainfo.xml usr/share/doc/cycloid/copyright; do
+  usr/share/metainfo/org.cycloid.cycloid.metainfo.xml usr/share/doc/cycloid/copyright \
+  usr/share/cycloid/cycloid.html usr/share/cycloid/lab.html \
+  usr/share/applications/org.cycloid.lab.desktop; do
   grep -q " \./$path\$" <<<"$contents" || fail "the package has no $path"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "the package is not in section science"
@@ -34,6 +36,12 @@ check_installed() {
   "$root/usr/bin/cycloid-trace" --summary | grep -q 'theory with damping 0.335 /s: 2.1609 s' ||
     fail "the installed cycloid-trace --summary"
   [ "$("$root/usr/bin/cycloid" --version)" = "cycloid 1.0.0" ] || fail "the installed cycloid --version"
+  # The lab's desktop entry is valid and opens the installed page.
+  local entry=$root/usr/share/applications/org.cycloid.lab.desktop page
+  desktop-file-validate "$entry" || fail "desktop-file-validate finds fault with the lab's entry"
+  page=$(sed -n 's/^Exec=xdg-open //p' "$entry")
+  [ -n "$page" ] && grep -q '<title>Cycloid lab' "$root$page" ||
+    fail "the lab's entry does not open the installed lab.html ($page)"
 }
 
 sudo=()
