@@ -213,9 +213,10 @@ $('restart').addEventListener('click', () => {
   setPlaying(wasPlaying);
 });
 
-// The sweep's longest run: ten times the undamped cycloid's descent, or at least 10 s.
+// The sweep's longest run: five times the undamped cycloid's descent, or at least 10 s, time
+// enough for every track's ball unless heavy damping holds it back.
 function sweepSteps() {
-  const seconds = Math.max(10, 10 * core.referenceTime());
+  const seconds = Math.max(10, 5 * core.referenceTime());
   return Math.min(MaxSweepSteps, Math.ceil(seconds / settings.dt));
 }
 
@@ -233,14 +234,18 @@ function sweep() {
   sweepCharts.build(SweepCount, settings.dt,
                     Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
   sweptFor = query;
-  lab.sweepMs = performance.now() - started;
   const damping = settings.dampingRate !== null
       ? `--damping-rate ${settings.dampingRate}` : `--damping ${settings.damping}`;
-  $('sweep-note').textContent =
-      `${SweepCount} start depths on ${settings.tracks.join(', ')}, ${core.dampingText()}: ` +
-      `the same as cycloid-trace --sweep ${SweepCount} --track ${settings.tracks.join(',')} ` +
-      `${damping} --gravity ${settings.gravity} --dt ${settings.dt} --steps ${steps} ` +
-      `(computed in ${Math.round(lab.sweepMs)} ms).`;
+  const note = `${SweepCount} start depths on ${settings.tracks.join(', ')}, ` +
+      `${core.dampingText()}: the same as cycloid-trace --sweep ${SweepCount} ` +
+      `--track ${settings.tracks.join(',')} ${damping} --gravity ${settings.gravity} ` +
+      `--dt ${settings.dt} --steps ${steps}`;
+  $('sweep-note').textContent = `${note}.`;
+  // The charts are drawn by the next frame.
+  requestAnimationFrame(() => {
+    lab.sweepMs = performance.now() - started;
+    $('sweep-note').textContent = `${note} (computed and drawn in ${Math.round(lab.sweepMs)} ms).`;
+  });
   return true;
 }
 $('sweep').addEventListener('click', () => {

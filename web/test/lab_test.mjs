@@ -248,7 +248,7 @@ try {
 
     const [sweep] = await downloads(page, () => page.locator('#download-sweep').click());
     const note = await page.locator('#sweep-note').textContent();
-    const command = /cycloid-trace (--sweep [^(]*?) \(/.exec(note);
+    const command = /cycloid-trace (--sweep [^(]*?)[ .]*(\(|$)/.exec(note);
     check(command !== null, `the sweep names the tool's command (${note})`);
     if (command) {
       const sweepArgs = command[1].split(' ');
