@@ -51,6 +51,7 @@ mergeInto(LibraryManager.library, {
           kept: kept,
           keptContext: kept.getContext('2d', {alpha: false}),
           keptVersion: 0,  // how many times the kept picture was drawn anew
+          pageVersion: 0,  // how many times the canvas was filled whole
           ratio: 0,        // device pixels per CSS pixel the backing stores are made for
           buttonFace: '',  // the colour system colours stand for, as the page's style gives it
         };
@@ -89,7 +90,7 @@ mergeInto(LibraryManager.library, {
   CanvasFill__deps: ['$Canvas'],
   CanvasFill: function(which, colour) {
     var context = Canvas.target(which), surface = Canvas.surface;
-    if (which === 0) ++Canvas.repaints;
+    if (which === 0) ++Canvas.repaints, ++surface.pageVersion;
     else ++surface.keptVersion;
     context.fillStyle = Canvas.colour(colour);
     context.fillRect(0, 0, surface.canvas.width / surface.ratio,

@@ -128,7 +128,11 @@ export class RunCharts {
     this.plots.forEach((plot, r) => plot.setData(this.data[r]));
   }
 
-  canvases() { return this.plots.map((plot) => plot.ctx.canvas); }
+  // Each chart's picture and its title, for the page's PNG.
+  pictures() {
+    return this.plots.map((plot) => ({canvas: plot.ctx.canvas,
+                                      title: plot.root.querySelector('.u-title').textContent}));
+  }
 }
 
 export class SweepCharts {
@@ -144,7 +148,8 @@ export class SweepCharts {
     const reference = core.referenceTime();
     const lists = {measured: [], theory: []};
     const names = [];
-    for (let r = 0; r < core.rows(); ++r) {
+    // The cycloid last, on top of the others.
+    for (let r = core.rows() - 1; r >= 0; --r) {
       names.push(core.trackName(r));
       const measured = [], theory = [];
       for (let i = 0; i < count; ++i) {
@@ -180,5 +185,9 @@ export class SweepCharts {
     add('Sweep: relative to the undamped cycloid', core.words(5), relative);
   }
 
-  canvases() { return this.plots.map((plot) => plot.ctx.canvas); }
+  // Each chart's picture and its title, for the page's PNG.
+  pictures() {
+    return this.plots.map((plot) => ({canvas: plot.ctx.canvas,
+                                      title: plot.root.querySelector('.u-title').textContent}));
+  }
 }

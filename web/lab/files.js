@@ -12,42 +12,51 @@ export function download(name, type, content) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-// The scenes in a column on the left, the charts in a column on the right, under a heading;
-// `key` is a list of [colour, label] drawn under the heading.
+// The scenes in a column on the left, the charts (each {canvas, title}) in a column on the
+// right, under a heading; `key` is a list of [colour, label] drawn under the heading.
 export function composePicture(heading, key, scenes, charts) {
-  const gap = 16, top = 70;
-  const column = (canvases) => ({
-    width: Math.max(0, ...canvases.map((c) => c.width)),
-    height: canvases.reduce((sum, c) => sum + c.height + gap, 0),
+  const gap = 16, top = 76, titleHeight = 26;
+  const headingFont = '20px system-ui, sans-serif', textFont = '16px system-ui, sans-serif';
+  const measure = document.createElement('canvas').getContext('2d');
+  measure.font = headingFont;
+  const headingWidth = measure.measureText(heading).width;
+  const column = (items, extra) => ({
+    width: Math.max(0, ...items.map((c) => c.width)),
+    height: items.reduce((sum, c) => sum + c.height + extra + gap, 0),
   });
-  const left = column(scenes), right = column(charts);
+  const left = column(scenes, 0), right = column(charts.map((c) => c.canvas), titleHeight);
   const picture = document.createElement('canvas');
-  picture.width = left.width + right.width + 3 * gap;
+  picture.width = Math.ceil(Math.max(left.width + right.width + 3 * gap, headingWidth + 2 * gap));
   picture.height = top + Math.max(left.height, right.height) + gap;
   const context = picture.getContext('2d');
   context.fillStyle = '#fff';
   context.fillRect(0, 0, picture.width, picture.height);
   context.fillStyle = '#222';
-  context.font = '20px system-ui, sans-serif';
+  context.font = headingFont;
   context.textBaseline = 'top';
   context.fillText(heading, gap, gap);
   let x = gap;
-  context.font = '16px system-ui, sans-serif';
+  context.font = textFont;
   for (const [colour, label] of key) {
     context.fillStyle = colour;
-    context.fillRect(x, top - 24, 14, 14);
+    context.fillRect(x, top - 30, 14, 14);
     context.fillStyle = '#222';
-    context.fillText(label, x + 20, top - 24);
+    context.fillText(label, x + 20, top - 30);
     x += 34 + context.measureText(label).width;
   }
-  const place = (canvases, at) => {
-    let y = top;
-    for (const canvas of canvases) {
-      context.drawImage(canvas, at, y);
-      y += canvas.height + gap;
-    }
-  };
-  place(scenes, gap);
-  place(charts, left.width + 2 * gap);
+  let y = top;
+  for (const canvas of scenes) {
+    context.drawImage(canvas, gap, y);
+    y += canvas.height + gap;
+  }
+  y = top;
+  context.textAlign = 'center';
+  context.font = `bold ${textFont}`;
+  for (const {canvas, title} of charts) {
+    const at = left.width + 2 * gap;
+    context.fillText(title, at + canvas.width / 2, y + 4);
+    context.drawImage(canvas, at, y + titleHeight);
+    y += canvas.height + titleHeight + gap;
+  }
   return new Promise((resolve) => picture.toBlob(resolve, 'image/png'));
 }

@@ -283,7 +283,7 @@ $('download-png').addEventListener('click', async () => {
       `dt = ${settings.dt} s; t = ${(core.stepCount() * settings.dt).toFixed(2)} s` +
       ' (dashed: theory)';
   const picture = await composePicture(heading, key, scenes.canvases,
-                                       [...runCharts.canvases(), ...sweepCharts.canvases()]);
+                                       [...runCharts.pictures(), ...sweepCharts.pictures()]);
   download(`${baseName()}.png`, 'image/png', picture);
 });
 $('download-gif').addEventListener('click', async () => {

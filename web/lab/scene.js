@@ -22,7 +22,8 @@ function drawScales(context, scale) {
   context.lineWidth = 1 / scale;
   context.font = font(12, scale);
 
-  // Horizontal position along the top edge and depth down the left edge, a tick a metre.
+  // Horizontal position along the top edge and depth down the left edge, a tick a metre and a
+  // figure every five, both from the track's top at (0, 0).
   const tick = 6 / scale;
   context.textBaseline = 'top';
   context.textAlign = 'center';
@@ -30,26 +31,19 @@ function drawScales(context, scale) {
   for (let x = -1; column(x) < ClientWidth; ++x) {
     context.moveTo(column(x), 0);
     context.lineTo(column(x), x % 5 === 0 ? 2 * tick : tick);
-    if (x % 5 === 0 && x > 0) context.fillText(`${x}`, column(x), 2.2 * tick);
+    if (x % 5 === 0) context.fillText(`${x} m`, column(x), 2.2 * tick);
   }
   context.textAlign = 'left';
   context.textBaseline = 'middle';
   for (let y = -1; row(y) < ClientHeight; ++y) {
     context.moveTo(0, row(y));
     context.lineTo(y % 5 === 0 ? 2 * tick : tick, row(y));
-    if (y % 5 === 0 && y > 0) context.fillText(`${y}`, 2.4 * tick, row(y));
+    if (y % 5 === 0 && y > 0) context.fillText(`${y} m`, 2.4 * tick, row(y));
   }
   context.stroke();
-  context.textBaseline = 'top';
-  context.fillText('0   x (m) →', column(0) - 3 * tick, 2.2 * tick);
-  context.save();
-  context.translate(2.4 * tick, row(1));
-  context.rotate(Math.PI / 2);
-  context.textBaseline = 'bottom';
-  context.fillText('depth (m) →', 0, 0);
-  context.restore();
 
-  // The lowest point: an arrow up to it from under the track, with its depth.
+  // The lowest point: an arrow up to it from under the track, named on the side the balls do
+  // not fly to.
   const bottomX = column(3.5 * Math.PI), bottomY = row(LowestDepth);
   context.strokeStyle = Mark;
   context.fillStyle = Mark;
@@ -61,9 +55,9 @@ function drawScales(context, scale) {
   context.lineTo(bottomX, bottomY + 14 / scale);
   context.lineTo(bottomX + 8 / scale, bottomY + 22 / scale);
   context.stroke();
-  context.textAlign = 'center';
-  context.textBaseline = 'top';
-  context.fillText(`lowest point, depth ${LowestDepth} m`, bottomX, bottomY + 38 / scale);
+  context.textAlign = 'right';
+  context.textBaseline = 'middle';
+  context.fillText(`lowest point, depth ${LowestDepth} m`, bottomX - 12 / scale, bottomY + 26 / scale);
   context.restore();
 }
 
@@ -74,7 +68,7 @@ function drawClock(context, scale, face, name, time) {
   context.textAlign = 'right';
   context.textBaseline = 'top';
   const text = `${name}   t = ${time.toFixed(2)} s`;
-  const right = ClientWidth - 12 / scale, top = 24 / scale;
+  const right = ClientWidth - 12 / scale, top = 36 / scale;
   const width = context.measureText(`${name}   t = 000.00 s`).width;
   context.fillStyle = face;
   context.fillRect(right - width - 4 / scale, top - 2 / scale, width + 8 / scale, 22 / scale);
@@ -84,15 +78,16 @@ function drawClock(context, scale, face, name, time) {
 }
 
 // Draws what the page adds to a scene just painted onto `canvas`: the scales go into the kept
-// picture the scene's paints start from whenever that is drawn anew, the clock every time.
+// picture the scene's paints start from whenever that is drawn anew, and onto the canvas then
+// and whenever it was painted whole without it; the clock every time.
 export function drawOverlay(canvas, scale, name, time) {
   const surface = canvas.cycloidSurface;
   const context = canvas.getContext('2d');
-  if (canvas.overlaidKept !== surface.keptVersion) {
-    drawScales(surface.keptContext, scale);
-    drawScales(context, scale);
-    canvas.overlaidKept = surface.keptVersion;
-  }
+  const keptChanged = canvas.overlaidKept !== surface.keptVersion;
+  if (keptChanged) drawScales(surface.keptContext, scale);
+  if (keptChanged || canvas.overlaidPage !== surface.pageVersion) drawScales(context, scale);
+  canvas.overlaidKept = surface.keptVersion;
+  canvas.overlaidPage = surface.pageVersion;
   drawClock(context, scale, surface.buttonFace, name, time);
 }
 
