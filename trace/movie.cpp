@@ -318,7 +318,6 @@ constexpr QSize ClientSize(781, 626);
 // A lesson's chart beside each scene, as wide as this at the scene's scale.
 constexpr int LessonChartWidth = 560;
 
-
 // How large each track's row is drawn: one at the window's size, more shrunk to fit a screen.
 double RowScale(std::size_t rows) { return rows <= 1 ? 1.0 : rows == 2 ? 0.75 : 0.6; }
 

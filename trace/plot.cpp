@@ -120,11 +120,12 @@ std::vector<TLegendRow> BallRows(const TChart& chart, const std::array<TBallEven
   std::vector<TLegendRow> rows;
   for (std::size_t i = 0; i < 4; ++i) {
     const double start = options.Scenario.Starts[i];
-    QString text = amplitudes ? QString("%1 from %2 m (s = %3 m)")
-                                    .arg(BallColourNames[i])
-                                    .arg(start, 0, 'f', 2)
-                                    .arg(ArcLength(options.Scenario.Track, start), 0, 'f', 2)
-                              : QString("%1 from %2 m").arg(BallColourNames[i]).arg(start, 0, 'f', 2);
+    QString text = amplitudes
+                       ? QString("%1 from %2 m (s = %3 m)")
+                             .arg(BallColourNames[i])
+                             .arg(start, 0, 'f', 2)
+                             .arg(ArcLength(options.Scenario.Track, start), 0, 'f', 2)
+                       : QString("%1 from %2 m").arg(BallColourNames[i]).arg(start, 0, 'f', 2);
     text += events[i].ArrivalStep < 0
                 ? QString(", not at the bottom")
                 : QString(", at the bottom %1 s")
@@ -261,8 +262,7 @@ TChartPicture RenderArcPlot(const TPlotRecorder& recorder, const std::array<TBal
   const TFrameArea area = FrameArea(chart, top, {arcs});
   const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)), time,
                      arcs, false};
-  chart.DrawAxes(panel, {ArcLengthAxisTitle, "arc length (m)", "m"},
-                 TimeAxisTitle);
+  chart.DrawAxes(panel, {ArcLengthAxisTitle, "arc length (m)", "m"}, TimeAxisTitle);
   ReferenceLine(painter, panel, style, std::nullopt, 0.0);
 
   for (std::size_t i = 0; i < 4; ++i) {
@@ -410,8 +410,7 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   const TPanel upper{
       QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Top + upperHeight)), across,
       times, false};
-  const QString acrossLabel =
-      byDepth ? ReleaseDepthAxisTitle : AmplitudeAxisTitle;
+  const QString acrossLabel = byDepth ? ReleaseDepthAxisTitle : AmplitudeAxisTitle;
   chart.DrawAxes(upper, {DescentAxisTitle, "time (s)"}, relative ? QString() : acrossLabel);
   std::optional<TPanel> lower;
   if (relative) {

@@ -36,7 +36,9 @@ struct TLabSetUp {
   double Dt = 0.03;                   // seconds per step
   std::vector<TTrack> Tracks{TTrack{}};
 
-  double Rate() const { return DampingRate ? *DampingRate : cycloid::DampingRate(Scenario.Damping, Dt); }
+  double Rate() const {
+    return DampingRate ? *DampingRate : cycloid::DampingRate(Scenario.Damping, Dt);
+  }
   TScenario On(const TTrack& track) const {
     TScenario scenario = Scenario;
     scenario.Track = track;
@@ -71,9 +73,11 @@ class TLab {
 
   // One step of every track's balls; a floating-point error leaves them as they were.
   bool Step() {
-    for (const auto& row : m_rows) row->Balls.Step(m_setUp.Dt);
+    for (const auto& row : m_rows)
+      row->Balls.Step(m_setUp.Dt);
     ++m_step;
-    for (const auto& row : m_rows) row->Events.Observe(m_step, row->Balls);
+    for (const auto& row : m_rows)
+      row->Events.Observe(m_step, row->Balls);
     return true;
   }
 
@@ -87,10 +91,9 @@ class TLab {
   // The trace of a run on one track from the restart, as cycloid-trace writes it.
   std::string RunCsv(const TTrack& track, long long steps) const {
     std::string out = RunCsvHeader;
-    RunSteps(m_setUp.On(track), m_setUp.Dt, steps,
-             [&](long long step, const TBallSet& balls) {
-               AppendRunCsvRows(out, step, m_setUp.Dt, balls);
-             });
+    RunSteps(m_setUp.On(track), m_setUp.Dt, steps, [&](long long step, const TBallSet& balls) {
+      AppendRunCsvRows(out, step, m_setUp.Dt, balls);
+    });
     return out;
   }
 
@@ -123,8 +126,8 @@ class TLab {
 };
 
 TLab Lab;
-std::string Text;              // the latest text handed to the page
-std::vector<double> Numbers;   // the latest numbers handed to the page
+std::string Text;             // the latest text handed to the page
+std::vector<double> Numbers;  // the latest numbers handed to the page
 
 const char* Hand(std::string text) {
   Text = std::move(text);
@@ -157,8 +160,8 @@ extern "C" {
 /// Sets the experiment up and restarts it. `tracks`: bits 1 cycloid, 2 circle, 4 incline, one
 /// row each in that order; `dampingRate` negative when the damping is `damping` per step.
 EMSCRIPTEN_KEEPALIVE int LabSetUp(int tracks, double start0, double start1, double start2,
-                                  double start3, double gravity, double damping,
-                                  double dampingRate, double dt) {
+                                  double start3, double gravity, double damping, double dampingRate,
+                                  double dt) {
   using namespace cycloid;
   TLabSetUp setUp;
   setUp.Scenario.Starts = {start0, start1, start2, start3};
@@ -204,7 +207,8 @@ EMSCRIPTEN_KEEPALIVE double LabTrackX(int row, double depth) {
 /// A ball's state: 0 depth, 1 horizontal position (m), 2 and 3 its velocity (m/s, depth and
 /// horizontal), 4 its downward acceleration (m/s^2), 5 whether it is on the track.
 EMSCRIPTEN_KEEPALIVE double LabBall(int row, int ball, int what) {
-  const cycloid::TMass& m = Lab.Row(static_cast<std::size_t>(row)).Balls.Masses()[static_cast<std::size_t>(ball)];
+  const cycloid::TMass& m =
+      Lab.Row(static_cast<std::size_t>(row)).Balls.Masses()[static_cast<std::size_t>(ball)];
   const double values[] = {m.Y, m.X, m.VY, m.VX, m.AY, m.OnTrack ? 1.0 : 0.0};
   return values[what];
 }
@@ -218,8 +222,9 @@ EMSCRIPTEN_KEEPALIVE double LabArcLength(int row, int ball) {
 
 /// The step a ball first reached the lowest point's depth; -1 while it has not.
 EMSCRIPTEN_KEEPALIVE double LabArrivalStep(int row, int ball) {
-  return static_cast<double>(
-      Lab.Row(static_cast<std::size_t>(row)).Events.Events()[static_cast<std::size_t>(ball)].ArrivalStep);
+  return static_cast<double>(Lab.Row(static_cast<std::size_t>(row))
+                                 .Events.Events()[static_cast<std::size_t>(ball)]
+                                 .ArrivalStep);
 }
 
 /// The theory's time from a start depth to the lowest point of a row's track (s); infinite
@@ -240,10 +245,12 @@ EMSCRIPTEN_KEEPALIVE int LabTheoryCurve(int row, double startDepth, int depth, d
   const TTrack& track = TrackAt(row);
   const double arrival = TimeToBottom(track, startDepth, setUp.Scenario.Gravity, setUp.Rate());
   std::vector<double> times;
-  for (int i = 0; i < count && every * i < arrival; ++i) times.push_back(every * i);
+  for (int i = 0; i < count && every * i < arrival; ++i)
+    times.push_back(every * i);
   Numbers = TheoryArcLengths(track, startDepth, setUp.Scenario.Gravity, setUp.Rate(), times);
   if (depth)
-    for (double& value : Numbers) value = DepthAtArcLength(track, value);
+    for (double& value : Numbers)
+      value = DepthAtArcLength(track, value);
   return static_cast<int>(Numbers.size());
 }
 
@@ -283,7 +290,8 @@ EMSCRIPTEN_KEEPALIVE const char* LabWords(int which) {
 /// The CSV trace of `steps` steps on a row's track from the restart; null when the run failed.
 EMSCRIPTEN_KEEPALIVE const char* LabRunCsv(int row, double steps) {
   std::string csv;
-  if (cycloid::Guarded([&] { csv = Lab.RunCsv(cycloid::TrackAt(row), static_cast<long long>(steps)); }))
+  if (cycloid::Guarded(
+          [&] { csv = Lab.RunCsv(cycloid::TrackAt(row), static_cast<long long>(steps)); }))
     return nullptr;
   return cycloid::Hand(std::move(csv));
 }

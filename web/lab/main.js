@@ -10,7 +10,7 @@ import {Stopwatch} from './stopwatch.js';
 
 // The sweep's start depths, and the longest run a CSV download or a sweep's ball may have.
 const SweepCount = 100;
-const MaxCsvSteps = 250000;
+const MaxCsvSteps = 100000;
 const MaxSweepSteps = 100000;
 // The most steps one frame takes, so that a frame never stalls the page.
 const MaxStepsPerFrame = 20000;
