@@ -5,7 +5,7 @@
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {chromium} from '../web/node_modules/playwright-core/index.mjs';
+import {launchChromium} from '../web/test/harness.mjs';
 
 const [labFile, traceTool, roundsText = '5'] = process.argv.slice(2);
 const rounds = Number(roundsText);
@@ -16,11 +16,7 @@ if (!labFile || !traceTool || !(rounds >= 1 && rounds <= 100)) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const url = pathToFileURL(path.resolve(labFile)).href;
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 async function open(query) {
   const page = await browser.newPage({viewport: {width: 1400, height: 1000}});
   await page.goto(url + query);

@@ -7,7 +7,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {chromium} from '../web/node_modules/playwright-core/index.mjs';
+import {launchChromium} from '../web/test/harness.mjs';
 
 const [pageFile, bareFile, roundsText = '5', secondsText = '12'] = process.argv.slice(2);
 const rounds = Number(roundsText), seconds = Number(secondsText);
@@ -16,11 +16,7 @@ if (!pageFile || !bareFile || !(rounds >= 1) || !(seconds >= 1)) {
   process.exit(2);
 }
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 
 // CPU seconds of every Chromium process so far, as the kernel counts them.
 function browserCpu() {

@@ -9,13 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-let chromium;
-try {
-  ({chromium} = await import('playwright-core'));
-} catch {
-  console.error('playwright-core is missing: run `npm ci` in web/ (./web.sh does)');
-  process.exit(2);
-}
+import {checks, launchChromium} from './harness.mjs';
 
 const [labFile, traceTool] = process.argv.slice(2);
 if (!labFile || !traceTool) {
@@ -23,11 +17,7 @@ if (!labFile || !traceTool) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(condition, what) {
-  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!condition) failures++;
-}
+const {check, failures} = checks();
 
 // The page alone in a folder of its own: nothing beside it to lean on.
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cycloid-lab-'));
@@ -57,11 +47,7 @@ function sameCsv(page, tool) {
   return '';
 }
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const problems = [];
 const requests = [];
 
@@ -330,5 +316,5 @@ try {
 
 check(problems.length === 0, `no console errors (${problems.join(' | ')})`);
 check(requests.length === 0, `no network requests (${requests.join(' ')})`);
-console.log(failures ? `${failures} checks failed` : 'all checks passed');
-process.exit(failures ? 1 : 0);
+console.log(failures() ? `${failures()} checks failed` : 'all checks passed');
+process.exit(failures() ? 1 : 0);

@@ -8,13 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-let chromium;
-try {
-  ({chromium} = await import('playwright-core'));
-} catch {
-  console.error('playwright-core is missing: run `npm ci` in web/ (./web.sh does)');
-  process.exit(2);
-}
+import {checks, launchChromium} from './harness.mjs';
 
 const [pageFile, screenshots, traceTool, buttonShot] = process.argv.slice(2);
 if (!pageFile || !screenshots) {
@@ -22,11 +16,7 @@ if (!pageFile || !screenshots) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(condition, what) {
-  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!condition) failures++;
-}
+const {check, failures} = checks();
 
 const Navy = [0, 0, 128], Red = [255, 0, 0], Green = [0, 128, 0], Yellow = [255, 255, 0];
 const Black = [0, 0, 0];
@@ -104,11 +94,7 @@ function compareCanvas(page, reference, ratio) {
   return compareImages(page, null, reference, [80 * ratio, 528 * ratio, 75 * ratio, 25 * ratio]);
 }
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 try {
   const url = pathToFileURL(path.resolve(pageFile)).href;
 
@@ -277,5 +263,5 @@ try {
 } finally {
   await browser.close();
 }
-console.log(failures ? `${failures} check(s) failed` : 'page test passed');
-process.exit(failures ? 1 : 0);
+console.log(failures() ? `${failures()} check(s) failed` : 'page test passed');
+process.exit(failures() ? 1 : 0);
