@@ -266,8 +266,9 @@ $('download-csv').addEventListener('click', () => {
     // One file per track, each as cycloid-trace --track NAME writes it.
     for (let r = 0; r < core.rows(); ++r)
       download(`cycloid-lab-${core.trackName(r)}.csv`, 'text/csv', core.runCsv(r, settings.steps));
+    const track = settings.tracks.length > 1 ? 'NAME (one file each)' : settings.tracks[0];
     status(`Saved the trace of ${settings.steps} steps: the same as cycloid-trace ` +
-           `--track NAME ${toolOptions(settings)}.`);
+           `--track ${track} ${toolOptions(settings)}.`);
   } catch (error) {
     status(`The run for the CSV failed: ${error.message}`);
   }
