@@ -171,6 +171,8 @@ function numberControl(id, range, apply) {
   });
 }
 
+// Enter in a field takes its value, and never reloads the page.
+$('controls').addEventListener('submit', (e) => e.preventDefault());
 $('track').addEventListener('change', (e) => {
   settings.tracks = Ranges.track.read(e.target.value);
   setUp();

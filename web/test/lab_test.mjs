@@ -106,11 +106,12 @@ async function tabTo(page, name) {
   }
   throw new Error(`Tab never reached "${name}"`);
 }
-async function typeInto(page, name, text) {
+// Types into a field, and leaves it with `key`: Tab, or Enter, which takes the value in place.
+async function typeInto(page, name, text, key = 'Tab') {
   await tabTo(page, name);
   await page.keyboard.press('Control+A');
   await page.keyboard.type(text);
-  await page.keyboard.press('Tab');  // the change is taken as the focus leaves
+  await page.keyboard.press(key);
 }
 const query = (page) => page.evaluate(() => Object.fromEntries(new URLSearchParams(location.search)));
 const stepCount = (page) => page.evaluate(() => window.cycloidLab.stepCount());
@@ -158,10 +159,13 @@ try {
     check(none.damping === '1' && !('damping-rate' in none), 'Damping: none is a factor of 1');
     await typeInto(page, 'Gravity', '1.62');
     await typeInto(page, 'Step length', '0.01');
-    await typeInto(page, 'Steps', '500');
+    await page.evaluate(() => { window.samePage = true; });
+    await typeInto(page, 'Steps', '500', 'Enter');
     const set = await query(page);
-    check(set.gravity === '1.62' && set.dt === '0.01' && set.steps === '500',
-          `Gravity, Step length and Steps are set (${JSON.stringify(set)})`);
+    check(set.gravity === '1.62' && set.dt === '0.01' && set.steps === '500' &&
+              await page.evaluate(() => window.samePage) === true,
+          `Gravity, Step length and Steps are set, Enter without leaving the page ` +
+              `(${JSON.stringify(set)})`);
 
     await tabTo(page, 'Speed');
     await page.keyboard.press('End');
