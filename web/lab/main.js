@@ -17,7 +17,16 @@ const MaxStepsPerFrame = 20000;
 
 const $ = (id) => document.getElementById(id);
 
-const core = await loadCore();
+let core;
+try {
+  core = await loadCore();
+} catch (error) {
+  const box = $('notice');
+  box.textContent = `This browser could not start the simulation (${error.message}); a current ` +
+      'Chrome, Edge, Firefox or Safari runs it.';
+  box.hidden = false;
+  throw error;
+}
 const {settings, problems} = fromQuery(location.search);
 
 // A dragged ball moves in the scenes as it goes; the rest follows where it is dropped.
