@@ -150,6 +150,10 @@ int Guarded(F&& work) {
 
 const TTrack& TrackAt(int row) { return Lab.Setting().Tracks.at(static_cast<std::size_t>(row)); }
 
+const TMass& BallAt(int row, int ball) {
+  return Lab.Row(static_cast<std::size_t>(row)).Balls.Masses()[static_cast<std::size_t>(ball)];
+}
+
 }  // namespace
 }  // namespace cycloid
 
@@ -204,20 +208,17 @@ EMSCRIPTEN_KEEPALIVE double LabTrackX(int row, double depth) {
   return cycloid::TrackAt(row).X(depth);
 }
 
-/// A ball's state: 0 depth, 1 horizontal position (m), 2 and 3 its velocity (m/s, depth and
-/// horizontal), 4 its downward acceleration (m/s^2), 5 whether it is on the track.
-EMSCRIPTEN_KEEPALIVE double LabBall(int row, int ball, int what) {
-  const cycloid::TMass& m =
-      Lab.Row(static_cast<std::size_t>(row)).Balls.Masses()[static_cast<std::size_t>(ball)];
-  const double values[] = {m.Y, m.X, m.VY, m.VX, m.AY, m.OnTrack ? 1.0 : 0.0};
-  return values[what];
-}
+/// A ball's depth (m).
+EMSCRIPTEN_KEEPALIVE double LabBallDepth(int row, int ball) { return cycloid::BallAt(row, ball).Y; }
+
+/// A ball's horizontal position (m).
+EMSCRIPTEN_KEEPALIVE double LabBallX(int row, int ball) { return cycloid::BallAt(row, ball).X; }
 
 /// A ball's arc length from the lowest point along its track (m), its depth held at the lowest
 /// point's once past it.
 EMSCRIPTEN_KEEPALIVE double LabArcLength(int row, int ball) {
   return cycloid::ArcLength(cycloid::TrackAt(row),
-                            std::min(LabBall(row, ball, 0), 2 * cycloid::TrackRadius));
+                            std::min(LabBallDepth(row, ball), 2 * cycloid::TrackRadius));
 }
 
 /// The step a ball first reached the lowest point's depth; -1 while it has not.
@@ -272,9 +273,6 @@ EMSCRIPTEN_KEEPALIVE const char* LabDampingText() {
   const auto& setUp = Lab.Setting();
   return cycloid::Hand(cycloid::DampingText(setUp.Scenario.Damping, setUp.DampingRate, setUp.Dt));
 }
-
-/// The damping rate the theory uses (1/s).
-EMSCRIPTEN_KEEPALIVE double LabDampingRate() { return Lab.Setting().Rate(); }
 
 /// A shared text by number: 0 time axis, 1 arc length axis, 2 depth axis, 3 descent axis,
 /// 4 amplitude axis, 5 relative axis, 6 to 9 the balls' colour names.

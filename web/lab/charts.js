@@ -55,6 +55,7 @@ export class RunCharts {
     this.core = core;
     this.plots = [];
     this.depth = false;
+    this.changed = false;  // samples came in since the last redraw
   }
 
   // New charts for a set-up: the theory drawn in full, the balls' lines empty.
@@ -111,6 +112,7 @@ export class RunCharts {
   // Takes the balls' values at a step the charts sample.
   record(step) {
     if (step % this.every !== 0) return;
+    this.changed = true;
     const i = step / this.every;
     this.plots.forEach((_, r) => {
       const at = this.sampleAt[r][i];
@@ -124,7 +126,10 @@ export class RunCharts {
     });
   }
 
+  // Draws what was sampled since the last time.
   redraw() {
+    if (!this.changed) return;
+    this.changed = false;
     this.plots.forEach((plot, r) => plot.setData(this.data[r]));
   }
 

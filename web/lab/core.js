@@ -56,9 +56,8 @@ export async function loadCore() {
       module.sceneScale = scale;
       paint(row);
     },
-    ball: fn('LabBall', N, [N, N, N]),
-    depth(row, ball) { return this.ball(row, ball, 0); },
-    onTrack(row, ball) { return this.ball(row, ball, 5) !== 0; },
+    depth: fn('LabBallDepth', N, [N, N]),
+    position: fn('LabBallX', N, [N, N]),
     arcLength: fn('LabArcLength', N, [N, N]),
     arrivalStep: fn('LabArrivalStep', N, [N, N]),
     theoryTime: fn('LabTheoryTime', N, [N, N]),

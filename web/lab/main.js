@@ -5,7 +5,8 @@ import {loadCore} from './core.js';
 import {composePicture, download} from './files.js';
 import {makeGif} from './movie.js';
 import {Scenes} from './scene.js';
-import {DemonstrationDamping, fromQuery, Ranges, toolOptions, toQuery} from './settings.js';
+import {DemonstrationDamping, dampingOption, fromQuery, Ranges, toolOptions, toQuery}
+    from './settings.js';
 import {Stopwatch} from './stopwatch.js';
 
 // The sweep's start depths, and the longest run a CSV download or a sweep's ball may have.
@@ -245,11 +246,9 @@ function sweep() {
   sweepCharts.build(SweepCount, settings.dt,
                     Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
   sweptFor = query;
-  const damping = settings.dampingRate !== null
-      ? `--damping-rate ${settings.dampingRate}` : `--damping ${settings.damping}`;
   const note = `${SweepCount} start depths on ${settings.tracks.join(', ')}, ` +
       `${core.dampingText()}: the same as cycloid-trace --sweep ${SweepCount} ` +
-      `--track ${settings.tracks.join(',')} ${damping} --gravity ${settings.gravity} ` +
+      `--track ${settings.tracks.join(',')} ${dampingOption(settings)} --gravity ${settings.gravity} ` +
       `--dt ${settings.dt} --steps ${steps}`;
   $('sweep-note').textContent = `${note}.`;
   // The charts are drawn by the next frame.

@@ -148,7 +148,7 @@ export class Scenes {
     const [px, py] = this.where(event, canvas);
     let ball = -1, nearest = 20 / this.scale;  // a finger's width
     for (let b = 0; b < 4; ++b) {
-      const d = Math.hypot(column(this.core.ball(r, b, 1)) - px, row(this.core.depth(r, b)) - py);
+      const d = Math.hypot(column(this.core.position(r, b)) - px, row(this.core.depth(r, b)) - py);
       if (d < nearest) [ball, nearest] = [b, d];
     }
     if (ball < 0) return;

@@ -23,7 +23,7 @@ export function defaults() {
 
 // A decimal number as the tool reads one: no hexadecimal, no infinities, no blanks.
 const Decimal = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
-export function readNumber(text) {
+function readNumber(text) {
   const value = Decimal.test(text) ? Number(text) : NaN;
   return Number.isFinite(value) ? value : null;
 }
@@ -113,10 +113,14 @@ export function toQuery(settings) {
   return query.toString().replaceAll('%2C', ',');
 }
 
+// The damping as cycloid-trace's option.
+export function dampingOption(settings) {
+  return settings.dampingRate !== null ? `--damping-rate ${settings.dampingRate}`
+                                       : `--damping ${settings.damping}`;
+}
+
 // The cycloid-trace options that give the same run.
 export function toolOptions(settings) {
-  const damping = settings.dampingRate !== null
-      ? `--damping-rate ${settings.dampingRate}` : `--damping ${settings.damping}`;
-  return `--starts ${settings.starts.join(',')} ${damping} --gravity ${settings.gravity} ` +
-         `--dt ${settings.dt} --steps ${settings.steps}`;
+  return `--starts ${settings.starts.join(',')} ${dampingOption(settings)} ` +
+         `--gravity ${settings.gravity} --dt ${settings.dt} --steps ${settings.steps}`;
 }
