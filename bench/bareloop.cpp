@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "geometry.h"
+
 namespace {
 
 class BareLoop : public QWidget {
@@ -18,7 +20,7 @@ class BareLoop : public QWidget {
     setWindowTitle(damageOnly ? "bare loop, damage only" : "bare loop");
     setAttribute(Qt::WA_OpaquePaintEvent);
     move(133, 59);
-    resize(781, 626);
+    resize(cycloid::DesignGeometry.ClientWidth, cycloid::DesignGeometry.ClientHeight);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(30);
     connect(&m_timer, &QTimer::timeout, this, [this] {

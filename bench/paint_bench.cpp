@@ -12,7 +12,6 @@
 namespace cycloid {
 namespace {
 
-const QSize ClientSize(781, 626);
 
 // The balls moving as in a run, so that each paint differs from the previous one.
 class MovingBalls {
@@ -36,11 +35,11 @@ void Paint(TQtCanvas& canvas, QImage& image, const TBallSet& balls) {
   QPainter painter(&image);
   canvas.BeginPaint();
   PaintScene(canvas, balls);
-  canvas.EndPaint(painter, ClientSize, ToQColor(clBtnFace));
+  canvas.EndPaint(painter, ClientSize(), ToQColor(clBtnFace));
 }
 
 void BM_FirstPaint(benchmark::State& state) {
-  QImage image(ClientSize, QImage::Format_RGB32);
+  QImage image(ClientSize(), QImage::Format_RGB32);
   MovingBalls balls;
   for (auto _ : state) {
     TQtCanvas canvas;
@@ -55,7 +54,7 @@ struct TSteadyPaints {
     for (int i = 0; i < 3; ++i)
       Paint(canvas, image, balls.Next());
   }
-  QImage image{ClientSize, QImage::Format_RGB32};
+  QImage image{ClientSize(), QImage::Format_RGB32};
   MovingBalls balls;
   TQtCanvas canvas;
 };
@@ -89,13 +88,13 @@ void BM_DamagedPaint(benchmark::State& state) {
     const QRegion damage = paints.canvas.ChangedRegion();
     QPainter painter(&paints.image);
     painter.setClipRegion(damage);
-    paints.canvas.EndPaint(painter, ClientSize, ToQColor(clBtnFace), damage);
+    paints.canvas.EndPaint(painter, ClientSize(), ToQColor(clBtnFace), damage);
   }
 }
 BENCHMARK(BM_DamagedPaint)->Unit(benchmark::kMillisecond);
 
 void BM_BareFill(benchmark::State& state) {
-  QImage image(ClientSize, QImage::Format_RGB32);
+  QImage image(ClientSize(), QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter painter(&image);
     painter.fillRect(image.rect(), ToQColor(clBtnFace));

@@ -1,7 +1,6 @@
 // The scene: the track groove in two passes, then the balls.
 #include "scene.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -9,51 +8,36 @@
 
 namespace cycloid {
 
-int Scale = 40;
-int OriginX = 2 * 40;
-int OriginY = 2 * 40;
-
-void SetPixelMapping(int scale) {
-  Scale = scale;
-  OriginX = 2 * Scale;
-  OriginY = 2 * Scale;
-}
-
-int Round(double value) { return static_cast<int>(std::lrint(value)); }
-
 namespace {
-
-int Column(double x) { return Round(Scale * x) + OriginX; }
-// The track is drawn one pixel higher than the balls' mapping.
-int TrackRow(double y) { return Round(Scale * y) + OriginY - 1; }
 
 // The points of the track's two passes for a pixel mapping and a track. They only change with
 // those, and working them out (1,440 arccosines) would be most of a paint's cost on the CPU: each
 // thread keeps the last ones it worked out.
 struct TTrackPoints {
-  int Scale = 0, OriginX = 0, OriginY = 0;
+  TSceneGeometry Geometry;
   TTrackShape Shape = TTrackShape::Cycloid;
   std::vector<std::pair<int, int>> Rim;     ///< depth 0 to 7.09, shifted left and down
   std::vector<std::pair<int, int>> Groove;  ///< depth -0.3 to 6.99
 
-  bool Fit(const TTrack& track) const {
-    return Scale == cycloid::Scale && OriginX == cycloid::OriginX && OriginY == cycloid::OriginY &&
-           Shape == track.Shape && !Rim.empty();
+  bool Fit(const TTrack& track, const TSceneGeometry& geometry) const {
+    return Geometry == geometry && Shape == track.Shape && !Rim.empty();
   }
 };
 
-const TTrackPoints& TrackPoints(const TTrack& track) {
+const TTrackPoints& TrackPoints(const TTrack& track, const TSceneGeometry& geometry) {
   thread_local TTrackPoints points;
-  if (points.Fit(track)) return points;
-  points = {Scale, OriginX, OriginY, track.Shape, {}, {}};
+  if (points.Fit(track, geometry)) return points;
+  points = {geometry, track.Shape, {}, {}};
+  // The track is drawn one pixel higher than the balls' mapping.
+  const auto trackRow = [&](double y) { return geometry.Row(y) - 1; };
   for (int i = 0; i <= 709; ++i) {
     const double y = i / 100.0;
     const double x = track.X(y - ShadowOffset) - ShadowOffset;
-    points.Rim.emplace_back(Column(x), TrackRow(y));
+    points.Rim.emplace_back(geometry.Column(x), trackRow(y));
   }
   for (int i = -30; i <= 699; ++i) {
     const double y = i / 100.0;
-    points.Groove.emplace_back(Column(track.X(y)), TrackRow(y));
+    points.Groove.emplace_back(geometry.Column(track.X(y)), trackRow(y));
   }
   return points;
 }
@@ -67,8 +51,8 @@ void Polyline(TCanvas& canvas, const std::vector<std::pair<int, int>>& points) {
 
 }  // namespace
 
-void PaintScene(TCanvas& canvas, const TBallSet& balls) {
-  const TTrackPoints& track = TrackPoints(balls.Scenario().Track);
+void PaintScene(TCanvas& canvas, const TBallSet& balls, const TSceneGeometry& geometry) {
+  const TTrackPoints& track = TrackPoints(balls.Scenario().Track, geometry);
   canvas.Pen.Color = clBlack;
   canvas.Pen.Width = TrackPenWidth;
   canvas.Brush.Style = TBrushStyle::bsSolid;
@@ -81,16 +65,16 @@ void PaintScene(TCanvas& canvas, const TBallSet& balls) {
   Polyline(canvas, track.Groove);
 
   for (const TMass& mass : balls.Masses())
-    mass.Draw(canvas);
+    Draw(mass, canvas, geometry);
 }
 
-void TMass::Draw(TCanvas& canvas) const {
-  const int cx = Round(Scale * X) + OriginX;
-  const int cy = Round(Scale * Y) + OriginY;
-  const int r = Round(Scale * BallRadius);
-  canvas.Pen.Color = Color;
+void Draw(const TMass& mass, TCanvas& canvas, const TSceneGeometry& geometry) {
+  const int cx = geometry.Column(mass.X);
+  const int cy = geometry.Row(mass.Y);
+  const int r = Round(geometry.Scale * BallRadius);
+  canvas.Pen.Color = mass.Color;
   canvas.Pen.Width = 1;
-  canvas.Brush.Color = Color;
+  canvas.Brush.Color = mass.Color;
   canvas.Ellipse(cx - r, cy - r, cx + r, cy + r);
 }
 

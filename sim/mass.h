@@ -6,8 +6,6 @@
 
 namespace cycloid {
 
-class TCanvas;
-
 /// Velocity factor applied once per step, whatever the step length.
 inline constexpr double Damping = 0.99;
 /// Factor applied to the velocity component that hits the floor or the wall.
@@ -35,9 +33,6 @@ class TMass {
   /// Moves the ball through one step of dt seconds (0 <= dt < 60) along `track`; the velocity is
   /// multiplied by `damping` once.
   void Advance(double dt, double damping = Damping, const TTrack& track = {});
-
-  /// Draws the ball as a filled disc in its colour.
-  void Draw(TCanvas& canvas) const;
 };
 
 }  // namespace cycloid

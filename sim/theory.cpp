@@ -84,25 +84,6 @@ double FirstTime(const TTrack& track, double s0, double gravity, double rate, do
 
 }  // namespace
 
-double DampingRate(double factor, double dt) {
-  if (factor == 1 || !(dt > 0)) return 0;
-  return -std::log(factor) / dt;
-}
-
-std::string DampingText(double factor, std::optional<double> rate, double dt) {
-  char text[96];
-  if (factor == 1 || (rate && *rate == 0)) return "no damping";
-  if (rate) {
-    std::snprintf(text, sizeof text, "damping %.3g /s (%.4g per step)", *rate, factor);
-  } else if (dt > 0) {
-    std::snprintf(text, sizeof text, "damping %g per step (%.3g /s)", factor,
-                  DampingRate(factor, dt));
-  } else {
-    std::snprintf(text, sizeof text, "damping %g per step", factor);
-  }
-  return text;
-}
-
 double ArcLength(const TTrack& track, double y) {
   const double height = Lowest - y;
   switch (track.Shape) {

@@ -14,15 +14,6 @@ namespace cycloid {
 /// error allowed per step of the integrator (seconds and metres).
 inline constexpr double TheoryTolerance = 1e-12;
 
-/// Damping as a rate per second: a velocity factor `factor` per step of `dt` seconds is
-/// K = -ln(factor) / dt, in 1/s; 0 for a factor of 1 or a step of no time.
-double DampingRate(double factor, double dt);
-
-/// How damping reads in titles and summaries: "no damping", "damping 0.99 per step
-/// (0.335 /s)" for a `factor` per step of `dt` seconds, or "damping 0.335 /s (0.99 per step)"
-/// when it was given as a `rate` per second.
-std::string DampingText(double factor, std::optional<double> rate, double dt);
-
 /// The arc length along `track` from its lowest point up to depth `y` (0 to 7), metres (track
 /// units): the amplitude of a ball released there. 14 from the cycloid's cusp.
 double ArcLength(const TTrack& track, double y);

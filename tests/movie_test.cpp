@@ -62,7 +62,7 @@ TDecoded Decode(const QString& path) {
 // The discs' centres in a picture: each in its exact colour, where the scene puts them.
 void ExpectDiscsAsInTheScene(const QImage& picture, const TBallSet& balls) {
   for (const TMass& m : balls.Masses()) {
-    const int cx = Round(40 * m.X) + 80, cy = Round(40 * m.Y) + 80;
+    const int cx = DesignGeometry.Column(m.X), cy = DesignGeometry.Row(m.Y);
     if (cx < 2 || cy < 2 || cx >= picture.width() - 2 || cy >= picture.height() - 2) continue;
     for (const auto& [dx, dy] : {std::pair{0, 0}, {-5, 0}, {4, -3}, {0, 6}}) {
       EXPECT_EQ(QColor(picture.pixel(cx + dx, cy + dy)), ToQColor(m.Color))
@@ -82,7 +82,7 @@ TEST(TraceMovie, EveryStepAFrameOfItsTime) {
   ASSERT_EQ(movie.Pictures.size(), 121u);
   for (const int delay : movie.Delays)
     ASSERT_EQ(delay, 3);  // 0.03 s steps
-  ASSERT_EQ(movie.Pictures[0].size(), QSize(781, 626));
+  ASSERT_EQ(movie.Pictures[0].size(), ClientSize());
 
   // Frame 95 shows the balls where --frame --at 95 puts them.
   TBallSet balls([] { return 0.0; });
@@ -92,7 +92,7 @@ TEST(TraceMovie, EveryStepAFrameOfItsTime) {
       SCOPED_TRACE(step);
       ExpectDiscsAsInTheScene(movie.Pictures[static_cast<std::size_t>(step)], balls);
       // The track and the window colour are exact too.
-      const QImage scene = RenderScene(balls, QSize(781, 626));
+      const QImage scene = RenderScene(balls);
       EXPECT_EQ(movie.Pictures[static_cast<std::size_t>(step)].pixel(150, 230),
                 scene.pixel(150, 230));
       EXPECT_EQ(movie.Pictures[static_cast<std::size_t>(step)].pixel(600, 100),
@@ -104,7 +104,7 @@ TEST(TraceMovie, EveryStepAFrameOfItsTime) {
   const QImage& last = movie.Pictures.back();
   int dark = 0;
   for (int y = 0; y < 24; ++y)
-    for (int x = 700; x < 781; ++x)
+    for (int x = 700; x < DesignGeometry.ClientWidth; ++x)
       dark += qGray(last.pixel(x, y)) < 100;
   EXPECT_GT(dark, 20);
 }
@@ -188,10 +188,11 @@ TEST(TraceMovie, LessonFrames) {
   const TDecoded movie = Decode(lesson);
   ASSERT_EQ(movie.Pictures.size(), 301u);
   const QImage& frame = movie.Pictures[100];
-  ASSERT_GT(frame.width(), 781 + 400);
-  ASSERT_GT(frame.height(), 626);
+  const TSceneGeometry& g = DesignGeometry;
+  ASSERT_GT(frame.width(), g.ClientWidth + 400);
+  ASSERT_GT(frame.height(), g.ClientHeight);
   // The clock: dark pixels in the strip above the scene, over rows at least 5 % of the height.
-  const int header = frame.height() - 626;
+  const int header = frame.height() - g.ClientHeight;
   int top = header, bottom = -1;
   for (int y = 0; y < header; ++y) {
     for (int x = 0; x < 300; ++x) {
@@ -206,10 +207,10 @@ TEST(TraceMovie, LessonFrames) {
   // The floor: a dark line across the scene below where the balls rest.
   int floorDark = 0;
   for (int x = 0; x < 700; ++x)
-    floorDark += qGray(frame.pixel(x, header + 80 + 500 + 13)) < 60;
+    floorDark += qGray(frame.pixel(x, header + g.Row(FloorY) + 13)) < 60;
   EXPECT_GT(floorDark, 600);
   // The chart beside the scene shows each ball's colour.
-  const QRect chart(781, header, frame.width() - 781, 626);
+  const QRect chart(g.ClientWidth, header, frame.width() - g.ClientWidth, g.ClientHeight);
   for (const QRgb colour : {qRgb(0, 0, 128), qRgb(255, 0, 0), qRgb(0, 128, 0)}) {
     int count = 0;
     for (int y = chart.top(); y <= chart.bottom(); ++y)
@@ -226,7 +227,7 @@ TEST(TraceMovie, LessonFrames) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   const TDecoded three = Decode(race);
   ASSERT_EQ(three.Pictures.size(), 3u);
-  EXPECT_GT(three.Pictures[0].height(), 3 * 626 * 6 / 10);
+  EXPECT_GT(three.Pictures[0].height(), 3 * g.ClientHeight * 6 / 10);
   // A list of tracks is for a lesson movie alone.
   ExpectUsageError(RunTrace({"--movie", race, "--track", "cycloid,circle"}),
                    "a comma list of them with --sweep or with a lesson movie alone");

@@ -33,7 +33,7 @@ bool IsFifo(const QString& path) {
 QImage StartFrame() {
   TBallSet balls([] { return 0.0; });
   balls.CreateBalls();
-  return RenderScene(balls, QSize(781, 626));
+  return RenderScene(balls);
 }
 
 QImage Decoded(const QByteArray& bytes, const char* expectedFormat) {
@@ -165,7 +165,7 @@ TEST(TraceWrites, AllOutputsOrNone) {
   // Without the limit, both replace their targets.
   const TTraceResult both = RunTrace({"--frame", frame, "--plot", plot});
   ASSERT_EQ(both.Status, 0) << both.Err;
-  EXPECT_EQ(QImage(frame).size(), QSize(781, 626));
+  EXPECT_EQ(QImage(frame).size(), ClientSize());
   EXPECT_EQ(QImage(plot).size(), QSize(1200, 800));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
@@ -255,7 +255,7 @@ TEST(TraceWrites, AReplacedFileKeepsItsPermissions) {
   const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
   QFile::setPermissions(frame, mode);
   ASSERT_EQ(RunTrace({"--frame", frame}).Status, 0);
-  EXPECT_EQ(QImage(frame).size(), QSize(781, 626));
+  EXPECT_EQ(QImage(frame).size(), ClientSize());
   struct stat status {};
   ASSERT_EQ(stat(QFile::encodeName(frame).constData(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -310,7 +310,7 @@ TEST(TracePictureFormats, FollowTheSuffix) {
     const QString path = dir.filePath(c.name);
     const TTraceResult r = RunTrace({"--frame", path});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(Decoded(ReadFile(path), c.format).size(), QSize(781, 626));
+    EXPECT_EQ(Decoded(ReadFile(path), c.format).size(), ClientSize());
   }
   // Lossless formats hold the scene exactly.
   EXPECT_EQ(QImage(dir.filePath("d.bmp")).convertToFormat(QImage::Format_RGB32), StartFrame());

@@ -8,7 +8,6 @@
 namespace cycloid {
 namespace {
 
-const QSize ClientSize(781, 626);
 
 QRgb Rgb(TColor color) { return ToQColor(color).rgb(); }
 
@@ -33,8 +32,8 @@ void ExpectDisc(const QImage& image, int cx, int cy, TColor color) {
 }
 
 TEST_F(RenderedScene, BallsAfterARestart) {
-  const QImage image = RenderScene(balls, ClientSize);
-  ASSERT_EQ(image.size(), ClientSize);
+  const QImage image = RenderScene(balls);
+  ASSERT_EQ(image.size(), ClientSize());
   ExpectDisc(image, 80, 80, clNavy);
   ExpectDisc(image, 141, 200, clRed);
   ExpectDisc(image, 249, 288, clGreen);
@@ -47,16 +46,16 @@ TEST_F(RenderedScene, BallsAfterARestart) {
 TEST_F(RenderedScene, BallsAtRestOnTheFloor) {
   for (int i = 0; i < 300; ++i)
     balls.Step(0.03);
-  const QImage image = RenderScene(balls, ClientSize);
+  const QImage image = RenderScene(balls);
   for (const TMass& m : balls.Masses()) {
     SCOPED_TRACE(m.Color);
     ASSERT_EQ(m.Y, 12.5);
-    ExpectDisc(image, Round(40 * m.X) + 80, 580, m.Color);
+    ExpectDisc(image, DesignGeometry.Column(m.X), 580, m.Color);
   }
 }
 
 TEST_F(RenderedScene, GrooveWithADarkRimOnItsLowerLeft) {
-  const QImage image = RenderScene(balls, ClientSize);
+  const QImage image = RenderScene(balls);
   const QRgb black = Rgb(clBlack), face = Rgb(clBtnFace);
   // Where the track runs at 45 degrees (depth 3.5) its centre is at column 160, row 219.
   EXPECT_EQ(image.pixel(160, 219), face);
@@ -77,7 +76,7 @@ TEST_F(RenderedScene, LaterBallsCoverEarlierOnes) {
     masses[i].Y = 10;
     masses[i].X = 10 + 0.2 * static_cast<double>(i);  // 8 pixels apart
   }
-  const QImage image = RenderScene(balls, ClientSize);
+  const QImage image = RenderScene(balls);
   // Each ball's right edge shows the next ball's colour where they overlap.
   EXPECT_EQ(image.pixel(480 + 2, 480), Rgb(clRed));
   EXPECT_EQ(image.pixel(488 + 2, 480), Rgb(clGreen));
@@ -97,16 +96,17 @@ TEST_F(RenderedScene, ReuseIsPixelIdenticalToAFreshPaint) {
     std::size_t reused = 0;
     for (int frame = 0; frame < 40; ++frame) {
       if (frame == 12) run.Restart();
-      if (frame == 20) SetPixelMapping(30);  // the track itself changes
-      if (frame == 23) SetPixelMapping(40);
-      QImage image(ClientSize * ratio, QImage::Format_RGB32);
+      // The track itself changes for a few frames.
+      const TSceneGeometry geometry =
+          frame >= 20 && frame < 23 ? TSceneGeometry::WithScale(30) : DesignGeometry;
+      QImage image(ClientSize() * ratio, QImage::Format_RGB32);
       image.setDevicePixelRatio(ratio);
       QPainter painter(&image);
       kept.BeginPaint();
-      PaintScene(kept, run);
-      kept.EndPaint(painter, ClientSize, ToQColor(clBtnFace));
+      PaintScene(kept, run, geometry);
+      kept.EndPaint(painter, ClientSize(), ToQColor(clBtnFace));
       painter.end();
-      ASSERT_EQ(image, RenderScene(run, ClientSize, ratio)) << "frame " << frame;
+      ASSERT_EQ(image, RenderScene(run, geometry, ratio)) << "frame " << frame;
       reused = std::max(reused, kept.ReusedOperations());
       for (int step = 0; step < 5; ++step)
         run.Step(0.03);

@@ -108,7 +108,7 @@ TEST(BallDrawing, PixelPositions) {
     mass.X = c.x;
     mass.Color = clGreen;
     TRecordingCanvas canvas;
-    mass.Draw(canvas);
+    Draw(mass, canvas);
     ASSERT_EQ(canvas.Ops.size(), 1u);
     const auto& op = canvas.Ops[0];
     EXPECT_EQ((std::array{op.X1, op.Y1, op.X2, op.Y2}),

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "experiment.h"
+
 namespace cycloid {
 namespace {
 

@@ -257,9 +257,9 @@ TEST(TraceFrame, WritesTheSceneAtTheAskedStep) {
   balls.CreateBalls();
   for (int i = 0; i < 75; ++i)
     balls.Step(0.03);
-  const QImage expected = RenderScene(balls, QSize(781, 626));
+  const QImage expected = RenderScene(balls);
   const QImage written(path);
-  ASSERT_EQ(written.size(), QSize(781, 626));
+  ASSERT_EQ(written.size(), ClientSize());
   EXPECT_EQ(written.convertToFormat(expected.format()), expected);
 }
 
@@ -438,7 +438,7 @@ TEST(TraceTracks, ARunOnAnotherTrack) {
   balls.CreateBalls();
   for (int i = 0; i < 20; ++i)
     balls.Step(0.03);
-  const QImage expected = RenderScene(balls, QSize(781, 626));
+  const QImage expected = RenderScene(balls);
   EXPECT_EQ(QImage(path).convertToFormat(expected.format()), expected);
   // The groove runs straight through (174, 139), depth 1.5, with the dark rim below its left.
   EXPECT_EQ(expected.pixel(174, 139), ToQColor(clBtnFace).rgb());

@@ -94,7 +94,7 @@ class WindowTest : public testing::Test {
 
 TEST_F(WindowTest, Layout) {
   // The stored place and size are the frame's, whatever frame the platform reports.
-  EXPECT_EQ(form.frameGeometry(), QRect(133, 59, 781, 626));
+  EXPECT_EQ(form.frameGeometry(), QRect(StoredPlace, StoredOuterSize));
   EXPECT_EQ(form.windowTitle(), "Form1");
   EXPECT_EQ(form.Button1->objectName(), "Button1");
   EXPECT_EQ(form.Button1->text(), "Neustart");
@@ -134,13 +134,13 @@ TEST_F(WindowTest, ATickRepaintsAtOnce) {
   // which draws itself; the next only where the balls were and are.
   EXPECT_EQ(paints.LastRegion, QRegion(form.rect()) - form.Button1->geometry());
   EXPECT_GT(form.Balls().Masses()[3].Y, y);
-  const QPoint before(Round(40 * form.Balls().Masses()[3].X) + 80,
-                      Round(40 * form.Balls().Masses()[3].Y) + 80);
+  const QPoint before(DesignGeometry.Column(form.Balls().Masses()[3].X),
+                      DesignGeometry.Row(form.Balls().Masses()[3].Y));
   form.Balls().Masses()[3].X += 2;  // 80 pixels to the right
   form.Timer1Timer();
   EXPECT_EQ(paints.Count, 2);
-  const QPoint after(Round(40 * form.Balls().Masses()[3].X) + 80,
-                     Round(40 * form.Balls().Masses()[3].Y) + 80);
+  const QPoint after(DesignGeometry.Column(form.Balls().Masses()[3].X),
+                     DesignGeometry.Row(form.Balls().Masses()[3].Y));
   EXPECT_TRUE(paints.LastRegion.contains(before));
   EXPECT_TRUE(paints.LastRegion.contains(after));
   EXPECT_FALSE(paints.LastRegion.contains(QPoint(700, 100)));  // far from every ball
@@ -192,7 +192,7 @@ TEST(Damage, TheWindowShowsWhatAFreshPaintWould) {
     if (tick == 40 || tick == 41 || tick == 230) form.Button1Click();
     if (tick == 90) QTest::mouseClick(form.Button1, Qt::LeftButton);
     if (tick == 120) form.resize(640, 480);
-    if (tick == 140) form.resize(781, 626);
+    if (tick == 140) form.resize(StoredOuterSize);
     if (tick == 180) {
       QPalette palette = original;
       palette.setColor(QPalette::Button, QColor(200, 215, 235));
@@ -210,7 +210,10 @@ TEST(Damage, TheWindowShowsWhatAFreshPaintWould) {
 
     QImage shown = OnScreen(form);
     // A fresh paint of the whole scene, every operation drawn.
-    const QImage expected = RenderScene(form.Balls(), form.size());
+    TSceneGeometry client = form.Geometry;
+    client.ClientWidth = form.width();
+    client.ClientHeight = form.height();
+    const QImage expected = RenderScene(form.Balls(), client);
     ASSERT_EQ(shown.size(), expected.size()) << "tick " << tick;
     // The button draws itself over the scene.
     QPainter cover(&shown);
@@ -236,7 +239,7 @@ TEST(Pause, NoBallLeavesTheWindow) {
       time += (tick == 25 ? pause : 30) / MSecsPerDay;  // paused while the balls run down
       form.Timer1Timer();
       for (const TMass& m : form.Balls().Masses()) {
-        ASSERT_TRUE(form.rect().contains(Round(40 * m.X) + 80, Round(40 * m.Y) + 80))
+        ASSERT_TRUE(form.rect().contains(DesignGeometry.Column(m.X), DesignGeometry.Row(m.Y)))
             << "tick " << tick << ": a ball at " << m.X << ", " << m.Y;
       }
     }

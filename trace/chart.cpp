@@ -28,16 +28,6 @@ QFont SansSerif(double pixels, bool bold) {
   return font;
 }
 
-TRange Padded(TRange range, double fraction) {
-  if (!(range.High >= range.Low)) return {0, 1};
-  if (!(range.High > range.Low)) {
-    const double half = std::max(std::abs(range.Low) * 0.05, 0.5);
-    return {range.Low - half, range.High + half};
-  }
-  const double pad = (range.High - range.Low) * fraction;
-  return {range.Low - pad, range.High + pad};
-}
-
 std::vector<double> Ticks(TRange range, int count) {
   const double span = range.High - range.Low;
   if (!(span > 0) || !std::isfinite(span) || count < 1) return {range.Low};
@@ -400,6 +390,16 @@ double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>&
   }
   painter.restore();
   return y + rowHeight;
+}
+
+TFrameArea FrameArea(const TChart& chart, double top, std::initializer_list<TRange> values) {
+  const TChartStyle& style = chart.Style();
+  const QFontMetricsF metrics(style.Font);
+  double axis = 0;
+  for (const TRange& range : values)
+    axis = std::max(axis, chart.ValueAxisWidth(range));
+  return {axis + 0.6 * style.Em, style.Size.width() - 1.2 * style.Em, top + 0.6 * style.Em,
+          style.Size.height() - 2 * metrics.height() - 1.2 * style.Em};
 }
 
 }  // namespace cycloid

@@ -3,6 +3,7 @@
 // and a legend.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include <QColor>
@@ -13,25 +14,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "sweepfigures.h"
+
 namespace cycloid {
 
-struct TRange {
-  double Low;
-  double High;
-};
+using TRange = TFigureRange;
 
 /// A sans-serif font `pixels` high, for charts and the movies' texts.
 QFont SansSerif(double pixels, bool bold = false);
 
-/// `range` widened by `fraction` of its width at each end; one of no width (or none at all)
-/// around its value, so that a panel always has room.
-TRange Padded(TRange range, double fraction);
-
 /// A point of a curve, in the units of its panel's axes.
-struct TChartPoint {
-  double X;
-  double Y;
-};
+using TChartPoint = TFigurePoint;
 
 /// One panel: a frame on the picture and the ranges its two axes show.
 struct TPanel {
@@ -116,6 +109,13 @@ class TChart {
   std::vector<TChartText> m_texts;
   std::vector<QRectF> m_taken;  ///< every box taken, text or not
 };
+
+/// Where a chart's panels go: below `top` (the title and the legend), the value axes' width on
+/// the left (the widest of `values`), and room for the horizontal axis's labels below.
+struct TFrameArea {
+  double Left, Right, Top, Bottom;
+};
+TFrameArea FrameArea(const TChart& chart, double top, std::initializer_list<TRange> values);
 
 /// Round numbers for axis ticks: about `count` of them, steps of 1, 2 or 5 times a power of ten.
 std::vector<double> Ticks(TRange range, int count);

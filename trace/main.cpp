@@ -26,9 +26,6 @@ using namespace cycloid;
 
 namespace {
 
-// The window's client area.
-constexpr QSize FrameSize(781, 626);
-
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "cycloid-trace: %s\n", message.c_str());
   return status;
@@ -80,7 +77,7 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
                if (plotRecorder) plotRecorder->Observe(step, balls);
                if (movie) movie->Observe(step, {&balls});
                if (options.Frame && step == options.FrameStep) {
-                 frame = RenderScene(balls, FrameSize, options.FrameScale);
+                 frame = RenderScene(balls, DesignGeometry, options.FrameScale);
                  SettleVectorState();
                }
              });
@@ -117,9 +114,7 @@ int FilmRace(const TTraceOptions& options, TOutputSet& outputs) {
   std::vector<std::unique_ptr<TBallSet>> sets;
   std::vector<const TBallSet*> shown;
   for (const TTrack& track : options.Tracks) {
-    TScenario scenario = options.Scenario;
-    scenario.Track = track;
-    sets.push_back(std::make_unique<TBallSet>([] { return TDateTime{0}; }, scenario));
+    sets.push_back(std::make_unique<TBallSet>([] { return TDateTime{0}; }, options.On(track)));
     sets.back()->CreateBalls();
     shown.push_back(sets.back().get());
   }

@@ -1,22 +1,19 @@
-// Command line of cycloid-trace: every occurrence of every option is checked before anything runs.
+// Command line of cycloid-trace: a table of options, the experiment's from its one definition
+// and the tool's own beside them; every occurrence of every option is checked before anything
+// runs, and then the rules between options.
 #include "options.h"
-
-#include "output.h"
-#include "quote.h"
-#include "theory.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
-#include <type_traits>
+
+#include "geometry.h"
+#include "output.h"
+#include "quote.h"
 
 namespace cycloid {
 
@@ -24,62 +21,123 @@ const char* const TraceVersion = CYCLOID_VERSION;
 
 namespace {
 
-constexpr long long MaxSteps = 10'000'000;
+constexpr long long MaxSteps = static_cast<long long>(settings::Steps.Range.High);
 // The most steps of lone balls a sweep may take (depths x tracks x --steps): about a minute of
 // one core, where every ball runs to the end.
 constexpr long long MaxSweepWork = 1'000'000'000;
 
-enum class TProblem { None, Malformed, TooSmall, TooLarge };
+// The tool's own options, described as the experiment's settings are.
+constexpr TSetting Flag(std::string_view name, std::string_view help) {
+  return {name, "", TSettingKind::Tracks, {0, true, 0, true}, 0, "", help};
+}
+constexpr TSetting Text(std::string_view name, std::string_view symbol, std::string_view help) {
+  return {name, symbol, TSettingKind::Tracks, {0, true, 0, true}, 0, "", help};
+}
+constexpr TSetting Summary =
+    Flag("summary", "Print a table per ball instead of the CSV trace.");
+constexpr TSetting Frame =
+    Text("frame", "FILE", "Write the scene as the window shows it to FILE ({client} pixels).");
+constexpr TSetting FrameScale{
+    "frame-scale", "S", TSettingKind::Whole, {1, true, 4, true}, 1, "a whole number from {range}",
+    "Draw the --frame picture at S device pixels per pixel, as a screen of that density shows the "
+    "window, {range} (default {default})."};
+constexpr TSetting At =
+    Text("at", "STEP", "The step the --frame picture shows, 0 to --steps (default 0).");
+constexpr TSetting Plot = Text(
+    "plot", "FILE",
+    "Write a chart to FILE: depth and energy of each ball over time, or with --sweep the time to "
+    "the bottom against the release depth.");
+constexpr TSetting PlotSize = Text(
+    "plot-size", "WxH", "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).");
+constexpr TSetting Movie = Text(
+    "movie", "FILE.gif",
+    "Write the run as the window shows it to an animated GIF, one frame per step (or per "
+    "--movie-every steps), each shown for the simulated time it stands for.");
+constexpr TSetting MovieEvery{"movie-every", "K", TSettingKind::Whole,
+                              {1, true, settings::Steps.Range.High, true}, 1,
+                              "a whole number from {range}",
+                              "The movie keeps every K-th step (default {default})."};
+constexpr TSetting MovieSpeed{
+    "movie-speed", "F", TSettingKind::Number, {0.05, true, 4, true}, 1, "a speed with {range}",
+    "The movie plays F times real speed, {range} (default {default}): its frames last the "
+    "simulated time divided by F."};
+constexpr TSetting MovieHold{
+    "movie-hold", "S", TSettingKind::Number, {0, true, 60, true}, 0, "seconds with {range}",
+    "Hold the frame in which the first ball reaches the lowest point S seconds longer, {range} "
+    "(default {default})."};
+constexpr TSetting MovieStyle = Text(
+    "movie-style", "STYLE",
+    "window (default): the frames as the window shows them; lesson: with the track's name, the "
+    "start depths, the lowest point, the floor, the wall, a large clock and a chart of arc length "
+    "against time beside the scene. With lesson, --track may be a comma list: one scene per "
+    "track, stacked, on one clock.");
+constexpr TSetting PlotKind = Text(
+    "plot-kind", "KIND",
+    "What the chart of a run shows: depth (default; depth, and energy per kg in J/kg, over time) "
+    "or arc (each ball's arc length from the lowest point over time, with the theory's damped "
+    "cosine dashed).");
+constexpr TSetting SweepAxis = Text(
+    "sweep-axis", "AXIS",
+    "The sweep chart's horizontal axis: amplitude (default; the arc length in m from the lowest "
+    "point to where the ball is let go) or depth (the release depth in m).");
+constexpr TSetting Help = Flag("help", "Show this help and exit.");
+constexpr TSetting Version = Flag("version", "Show the version and exit.");
 
-template <typename T>
-struct TRead {
-  T Value{};
-  TProblem Problem = TProblem::Malformed;
+// What the arguments have said so far.
+struct TParseState {
+  TTraceOptions Options;
+  std::set<std::string_view> Given;  ///< the options that came, by name
+  bool Help = false;
+  bool Version = false;
 };
 
-// A finite double written in full with nothing before or after it, in the C locale's form.
-TRead<double> ReadNumber(std::string_view text) {
-  double value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || stop != end) return {};
-  if (error == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone; strtod says which way the number left the doubles.
-    const std::string copy(text);
-    return {0, std::strtod(copy.c_str(), nullptr) == 0 ? TProblem::TooSmall : TProblem::TooLarge};
-  }
-  if (error != std::errc{} || !std::isfinite(value)) return {};
-  return {value + 0.0, TProblem::None};  // -0 reads as 0
+// What an option does with its value: nothing but keep it, or why it refuses it.
+using TApply = std::function<std::string(TParseState&, std::string_view)>;
+
+struct TOption {
+  const TSetting& Setting;
+  TApply Apply;
+};
+
+// A number or whole number inside the setting's range, put where `field` says.
+template <typename TField>
+TApply Into(const TSetting& setting, TField field) {
+  return [&setting, field](TParseState& state, std::string_view given) -> std::string {
+    const TRead<double> read = ReadSetting(setting, given);
+    if (read.Problem != TProblem::None) return Refusal(setting, given, read.Problem);
+    auto& target = field(state.Options);
+    target = static_cast<std::remove_reference_t<decltype(target)>>(read.Value);
+    return {};
+  };
 }
 
-TRead<long long> ReadWhole(std::string_view text) {
-  long long value = 0;
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || stop != end) return {};
-  if (error == std::errc::result_out_of_range) return {0, TProblem::TooLarge};
-  if (error != std::errc{}) return {};
-  return {value, TProblem::None};
+template <typename T>
+TApply Choice(const TSetting& setting, T TTraceOptions::*field,
+              std::vector<std::pair<std::string_view, T>> words) {
+  return [&setting, field, words](TParseState& state, std::string_view given) -> std::string {
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (words[i].first == given) {
+        state.Options.*field = words[i].second;
+        return {};
+      }
+      list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i].first);
+    }
+    return "--" + std::string(setting.Name) + " takes " + list + ", not " + Quote(given);
+  };
 }
 
-// "--dt takes seconds with 0 <= S < 60, not 'abc'"
-std::string Refusal(std::string_view option, std::string_view takes, std::string_view given,
-                    TProblem problem = TProblem::Malformed) {
-  std::string text =
-      "--" + std::string(option) + " takes " + std::string(takes) + ", not " + Quote(given);
-  if (problem == TProblem::TooSmall) text += " (too small for a double)";
-  if (problem == TProblem::TooLarge) text += " (too large for a double)";
-  return text;
+TApply Raise(bool TParseState::*flag) {
+  return [flag](TParseState& state, std::string_view) -> std::string {
+    state.*flag = true;
+    return {};
+  };
 }
 
 // The formats a picture may be written in, all of them built into Qt's own image support, and
-// those of a movie.
+// those of a movie (giflib writes these).
 const std::vector<std::string> PictureFormats = {"png", "jpg", "bmp"};
 const std::vector<std::string> MovieFormats = {"gif"};
-
-bool Contains(const std::vector<std::string>& list, std::string_view item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 // ".png, .jpg, .jpeg or .bmp": the suffixes of `known`.
 std::string SuffixList(const std::vector<std::string>& known) {
@@ -115,18 +173,134 @@ std::optional<std::string> FormatOf(std::string_view path, const std::vector<std
   std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (suffix == "jpeg") suffix = "jpg";
-  if (!Contains(known, suffix)) return std::nullopt;
+  if (std::find(known.begin(), known.end(), suffix) == known.end()) return std::nullopt;
   return suffix;
 }
 
-// One option: its name, the name of its value (empty for a flag), its help, and what it does
-// with a value; Apply returns why it refuses the value, or nothing.
-struct TOption {
-  std::string_view Name;
-  std::string_view ValueName;
-  std::string Help;
-  std::function<std::string(std::string_view)> Apply;
-};
+// A file in one of `known` formats.
+TApply Picture(const TSetting& setting, std::optional<TPictureTarget> TTraceOptions::*field,
+               const std::vector<std::string>& known) {
+  return [&setting, field, &known](TParseState& state, std::string_view given) -> std::string {
+    const std::string name = "--" + std::string(setting.Name) + " takes ";
+    if (given.empty()) return name + "the path of a file to write, not " + Quote(given);
+    const std::optional<std::string> format = FormatOf(given, known);
+    if (!format) {
+      return name + "a file name ending in " + SuffixList(known) +
+             ", or - for standard output, not " + Quote(given);
+    }
+    state.Options.*field = TPictureTarget{std::string(given), *format};
+    return {};
+  };
+}
+
+std::string ReadStartsInto(TParseState& state, std::string_view given) {
+  const std::optional<std::array<double, 4>> starts = ReadStarts(given);
+  if (!starts) return Refusal(settings::Starts, given);
+  state.Options.Scenario.Starts = *starts;
+  return {};
+}
+
+std::string ReadTracksInto(TParseState& state, std::string_view given) {
+  const std::optional<std::vector<TTrack>> tracks = ReadTracks(given);
+  if (!tracks) return Refusal(settings::Track, given);
+  state.Options.Tracks = *tracks;
+  return {};
+}
+
+std::string ReadSweepRange(TParseState& state, std::string_view given) {
+  const std::size_t colon = given.find(':');
+  const TRead<double> from = ReadNumber(given.substr(0, colon));
+  const TRead<double> to =
+      colon == std::string_view::npos ? TRead<double>{} : ReadNumber(given.substr(colon + 1));
+  const TInterval& range = settings::SweepRange.Range;
+  if (from.Problem != TProblem::None || to.Problem != TProblem::None ||
+      !range.Contains(from.Value) || !range.Contains(to.Value) || !(from.Value < to.Value))
+    return Refusal(settings::SweepRange, given,
+                   from.Problem != TProblem::None ? from.Problem : to.Problem);
+  state.Options.SweepFrom = from.Value;
+  state.Options.SweepTo = to.Value;
+  return {};
+}
+
+std::string ReadFrameStep(TParseState& state, std::string_view given) {
+  const TRead<long long> read = ReadWhole(given);
+  if (read.Problem != TProblem::None || read.Value < 0)
+    return "--at takes a whole step from 0 to --steps, not " + Quote(given);
+  state.Options.FrameStep = read.Value;
+  return {};
+}
+
+std::string ReadPlotSize(TParseState& state, std::string_view given) {
+  const std::size_t x = given.find('x');
+  const TRead<long long> w = ReadWhole(given.substr(0, x));
+  const TRead<long long> h =
+      x == std::string_view::npos ? TRead<long long>{} : ReadWhole(given.substr(x + 1));
+  if (w.Problem != TProblem::None || h.Problem != TProblem::None || w.Value < 400 ||
+      w.Value > 8000 || h.Value < 300 || h.Value > 8000)
+    return "--plot-size takes WIDTHxHEIGHT in pixels, 400x300 to 8000x8000, not " + Quote(given);
+  state.Options.PlotWidth = static_cast<int>(w.Value);
+  state.Options.PlotHeight = static_cast<int>(h.Value);
+  return {};
+}
+
+std::string ReadDampingRate(TParseState& state, std::string_view given) {
+  const TRead<double> read = ReadSetting(settings::DampingRate, given);
+  if (read.Problem != TProblem::None) return Refusal(settings::DampingRate, given, read.Problem);
+  state.Options.DampingRate = read.Value;
+  return {};
+}
+
+// Every option, in the order --help lists them.
+const std::vector<TOption>& Options() {
+  using O = TTraceOptions;
+  static const std::vector<TOption> table = {
+      {settings::Dt, Into(settings::Dt, [](O& o) -> double& { return o.Dt; })},
+      {settings::Steps, Into(settings::Steps, [](O& o) -> long long& { return o.Steps; })},
+      {settings::Damping,
+       Into(settings::Damping, [](O& o) -> double& { return o.Scenario.Damping; })},
+      {settings::Gravity,
+       Into(settings::Gravity, [](O& o) -> double& { return o.Scenario.Gravity; })},
+      {settings::Starts, ReadStartsInto},
+      {Summary, [](TParseState& state, std::string_view) -> std::string {
+         state.Options.Summary = true;
+         return {};
+       }},
+      {Frame, Picture(Frame, &O::Frame, PictureFormats)},
+      {FrameScale, Into(FrameScale, [](O& o) -> int& { return o.FrameScale; })},
+      {At, ReadFrameStep},
+      {Plot, Picture(Plot, &O::Plot, PictureFormats)},
+      {PlotSize, ReadPlotSize},
+      {settings::Track, ReadTracksInto},
+      {settings::Sweep, Into(settings::Sweep, [](O& o) -> int& { return o.Sweep; })},
+      {settings::SweepRange, ReadSweepRange},
+      {settings::DampingRate, ReadDampingRate},
+      {Movie, Picture(Movie, &O::Movie, MovieFormats)},
+      {MovieEvery, Into(MovieEvery, [](O& o) -> long long& { return o.MovieEvery; })},
+      {MovieSpeed, Into(MovieSpeed, [](O& o) -> double& { return o.MovieSpeed; })},
+      {MovieHold, Into(MovieHold, [](O& o) -> double& { return o.MovieHold; })},
+      {MovieStyle, Choice<TMovieStyle>(MovieStyle, &O::MovieStyle,
+                                       {{"window", TMovieStyle::Window},
+                                        {"lesson", TMovieStyle::Lesson}})},
+      {PlotKind, Choice<TPlotKind>(PlotKind, &O::PlotKind,
+                                   {{"depth", TPlotKind::Depth}, {"arc", TPlotKind::Arc}})},
+      {SweepAxis, Choice<TSweepAxis>(SweepAxis, &O::SweepAxis,
+                                     {{"amplitude", TSweepAxis::Amplitude},
+                                      {"depth", TSweepAxis::Depth}})},
+      {Help, Raise(&TParseState::Help)},
+      {Version, Raise(&TParseState::Version)},
+  };
+  return table;
+}
+
+// An option's help with its placeholders filled in.
+std::string HelpOf(const TSetting& setting) {
+  std::string help = SettingText(setting, setting.Help);
+  const std::string client = std::to_string(DesignGeometry.ClientWidth) + " x " +
+                             std::to_string(DesignGeometry.ClientHeight);
+  if (const std::size_t at = help.find("{client}"); at != std::string::npos)
+    help.replace(at, 8, client);
+  return help;
+}
 
 // Words of `text` in lines of at most `width` columns, each indented by `indent`.
 std::string Wrap(std::string_view text, std::size_t indent, std::size_t width,
@@ -153,7 +327,7 @@ std::string Wrap(std::string_view text, std::size_t indent, std::size_t width,
   return out + '\n';
 }
 
-std::string HelpText(const std::vector<TOption>& options) {
+std::string HelpText() {
   constexpr std::size_t Indent = 26, Width = 79;
   std::string text =
       "Usage: cycloid-trace [OPTION]...\n" +
@@ -166,24 +340,23 @@ std::string HelpText(const std::vector<TOption>& options) {
           "time from many depths, on one or more tracks, timed to the bottom.",
           0, Width, 0) +
       "\nOptions:\n";
-  for (const TOption& option : options) {
-    std::string left = option.Name == "help" ? "  -h, --" : "      --";
-    left.append(option.Name);
-    if (!option.ValueName.empty()) left.append(" ").append(option.ValueName);
+  for (const TOption& option : Options()) {
+    std::string left = option.Setting.Name == "help" ? "  -h, --" : "      --";
+    left.append(option.Setting.Name);
+    if (!option.Setting.Symbol.empty()) left.append(" ").append(option.Setting.Symbol);
     if (left.size() + 2 > Indent) {
-      text += left + '\n' + Wrap(option.Help, Indent, Width, 0);
+      text += left + '\n' + Wrap(HelpOf(option.Setting), Indent, Width, 0);
     } else {
-      text += left + Wrap(option.Help, Indent, Width, left.size());
+      text += left + Wrap(HelpOf(option.Setting), Indent, Width, left.size());
     }
   }
   text += '\n' +
           Wrap("A picture's format follows its file name's suffix: " + SuffixList(PictureFormats) +
                    "; a movie is a .gif. - writes to standard output (a PNG, or the movie), and "
                    "so does a device or FIFO without a suffix (such as /dev/stdout). A device or "
-                   "FIFO is written into; a regular "
-                   "file is replaced only once every output is complete. Numbers are written and "
-                   "read with a "
-                   "decimal point, whatever the locale.",
+                   "FIFO is written into; a regular file is replaced only once every output is "
+                   "complete. Numbers are written and read with a decimal point, whatever the "
+                   "locale.",
                0, Width, 0) +
           '\n' +
           Wrap("Exit status: 0 on success, 1 when a run or a write fails, 2 for bad input.", 0,
@@ -191,377 +364,115 @@ std::string HelpText(const std::vector<TOption>& options) {
   return text;
 }
 
-}  // namespace
-
-double TTraceOptions::Rate() const {
-  return DampingRate ? *DampingRate : cycloid::DampingRate(Scenario.Damping, Dt);
-}
-
-std::string TTraceOptions::DampingText() const {
-  return cycloid::DampingText(Scenario.Damping, DampingRate, Dt);
-}
-
-TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
-  TTraceOptions options;
-  bool help = false, version = false, atGiven = false, plotSizeGiven = false;
-
-  // A number option with its range; the last valid occurrence wins.
-  const auto number = [](std::string_view name, std::string_view takes, double low, bool lowIn,
-                         double high, bool highIn, double& target) {
-    return [=, &target](std::string_view given) -> std::string {
-      const TRead<double> read = ReadNumber(given);
-      const double v = read.Value;
-      const bool inside = (lowIn ? v >= low : v > low) && (highIn ? v <= high : v < high);
-      if (read.Problem != TProblem::None || !inside)
-        return Refusal(name, takes, given, read.Problem);
-      target = v;
-      return {};
-    };
-  };
-  // A whole-number option from `low` to `high`; the last valid occurrence wins.
-  const auto whole = [](std::string_view name, long long low, long long high, auto& target) {
-    return [=, &target](std::string_view given) -> std::string {
-      const TRead<long long> read = ReadWhole(given);
-      if (read.Problem != TProblem::None || read.Value < low || read.Value > high) {
-        return Refusal(name,
-                       "a whole number from " + std::to_string(low) + " to " + std::to_string(high),
-                       given);
-      }
-      target = static_cast<std::remove_reference_t<decltype(target)>>(read.Value);
-      return {};
-    };
-  };
-  // One of a few words.
-  const auto choice =
-      [](std::string_view name, auto& target,
-         std::vector<std::pair<std::string_view, std::remove_reference_t<decltype(target)>>>
-             words) {
-        return [=, &target](std::string_view given) -> std::string {
-          std::string list;
-          for (std::size_t i = 0; i < words.size(); ++i) {
-            if (words[i].first == given) {
-              target = words[i].second;
-              return {};
-            }
-            list += (i == 0                  ? ""
-                     : i + 1 == words.size() ? " or "
-                                             : ", ") +
-                    std::string(words[i].first);
-          }
-          return Refusal(name, list, given);
-        };
-      };
-  // A file in one of `known` formats.
-  const auto picture = [&](std::string_view name, std::optional<TPictureTarget>& target,
-                           const std::vector<std::string>& known) {
-    return [=, &target, &known](std::string_view given) -> std::string {
-      if (given.empty()) return Refusal(name, "the path of a file to write", given);
-      const std::optional<std::string> format = FormatOf(given, known);
-      if (!format) {
-        return Refusal(name,
-                       "a file name ending in " + SuffixList(known) + ", or - for standard output",
-                       given);
-      }
-      target = TPictureTarget{std::string(given), *format};
-      return {};
-    };
-  };
-
-  std::vector<TOption> table = {
-      {"dt", "S", "Step length in seconds, 0 <= S < 60 (default 0.03).",
-       number("dt", "seconds with 0 <= S < 60", 0, true, 60, false, options.Dt)},
-      {"steps", "N", "Number of steps, 0 to 10000000 (default 300).",
-       whole("steps", 0, MaxSteps, options.Steps)},
-      {"damping", "F", "Velocity factor per step, 0 < F <= 1 (default 0.99).",
-       number("damping", "a factor with 0 < F <= 1", 0, false, 1, true, options.Scenario.Damping)},
-      {"gravity", "G",
-       "Gravity in m/s^2, 0 <= G <= 1000 (default 9.81: then the track's units are metres).",
-       number("gravity", "m/s^2 with 0 <= G <= 1000", 0, true, 1000, true,
-              options.Scenario.Gravity)},
-      {"starts", "Y0,Y1,Y2,Y3",
-       "Start depths of balls 0 to 3 in m, four numbers in [0, 7) (default 0,3.0,5.2,6.5).",
-       [&](std::string_view given) -> std::string {
-         std::array<double, 4> depths{};
-         std::size_t count = 0;
-         std::string_view rest = given;
-         bool valid = true;
-         while (valid) {
-           const std::size_t comma = rest.find(',');
-           std::string_view part = rest.substr(0, comma);
-           while (!part.empty() && part.front() == ' ')
-             part.remove_prefix(1);
-           while (!part.empty() && part.back() == ' ')
-             part.remove_suffix(1);
-           const TRead<double> read = ReadNumber(part);
-           valid = count < depths.size() && read.Problem == TProblem::None && read.Value >= 0 &&
-                   read.Value < 7;
-           if (valid) depths[count++] = read.Value;
-           if (comma == std::string_view::npos) break;
-           rest = rest.substr(comma + 1);
-         }
-         if (!valid || count != depths.size())
-           return Refusal("starts", "four depths in [0, 7) separated by commas", given);
-         options.Scenario.Starts = depths;
-         return {};
-       }},
-      {"summary", "", "Print a table per ball instead of the CSV trace.",
-       [&](std::string_view) -> std::string {
-         options.Summary = true;
-         return {};
-       }},
-      {"frame", "FILE", "Write the scene as the window shows it to FILE (781 x 626 pixels).",
-       picture("frame", options.Frame, PictureFormats)},
-      {"frame-scale", "S",
-       "Draw the --frame picture at S device pixels per pixel, as a screen of that density "
-       "shows the window, 1 to 4 (default 1).",
-       whole("frame-scale", 1, 4, options.FrameScale)},
-      {"at", "STEP", "The step the --frame picture shows, 0 to --steps (default 0).",
-       [&](std::string_view given) -> std::string {
-         const TRead<long long> read = ReadWhole(given);
-         if (read.Problem != TProblem::None || read.Value < 0)
-           return Refusal("at", "a whole step from 0 to --steps", given);
-         options.FrameStep = read.Value;
-         atGiven = true;
-         return {};
-       }},
-      {"plot", "FILE",
-       "Write a chart to FILE: depth and energy of each ball over time, or with --sweep the "
-       "time to the bottom against the release depth.",
-       picture("plot", options.Plot, PictureFormats)},
-      {"plot-size", "WxH",
-       "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).",
-       [&](std::string_view given) -> std::string {
-         const std::size_t x = given.find('x');
-         const TRead<long long> w = ReadWhole(given.substr(0, x));
-         const TRead<long long> h =
-             x == std::string_view::npos ? TRead<long long>{} : ReadWhole(given.substr(x + 1));
-         if (w.Problem != TProblem::None || h.Problem != TProblem::None || w.Value < 400 ||
-             w.Value > 8000 || h.Value < 300 || h.Value > 8000)
-           return Refusal("plot-size", "WIDTHxHEIGHT in pixels, 400x300 to 8000x8000", given);
-         options.PlotWidth = static_cast<int>(w.Value);
-         options.PlotHeight = static_cast<int>(h.Value);
-         plotSizeGiven = true;
-         return {};
-       }},
-      {"track", "NAME",
-       "The track: cycloid (default), circle (an arc of radius 14, the cycloid's curvature at "
-       "its lowest point) or incline (the straight line to the same lowest point). With "
-       "--sweep, a comma list: one sweep per track.",
-       [&](std::string_view given) -> std::string {
-         std::vector<TTrack> tracks;
-         std::size_t start = 0;
-         while (true) {
-           const std::size_t comma = given.find(',', start);
-           const std::optional<TTrack> track = TrackNamed(given.substr(start, comma - start));
-           if (!track)
-             return Refusal("track", "cycloid, circle or incline, or a comma list of them", given);
-           tracks.push_back(*track);
-           if (comma == std::string_view::npos) break;
-           start = comma + 1;
-         }
-         options.Tracks = tracks;
-         return {};
-       }},
-      {"sweep", "N",
-       "Release one ball alone from each of N start depths, 2 to 10000, spread evenly over "
-       "[0, 7), and print when each first reaches depth 7: CSV "
-       "track,start_depth,arrival_step,arrival_time (empty arrival: not within --steps).",
-       whole("sweep", 2, 10'000, options.Sweep)},
-      {"sweep-range", "A:B",
-       "The sweep's start depths lie in [A, B), 0 <= A < B <= 7 (default 0:7).",
-       [&](std::string_view given) -> std::string {
-         const std::size_t colon = given.find(':');
-         const TRead<double> from = ReadNumber(given.substr(0, colon));
-         const TRead<double> to = colon == std::string_view::npos
-                                      ? TRead<double>{}
-                                      : ReadNumber(given.substr(colon + 1));
-         if (from.Problem != TProblem::None || to.Problem != TProblem::None || from.Value < 0 ||
-             to.Value > 7 || !(from.Value < to.Value))
-           return Refusal("sweep-range", "A:B with 0 <= A < B <= 7", given,
-                          from.Problem != TProblem::None ? from.Problem : to.Problem);
-         options.SweepFrom = from.Value;
-         options.SweepTo = to.Value;
-         return {};
-       }},
-      {"damping-rate", "K",
-       "Damping per second instead of per step, 0 <= K <= 100: each step multiplies the velocity "
-       "by exp(-K dt), so that a smaller --dt keeps the same friction (0.99 per 0.03 s step is "
-       "K = 0.335).",
-       [&](std::string_view given) -> std::string {
-         double rate = 0;
-         const std::string refused = number("damping-rate", "a rate per second with 0 <= K <= 100",
-                                            0, true, 100, true, rate)(given);
-         if (refused.empty()) options.DampingRate = rate;
-         return refused;
-       }},
-      {"movie", "FILE.gif",
-       "Write the run as the window shows it to an animated GIF, one frame per step (or per "
-       "--movie-every steps), each shown for the simulated time it stands for.",
-       picture("movie", options.Movie, MovieFormats)},  // giflib writes these
-      {"movie-every", "K", "The movie keeps every K-th step (default 1).",
-       whole("movie-every", 1, MaxSteps, options.MovieEvery)},
-      {"movie-speed", "F",
-       "The movie plays F times real speed, 0.05 <= F <= 4 (default 1): its frames last the "
-       "simulated time divided by F.",
-       number("movie-speed", "a speed with 0.05 <= F <= 4", 0.05, true, 4, true,
-              options.MovieSpeed)},
-      {"movie-hold", "S",
-       "Hold the frame in which the first ball reaches the lowest point S seconds longer, "
-       "0 <= S <= 60 (default 0).",
-       number("movie-hold", "seconds with 0 <= S <= 60", 0, true, 60, true, options.MovieHold)},
-      {"movie-style", "STYLE",
-       "window (default): the frames as the window shows them; lesson: with the track's name, "
-       "the start depths, the lowest point, the floor, the wall, a large clock and a chart of "
-       "arc length against time beside the scene. With lesson, --track may be a comma list: "
-       "one scene per track, stacked, on one clock.",
-       choice("movie-style", options.MovieStyle,
-              {{"window", TMovieStyle::Window}, {"lesson", TMovieStyle::Lesson}})},
-      {"plot-kind", "KIND",
-       "What the chart of a run shows: depth (default; depth, and energy per kg in J/kg, over "
-       "time) or arc (each ball's arc length from the lowest point over time, with the "
-       "theory's damped cosine dashed).",
-       choice("plot-kind", options.PlotKind,
-              {{"depth", TPlotKind::Depth}, {"arc", TPlotKind::Arc}})},
-      {"sweep-axis", "AXIS",
-       "The sweep chart's horizontal axis: amplitude (default; the arc length in m from the "
-       "lowest point to where the ball is let go) or depth (the release depth in m).",
-       choice("sweep-axis", options.SweepAxis,
-              {{"amplitude", TSweepAxis::Amplitude}, {"depth", TSweepAxis::Depth}})},
-      {"help", "", "Show this help and exit.",
-       [&](std::string_view) -> std::string {
-         help = true;
-         return {};
-       }},
-      {"version", "", "Show the version and exit.",
-       [&](std::string_view) -> std::string {
-         version = true;
-         return {};
-       }},
-  };
-
-  TParsed parsed;
-  std::set<std::string_view> given;  // the options that came, by name
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument.size() < 2 || argument[0] != '-' || argument == "--") {
-      const std::string_view stray = argument == "--" && i + 1 < arguments.size()
-                                         ? std::string_view(arguments[i + 1])
-                                         : argument;
-      parsed.Error = "unexpected argument " + Quote(stray);
-      return parsed;
-    }
-    // --name, --name=value, -name (as the tool has always read it) and -h.
-    std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
-    std::optional<std::string_view> inlineValue;
-    if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
-      inlineValue = name.substr(equals + 1);
-      name = name.substr(0, equals);
-    }
-    if (name == "h") name = "help";
-    const auto option =
-        std::find_if(table.begin(), table.end(), [&](const TOption& o) { return o.Name == name; });
-    if (option == table.end()) {
-      parsed.Error = "unknown option " + Quote(argument.substr(0, argument.find('=')));
-      return parsed;
-    }
-    std::string_view value;
-    if (option->ValueName.empty()) {
-      if (inlineValue) {
-        parsed.Error = "--" + std::string(name) + " takes no value";
-        return parsed;
-      }
-    } else if (inlineValue) {
-      value = *inlineValue;
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
-      parsed.Error = "--" + std::string(name) + " needs a value: " + std::string(option->ValueName);
-      return parsed;
-    }
-    parsed.Error = option->Apply(value);
-    if (!parsed.Error.empty()) return parsed;
-    given.insert(option->Name);
-  }
-
-  if (help) {
-    parsed.Output = HelpText(table);
-    return parsed;
-  }
-  if (version) {
-    parsed.Output = std::string("cycloid-trace ") + TraceVersion + "\n";
-    return parsed;
-  }
-  if (atGiven && !options.Frame) {
-    parsed.Error = "--at goes with --frame";
-    return parsed;
-  }
+// The rules between options, once each occurrence has been read: why they do not go together,
+// or nothing.
+std::string CheckCombinations(const TParseState& state) {
+  const TTraceOptions& options = state.Options;
+  const auto given = [&](std::string_view name) { return state.Given.contains(name); };
+  if (given("at") && !options.Frame) return "--at goes with --frame";
   if (options.FrameStep > options.Steps) {
-    parsed.Error = "--at takes a whole step from 0 to --steps (" + std::to_string(options.Steps) +
-                   "), not '" + std::to_string(options.FrameStep) + "'";
-    return parsed;
+    return "--at takes a whole step from 0 to --steps (" + std::to_string(options.Steps) +
+           "), not '" + std::to_string(options.FrameStep) + "'";
   }
-  if (plotSizeGiven && !options.Plot) {
-    parsed.Error = "--plot-size goes with --plot";
-    return parsed;
+  if (given("plot-size") && !options.Plot) return "--plot-size goes with --plot";
+  for (const auto& [option, partner] :
+       {std::pair{"sweep-range", "sweep"}, {"movie-every", "movie"}, {"frame-scale", "frame"},
+        {"movie-speed", "movie"}, {"movie-hold", "movie"}, {"movie-style", "movie"},
+        {"sweep-axis", "sweep"}, {"plot-kind", "plot"}}) {
+    if (given(option) && !given(partner))
+      return "--" + std::string(option) + " goes with --" + partner;
   }
-  const auto needs = [&](std::string_view option, std::string_view partner) {
-    if (given.contains(option) && !given.contains(partner))
-      parsed.Error = "--" + std::string(option) + " goes with --" + std::string(partner);
-    return !parsed.Error.empty();
-  };
-  if (needs("sweep-range", "sweep") || needs("movie-every", "movie") ||
-      needs("frame-scale", "frame") || needs("movie-speed", "movie") ||
-      needs("movie-hold", "movie") || needs("movie-style", "movie") ||
-      needs("sweep-axis", "sweep") || needs("plot-kind", "plot"))
-    return parsed;
-  if (given.contains("damping") && given.contains("damping-rate")) {
-    parsed.Error = "--damping and --damping-rate do not go together: give one of them";
-    return parsed;
+  if (given(ExclusiveSettings[0]) && given(ExclusiveSettings[1])) {
+    return "--" + std::string(ExclusiveSettings[0]) + " and --" +
+           std::string(ExclusiveSettings[1]) + " do not go together: give one of them";
   }
   if (options.Sweep > 0) {
     for (const std::string_view option :
          {"frame", "at", "movie", "movie-every", "starts", "plot-kind"}) {
-      if (!given.contains(option)) continue;
-      parsed.Error = "--" + std::string(option) + " does not go with --sweep";
-      return parsed;
+      if (given(option)) return "--" + std::string(option) + " does not go with --sweep";
     }
   } else if (options.Tracks.size() > 1 &&
              !(options.Movie && options.MovieStyle == TMovieStyle::Lesson && !options.Frame &&
                !options.Plot && !options.Summary)) {
-    parsed.Error =
-        "--track takes one track, or a comma list of them with --sweep or with a lesson movie "
-        "alone";
-    return parsed;
+    return "--track takes one track, or a comma list of them with --sweep or with a lesson movie "
+           "alone";
   }
   if (const long long work = static_cast<long long>(options.Sweep) *
                              static_cast<long long>(options.Tracks.size()) * options.Steps;
       work > MaxSweepWork) {
-    parsed.Error = "--sweep " + std::to_string(options.Sweep) + " on " +
-                   std::to_string(options.Tracks.size()) + " track(s) with --steps " +
-                   std::to_string(options.Steps) + " may take " + std::to_string(work) +
-                   " steps, more than " + std::to_string(MaxSweepWork) +
-                   ": fewer depths, fewer tracks or fewer --steps";
-    return parsed;
+    return "--sweep " + std::to_string(options.Sweep) + " on " +
+           std::to_string(options.Tracks.size()) + " track(s) with --steps " +
+           std::to_string(options.Steps) + " may take " + std::to_string(work) +
+           " steps, more than " + std::to_string(MaxSweepWork) +
+           ": fewer depths, fewer tracks or fewer --steps";
   }
   if (options.Movie && options.Steps / options.MovieEvery + 1 > MaxMovieFrames) {
-    parsed.Error = "--movie would have " + std::to_string(options.Steps / options.MovieEvery + 1) +
-                   " frames, more than " + std::to_string(MaxMovieFrames) +
-                   ": fewer --steps or a larger --movie-every";
-    return parsed;
+    return "--movie would have " + std::to_string(options.Steps / options.MovieEvery + 1) +
+           " frames, more than " + std::to_string(MaxMovieFrames) +
+           ": fewer --steps or a larger --movie-every";
   }
-  options.Scenario.Track = options.Tracks.front();
-  if (options.DampingRate) options.Scenario.Damping = std::exp(-*options.DampingRate * options.Dt);
   const auto onStandardOutput = [](const std::optional<TPictureTarget>& target) {
     return target && target->IsStandardOutput() ? 1 : 0;
   };
   if ((options.Summary ? 1 : 0) + onStandardOutput(options.Frame) + onStandardOutput(options.Plot) +
           onStandardOutput(options.Movie) >
-      1) {
-    parsed.Error = "only one output can go to standard output (--summary, or one picture as -)";
-    return parsed;
-  }
+      1)
+    return "only one output can go to standard output (--summary, or one picture as -)";
+  return {};
+}
 
-  parsed.Options = options;
+// Reads one argument (and its value, when it takes one) at `i`, moving `i` past them.
+std::string ReadArgument(TParseState& state, const std::vector<std::string>& arguments,
+                         std::size_t& i) {
+  const std::string_view argument = arguments[i];
+  if (argument.size() < 2 || argument[0] != '-' || argument == "--") {
+    const std::string_view stray =
+        argument == "--" && i + 1 < arguments.size() ? std::string_view(arguments[i + 1]) : argument;
+    return "unexpected argument " + Quote(stray);
+  }
+  // --name, --name=value, -name (as the tool has always read it) and -h.
+  std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
+  std::optional<std::string_view> inlineValue;
+  if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+    inlineValue = name.substr(equals + 1);
+    name = name.substr(0, equals);
+  }
+  if (name == "h") name = "help";
+  const auto& table = Options();
+  const auto option = std::find_if(table.begin(), table.end(),
+                                   [&](const TOption& o) { return o.Setting.Name == name; });
+  if (option == table.end()) return "unknown option " + Quote(argument.substr(0, argument.find('=')));
+  const std::string dashed = "--" + std::string(name);
+  std::string_view value;
+  if (option->Setting.Symbol.empty()) {
+    if (inlineValue) return dashed + " takes no value";
+  } else if (inlineValue) {
+    value = *inlineValue;
+  } else if (i + 1 < arguments.size()) {
+    value = arguments[++i];
+  } else {
+    return dashed + " needs a value: " + std::string(option->Setting.Symbol);
+  }
+  state.Given.insert(option->Setting.Name);
+  return option->Apply(state, value);
+}
+
+}  // namespace
+
+TParsed ParseTraceArguments(const std::vector<std::string>& arguments) {
+  TParseState state;
+  TParsed parsed;
+  for (std::size_t i = 0; i < arguments.size() && parsed.Error.empty(); ++i)
+    parsed.Error = ReadArgument(state, arguments, i);
+  if (!parsed.Error.empty()) return parsed;
+  if (state.Help) {
+    parsed.Output = HelpText();
+  } else if (state.Version) {
+    parsed.Output = std::string("cycloid-trace ") + TraceVersion + "\n";
+  } else if (parsed.Error = CheckCombinations(state); parsed.Error.empty()) {
+    state.Options.Settle();
+    parsed.Options = state.Options;
+  }
   return parsed;
 }
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ballset.h"
+#include "experiment.h"
 #include "quote.h"
-#include "track.h"
+#include "sweepfigures.h"
 
 namespace cycloid {
 
@@ -22,16 +22,12 @@ struct TPictureTarget {
 
 /// What a run's chart shows: depth and energy, or arc length against the theory.
 enum class TPlotKind { Depth, Arc };
-/// The sweep chart's horizontal axis: the amplitude (arc length), or the release depth.
-enum class TSweepAxis { Amplitude, Depth };
 /// How a movie's frames look: as the window, or with what a lesson needs beside the scene.
 enum class TMovieStyle { Window, Lesson };
 
-struct TTraceOptions {
-  double Dt = 0.03;                     ///< step length, seconds
-  long long Steps = 300;                ///< steps after the restart
-  TScenario Scenario;                   ///< start depths, gravity, damping and the track
-  std::optional<double> DampingRate;    ///< per second, when the damping was given that way
+/// The experiment's set-up (the step, the run's length, the scenario, the damping as given and
+/// the tracks) and what the tool makes of it.
+struct TTraceOptions : TExperiment {
   bool Summary = false;                 ///< a readable table instead of the CSV trace
   std::optional<TPictureTarget> Frame;  ///< a picture of the scene
   long long FrameStep = 0;              ///< the step the picture shows, 0 to Steps
@@ -49,16 +45,10 @@ struct TTraceOptions {
 
   int Sweep = 0;         ///< start depths of the sweep; 0 for a run of four
   double SweepFrom = 0;  ///< the sweep's start depths lie in [SweepFrom, SweepTo)
-  double SweepTo = 7;
-  std::vector<TTrack> Tracks{TTrack{}};  ///< one sweep per track; a run uses the first
+  double SweepTo = StartDepths.High;
 
   /// The CSV trace is the default output when nothing else is asked for.
   bool WritesCsv() const { return !Summary && !Frame && !Plot && !Movie; }
-  /// The damping as a rate per second, however it was given (1/s).
-  double Rate() const;
-  /// How the damping reads in titles and summaries: "no damping", "damping 0.99 per step
-  /// (0.335 /s)", or "damping 0.335 /s (0.99 per step)" when it was given per second.
-  std::string DampingText() const;
 };
 
 /// Most frames a movie may have.

@@ -98,22 +98,6 @@ std::vector<TPlotRecorder::TPoint> TPlotRecorder::Series(std::size_t ball, TSeri
 
 namespace {
 
-// Where the panels go: below the title and the legend, the value axis's width on the left, and
-// room for the time axis's labels below.
-struct TFrameArea {
-  double Left, Right, Top, Bottom;
-};
-
-TFrameArea FrameArea(const TChart& chart, double top, std::initializer_list<TRange> values) {
-  const TChartStyle& style = chart.Style();
-  const QFontMetricsF metrics(style.Font);
-  double axis = 0;
-  for (const TRange& range : values)
-    axis = std::max(axis, chart.ValueAxisWidth(range));
-  return {axis + 0.6 * style.Em, style.Size.width() - 1.2 * style.Em, top + 0.6 * style.Em,
-          style.Size.height() - 2 * metrics.height() - 1.2 * style.Em};
-}
-
 // The legend's rows for the balls: colour, start depth and when each reached the lowest point.
 std::vector<TLegendRow> BallRows(const TChart& chart, const std::array<TBallEvents, 4>& events,
                                  const TTraceOptions& options, bool amplitudes) {
@@ -326,67 +310,12 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   const double gravity = options.Scenario.Gravity;
   const double rate = options.Rate();
   const bool byDepth = options.SweepAxis == TSweepAxis::Depth;
-  // The cycloid's undamped time, which the lower panel measures every time against.
-  const double reference = std::numbers::pi * std::sqrt(TrackRadius / gravity);
-  const bool relative = std::isfinite(reference) && reference > 0;
-
-  // The curves: each track's simulated arrivals, and its theory at many starts.
-  const int theorySamples = 400;
-  std::vector<std::vector<TChartPoint>> simulated(sweeps.size()), theory(sweeps.size());
-  TRange across{INFINITY, -INFINITY}, times{INFINITY, -INFINITY};
-  const auto place = [&](const TTrack& track, double depth) {
-    return byDepth ? depth : ArcLength(track, depth);
-  };
-  for (std::size_t t = 0; t < sweeps.size(); ++t) {
-    const TTrack& track = sweeps[t].Track;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-      const double x = place(track, starts[i]);
-      across = {std::min(across.Low, x), std::max(across.High, x)};
-      if (sweeps[t].Steps[i] < 0) continue;
-      const double time = static_cast<double>(sweeps[t].Steps[i]) * options.Dt;
-      simulated[t].push_back({x, time});
-      times = {std::min(times.Low, time), std::max(times.High, time)};
-    }
-    for (const double y : EvenDepths(options.SweepFrom, options.SweepTo, theorySamples)) {
-      const double time = TimeToBottom(track, y, gravity, rate);
-      if (!std::isfinite(time)) continue;
-      theory[t].push_back({place(track, y), time});
-      times = {std::min(times.Low, time), std::max(times.High, time)};
-    }
-    // Points in the order of the horizontal axis: amplitudes fall as depths grow.
-    for (auto* points : {&simulated[t], &theory[t]}) {
-      std::sort(points->begin(), points->end(),
-                [](const TChartPoint& a, const TChartPoint& b) { return a.X < b.X; });
-    }
-  }
-  across = byDepth ? TRange{options.SweepFrom, options.SweepTo} : Padded(across, 0.02);
-  times = Padded(times, 0.08);
-  const auto percent = [&](const std::vector<TChartPoint>& points) {
-    std::vector<TChartPoint> out;
-    for (const TChartPoint& p : points)
-      out.push_back({p.X, (p.Y / reference - 1) * 100});
-    return out;
-  };
-  // Fitted to the curved tracks, so that a few per cent show: the incline, whose time goes from
-  // nothing to more than the others', crosses the panel (where it is alone, it is fitted to).
-  TRange percents{INFINITY, -INFINITY};
-  const bool curved = std::any_of(sweeps.begin(), sweeps.end(), [](const TSweepResult& sweep) {
-    return sweep.Track.Shape != TTrackShape::Incline;
-  });
-  if (relative) {
-    for (std::size_t t = 0; t < sweeps.size(); ++t) {
-      if (curved && sweeps[t].Track.Shape == TTrackShape::Incline) continue;
-      for (const auto* points : {&simulated[t], &theory[t]}) {
-        for (const TChartPoint& p : percent(*points))
-          percents = {std::min(percents.Low, p.Y), std::max(percents.High, p.Y)};
-      }
-    }
-  }
-  if (curved && percents.High - percents.Low < 10) {
-    const double middle = (percents.High + percents.Low) / 2;
-    percents = {middle - 5, middle + 5};
-  }
-  percents = Padded(percents, 0.15);
+  const TSweepFigures figures = SweepFigures(options, options.SweepAxis, options.SweepFrom,
+                                             options.SweepTo, starts, sweeps);
+  // The lower panel measures every time against the cycloid's undamped time.
+  const bool relative = figures.Relatives.has_value();
+  const TRange across = figures.Across, times = figures.Times;
+  const TRange percents = figures.Relatives.value_or(TRange{0, 1});
 
   double top =
       chart.PlaceTitle(QString("Time to the bottom against the %1: dt %2 s, %3, gravity %4 m/s²")
@@ -422,17 +351,19 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
 
   // The simulation as a broad pale band, its theory dashed on top in the same colour: where
   // they agree, the dashes run along the middle of the band.
-  for (std::size_t t = 0; t < sweeps.size(); ++t) {
-    QColor band = TrackColour(sweeps[t].Track);
+  for (const TSweepCurves& curves : figures.Curves) {
+    QColor band = TrackColour(curves.Track);
     band.setAlpha(110);
-    DrawSeries(painter, upper, simulated[t], band, 2.6 * style.LineWidth);
-    if (lower) DrawSeries(painter, *lower, percent(simulated[t]), band, 2.6 * style.LineWidth);
-  }
-  for (std::size_t t = 0; t < sweeps.size(); ++t) {
-    const QColor colour = TrackColour(sweeps[t].Track);
-    DrawSeries(painter, upper, theory[t], colour, style.LineWidth, Qt::DashLine);
+    DrawSeries(painter, upper, curves.Simulated, band, 2.6 * style.LineWidth);
     if (lower)
-      DrawSeries(painter, *lower, percent(theory[t]), colour, style.LineWidth, Qt::DashLine);
+      DrawSeries(painter, *lower, figures.Relative(curves.Simulated), band, 2.6 * style.LineWidth);
+  }
+  for (const TSweepCurves& curves : figures.Curves) {
+    const QColor colour = TrackColour(curves.Track);
+    DrawSeries(painter, upper, curves.Theory, colour, style.LineWidth, Qt::DashLine);
+    if (lower)
+      DrawSeries(painter, *lower, figures.Relative(curves.Theory), colour, style.LineWidth,
+                 Qt::DashLine);
   }
   SettleVectorState();
   return {chart.Finish(), chart.Texts()};

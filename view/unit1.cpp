@@ -49,11 +49,11 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
   DoubleBuffered = true;  // Qt composes every paint off-screen before it reaches the screen
-  SetPixelMapping(40);
+  Geometry = DesignGeometry;
   m_balls.CreateBalls();
 }
 
-void TForm1::FormPaint() { PaintScene(Canvas, m_balls); }
+void TForm1::FormPaint() { PaintScene(Canvas, m_balls, Geometry); }
 
 void TForm1::Timer1Timer() {
   if (m_balls.Tick()) Repaint();

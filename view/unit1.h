@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "ballset.h"
+#include "geometry.h"
 #include "qtcanvas.h"
 
 class QPushButton;
@@ -22,7 +23,7 @@ namespace cycloid {
 /// The window's stored place (its frame's top left corner on the screen) and outer size, frame
 /// and caption included.
 inline constexpr QPoint StoredPlace(133, 59);
-inline constexpr QSize StoredOuterSize(781, 626);
+inline constexpr QSize StoredOuterSize(DesignGeometry.ClientWidth, DesignGeometry.ClientHeight);
 /// Milliseconds between two ticks of the animation.
 inline constexpr int TimerInterval = 30;
 
@@ -38,6 +39,7 @@ class TForm1 : public QWidget {
   QTimer* Timer1;        ///< ticks every 30 ms from construction on
   TQtCanvas Canvas;      ///< what FormPaint draws on, valid during a paint
   bool DoubleBuffered = false;
+  TSceneGeometry Geometry;  ///< the client area and the scene's pixel mapping, set by FormCreate
 
   /// The ball set the window shows and drives.
   TBallSet& Balls() { return m_balls; }

@@ -264,13 +264,14 @@ void TQtCanvas::EndPaint(QPainter& painter, QSize size, QColor fill, const QRegi
   SettleVectorState();  // for the simulation's next step
 }
 
-QImage RenderScene(const TBallSet& balls, QSize size, qreal devicePixelRatio) {
+QImage RenderScene(const TBallSet& balls, const TSceneGeometry& geometry, qreal devicePixelRatio) {
+  const QSize size = ClientSize(geometry);
   QImage image(size * devicePixelRatio, QImage::Format_RGB32);
   image.setDevicePixelRatio(devicePixelRatio);
   QPainter painter(&image);
   TQtCanvas canvas(false);
   canvas.BeginPaint();
-  PaintScene(canvas, balls);
+  PaintScene(canvas, balls, geometry);
   canvas.EndPaint(painter, size, ToQColor(clBtnFace));
   return image;
 }

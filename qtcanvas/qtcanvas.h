@@ -10,6 +10,7 @@
 
 #include "ballset.h"
 #include "bufferedcanvas.h"
+#include "geometry.h"
 
 namespace cycloid {
 
@@ -85,8 +86,14 @@ class TQtCanvas : public TBufferedCanvas {
 /// several times slower. Call after Qt has started up or painted, before simulating.
 void SettleVectorState();
 
+/// The client area of `geometry` as a size.
+inline QSize ClientSize(const TSceneGeometry& geometry = DesignGeometry) {
+  return {geometry.ClientWidth, geometry.ClientHeight};
+}
+
 /// Renders the scene of `balls` as the window's client area shows it: filled with the window
 /// colour, then drawn through a fresh Qt canvas.
-QImage RenderScene(const TBallSet& balls, QSize size, qreal devicePixelRatio = 1);
+QImage RenderScene(const TBallSet& balls, const TSceneGeometry& geometry = DesignGeometry,
+                   qreal devicePixelRatio = 1);
 
 }  // namespace cycloid

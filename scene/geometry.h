@@ -1,0 +1,39 @@
+// The scene's geometry: the client area it is drawn on and how track units map to its pixels.
+#pragma once
+
+#include <cmath>
+
+namespace cycloid {
+
+/// Nearest integer, halves to the even neighbour.
+inline int Round(double value) { return static_cast<int>(std::lrint(value)); }
+
+/// The client area's size in pixels and the pixel mapping: a point (X, Y) in track units lies at
+/// column Round(Scale X) + OriginX and row Round(Scale Y) + OriginY.
+struct TSceneGeometry {
+  int ClientWidth = 781;  ///< pixels: the window's client area, and every picture of the scene
+  int ClientHeight = 626;
+  int Scale = 40;         ///< pixels per track unit
+  int OriginX = 2 * 40;   ///< pixel column of horizontal position 0
+  int OriginY = 2 * 40;   ///< pixel row of depth 0
+
+  /// The same client area at `scale` pixels per unit, the origin two units in from the corner.
+  static constexpr TSceneGeometry WithScale(int scale) {
+    TSceneGeometry geometry;
+    geometry.Scale = scale;
+    geometry.OriginX = 2 * scale;
+    geometry.OriginY = 2 * scale;
+    return geometry;
+  }
+
+  /// The pixel column of horizontal position `x` and the pixel row of depth `y`.
+  int Column(double x) const { return Round(Scale * x) + OriginX; }
+  int Row(double y) const { return Round(Scale * y) + OriginY; }
+
+  bool operator==(const TSceneGeometry&) const = default;
+};
+
+/// The demonstration's geometry, which every front end draws with.
+inline constexpr TSceneGeometry DesignGeometry = TSceneGeometry::WithScale(40);
+
+}  // namespace cycloid

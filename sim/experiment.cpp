@@ -1,0 +1,259 @@
+// The experiment's settings read and described, and the figures derived from them.
+#include "experiment.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+#include "quote.h"
+#include "shortest.h"
+
+namespace cycloid {
+
+namespace {
+
+std::string Whole(double value) { return std::to_string(std::llround(value)); }
+
+// "<=" for an end that belongs to the interval, "<" for one that does not.
+const char* Below(bool in) { return in ? " <= " : " < "; }
+
+void Replace(std::string& text, std::string_view placeholder, const std::string& value) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size()))
+    text.replace(at, placeholder.size(), value);
+}
+
+}  // namespace
+
+std::string TInterval::Text(std::string_view symbol) const {
+  std::string text = ShortestText(Low);
+  text.append(Below(LowIn)).append(symbol).append(Below(HighIn));
+  AppendShortest(text, High);
+  return text;
+}
+
+std::string TInterval::Bracketed() const {
+  std::string text(LowIn ? "[" : "(");
+  AppendShortest(text, Low);
+  text.append(", ");
+  AppendShortest(text, High);
+  return text.append(HighIn ? "]" : ")");
+}
+
+const TSetting* settings::Named(std::string_view name) {
+  for (const TSetting* setting : All)
+    if (setting->Name == name) return setting;
+  return nullptr;
+}
+
+std::string SettingText(const TSetting& setting, std::string_view text, bool lab) {
+  const TInterval range = lab && setting.LabRange ? *setting.LabRange : setting.Range;
+  std::string out(text);
+  std::string rangeText, defaultText;
+  switch (setting.Kind) {
+    case TSettingKind::Number:
+      rangeText = range.Text(setting.Symbol);
+      defaultText = ShortestText(setting.Default);
+      break;
+    case TSettingKind::Whole:
+      rangeText = Whole(range.Low) + " to " + Whole(range.High);
+      defaultText = Whole(setting.Default);
+      break;
+    case TSettingKind::Depths:
+      rangeText = range.Bracketed();
+      for (const double depth : TScenario{}.Starts) {
+        if (!defaultText.empty()) defaultText += ',';
+        AppendShortest(defaultText, depth);
+      }
+      break;
+    case TSettingKind::DepthRange:
+      rangeText = ShortestText(range.Low);
+      rangeText.append(Below(range.LowIn)).append("A < B").append(Below(range.HighIn));
+      AppendShortest(rangeText, range.High);
+      break;
+    case TSettingKind::Tracks:
+      break;
+  }
+  Replace(out, "{range}", rangeText);
+  Replace(out, "{default}", defaultText);
+  Replace(out, "{depths}", StartDepths.Bracketed());
+  return out;
+}
+
+TRead<double> ReadNumber(std::string_view text) {
+  // The C locale's decimal form, checked here so that every library reads the same texts: no
+  // sign but a minus, no blanks, no hexadecimal, no infinities, digits on one side of the point
+  // at least, and an exponent with digits.
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+      ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return {};
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (digits() == 0) return {};
+  }
+  if (i != text.size()) return {};
+  const std::string copy(text);
+  const double value = std::strtod(copy.c_str(), nullptr);
+  if (std::isinf(value)) return {0, TProblem::TooLarge};
+  // Below the smallest double a number other than zero reads as 0: it is refused as too small.
+  const bool zeroText =
+      copy.find_first_of("123456789") >= std::min(copy.find_first_of("eE"), copy.size());
+  if (value == 0 && !zeroText) return {0, TProblem::TooSmall};
+  return {value + 0.0, TProblem::None};  // -0 reads as 0
+}
+
+TRead<long long> ReadWhole(std::string_view text) {
+  long long value = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || stop != end) return {};
+  if (error == std::errc::result_out_of_range) return {0, TProblem::TooLarge};
+  if (error != std::errc{}) return {};
+  return {value, TProblem::None};
+}
+
+std::optional<std::array<double, 4>> ReadStarts(std::string_view text) {
+  std::array<double, 4> depths{};
+  std::size_t count = 0;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    std::string_view part = text.substr(0, comma);
+    while (!part.empty() && part.front() == ' ')
+      part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ')
+      part.remove_suffix(1);
+    const TRead<double> read = ReadNumber(part);
+    if (count == depths.size() || read.Problem != TProblem::None ||
+        !StartDepths.Contains(read.Value))
+      return std::nullopt;
+    depths[count++] = read.Value;
+    if (comma == std::string_view::npos) break;
+    text = text.substr(comma + 1);
+  }
+  if (count != depths.size()) return std::nullopt;
+  return depths;
+}
+
+std::optional<std::vector<TTrack>> ReadTracks(std::string_view text) {
+  std::vector<TTrack> tracks;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::optional<TTrack> track = TrackNamed(text.substr(start, comma - start));
+    if (!track) return std::nullopt;
+    tracks.push_back(*track);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return tracks;
+}
+
+TRead<double> ReadSetting(const TSetting& setting, std::string_view text, bool lab) {
+  const TInterval range = lab && setting.LabRange ? *setting.LabRange : setting.Range;
+  if (setting.Kind == TSettingKind::Whole) {
+    const TRead<long long> read = ReadWhole(text);
+    if (read.Problem != TProblem::None) return {0, TProblem::Malformed};
+    const auto value = static_cast<double>(read.Value);
+    if (!range.Contains(value)) return {};
+    return {value, TProblem::None};
+  }
+  const TRead<double> read = ReadNumber(text);
+  if (read.Problem != TProblem::None) return read;
+  if (!range.Contains(read.Value)) return {};
+  return read;
+}
+
+std::string Refusal(const TSetting& setting, std::string_view given, TProblem problem) {
+  std::string text = "--" + std::string(setting.Name) + " takes " + Takes(setting) + ", not " +
+                     Quote(given);
+  if (problem == TProblem::TooSmall) text += " (too small for a double)";
+  if (problem == TProblem::TooLarge) text += " (too large for a double)";
+  return text;
+}
+
+double TExperiment::Rate() const {
+  return DampingRate ? *DampingRate : cycloid::DampingRate(Scenario.Damping, Dt);
+}
+
+std::string TExperiment::DampingText() const {
+  return cycloid::DampingText(Scenario.Damping, DampingRate, Dt);
+}
+
+TScenario TExperiment::On(const TTrack& track) const {
+  TScenario scenario = Scenario;
+  scenario.Track = track;
+  return scenario;
+}
+
+void TExperiment::Settle() {
+  if (!Tracks.empty()) Scenario.Track = Tracks.front();
+  if (DampingRate) Scenario.Damping = FactorFromRate(*DampingRate, Dt);
+}
+
+double FactorFromRate(double rate, double dt) { return std::exp(-rate * dt); }
+
+double DampingRate(double factor, double dt) {
+  if (factor == 1 || !(dt > 0)) return 0;
+  return -std::log(factor) / dt;
+}
+
+std::string DampingText(double factor, std::optional<double> rate, double dt) {
+  char text[96];
+  if (factor == 1 || (rate && *rate == 0)) return "no damping";
+  if (rate) {
+    std::snprintf(text, sizeof text, "damping %.3g /s (%.4g per step)", *rate, factor);
+  } else if (dt > 0) {
+    std::snprintf(text, sizeof text, "damping %g per step (%.3g /s)", factor,
+                  DampingRate(factor, dt));
+  } else {
+    std::snprintf(text, sizeof text, "damping %g per step", factor);
+  }
+  return text;
+}
+
+double ReferenceTime(double gravity) {
+  return std::numbers::pi * std::sqrt(TrackRadius / gravity);
+}
+
+double RelativeFigure(double time, double gravity) {
+  return (time / ReferenceTime(gravity) - 1) * 100;
+}
+
+std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& times) {
+  double earliest = INFINITY, latest = -INFINITY;
+  int arrived = 0;
+  for (const std::optional<double>& time : times) {
+    if (!time) continue;
+    earliest = std::min(earliest, *time);
+    latest = std::max(latest, *time);
+    ++arrived;
+  }
+  if (arrived < 2) return std::nullopt;
+  return latest - earliest;
+}
+
+long long LabSweepSteps(double dt, double gravity) {
+  constexpr long long MostSteps = 100'000;
+  const double reference = ReferenceTime(gravity);
+  const double seconds = std::isfinite(reference) ? std::max(10.0, 5 * reference) : 10.0;
+  const double steps = std::ceil(seconds / dt);
+  return steps < static_cast<double>(MostSteps) ? static_cast<long long>(steps) : MostSteps;
+}
+
+}  // namespace cycloid

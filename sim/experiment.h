@@ -1,0 +1,209 @@
+// The experiment, defined once: every setting a user gives (its name, which is both the tool's
+// option and the lab's query key, its range, default, unit and words), the figures derived from
+// the settings, and where the lab must take a setting differently from the tool.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ballset.h"
+#include "track.h"
+
+namespace cycloid {
+
+/// Where a setting's values may lie: from Low to High, each end in or out.
+struct TInterval {
+  double Low;
+  bool LowIn;
+  double High;
+  bool HighIn;
+
+  bool Contains(double value) const {
+    return (LowIn ? value >= Low : value > Low) && (HighIn ? value <= High : value < High);
+  }
+  /// "0 <= S < 60" for a value called `symbol`.
+  std::string Text(std::string_view symbol) const;
+  /// "[0, 7)".
+  std::string Bracketed() const;
+};
+
+/// How a setting's value is written.
+enum class TSettingKind {
+  Number,      ///< a decimal number in the interval
+  Whole,       ///< a whole number in the interval
+  Depths,      ///< four start depths in the interval, separated by commas
+  Tracks,      ///< a track's name, or a comma list of different ones
+  DepthRange,  ///< A:B, a part of the interval
+};
+
+/// One setting. Its texts may hold {range} (the interval in the setting's own notation),
+/// {default}, and {depths} (where a ball may start, as "[0, 7)").
+struct TSetting {
+  std::string_view Name;    ///< the tool's option without "--", and the lab's query key
+  std::string_view Symbol;  ///< what the help calls its value: "S", "N", "Y0,Y1,Y2,Y3"
+  TSettingKind Kind;
+  TInterval Range;
+  double Default;           ///< for numbers and whole numbers
+  std::string_view Takes;   ///< what a refusal says the setting takes
+  std::string_view Help;    ///< the sentence --help gives it
+  std::string_view Label = {};  ///< the name of the lab's control for it, if it has one
+  /// The lab's own range where it must differ from the tool's, and why.
+  std::optional<TInterval> LabRange = std::nullopt;
+  std::string_view LabWhy = {};
+};
+
+/// The start depths a ball may be released from, and the lowest point's depth, m.
+inline constexpr TInterval StartDepths{0, true, 2 * TrackRadius, false};
+
+namespace settings {
+
+inline constexpr TSetting Dt{
+    "dt", "S", TSettingKind::Number, {0, true, 60, false}, 0.03,
+    "seconds with {range}", "Step length in seconds, {range} (default {default}).",
+    "Step length",
+    // The lab plays a run back on a clock, which a step of no time would never move on.
+    TInterval{0, false, 60, false},
+    "the lab plays a run on a clock, which a step of no time would never move on"};
+inline constexpr TSetting Steps{
+    "steps", "N", TSettingKind::Whole, {0, true, 10'000'000, true}, 300,
+    "a whole number from {range}", "Number of steps, {range} (default {default}).", "Steps"};
+inline constexpr TSetting Damping{
+    "damping", "F", TSettingKind::Number, {0, false, 1, true}, cycloid::Damping,
+    "a factor with {range}", "Velocity factor per step, {range} (default {default}).", "Damping"};
+inline constexpr TSetting Gravity{
+    "gravity", "G", TSettingKind::Number, {0, true, 1000, true}, cycloid::Gravity,
+    "m/s^2 with {range}",
+    "Gravity in m/s^2, {range} (default {default}: then the track's units are metres).",
+    "Gravity"};
+inline constexpr TSetting Starts{
+    "starts", "Y0,Y1,Y2,Y3", TSettingKind::Depths, StartDepths, 0,
+    "four depths in {range} separated by commas",
+    "Start depths of balls 0 to 3 in m, four numbers in {range} (default {default}).",
+    "Start depth"};
+inline constexpr TSetting Track{
+    "track", "NAME", TSettingKind::Tracks, {0, true, 0, true}, 0,
+    "cycloid, circle or incline, or a comma list of them",
+    "The track: cycloid (default), circle (an arc of radius 14, the cycloid's curvature at its "
+    "lowest point) or incline (the straight line to the same lowest point). With --sweep, a "
+    "comma list: one sweep per track.",
+    "Track"};
+inline constexpr TSetting Sweep{
+    "sweep", "N", TSettingKind::Whole, {2, true, 10'000, true}, 0,
+    "a whole number from {range}",
+    "Release one ball alone from each of N start depths, {range}, spread evenly over {depths}, "
+    "and print when each first reaches depth 7: CSV track,start_depth,arrival_step,arrival_time "
+    "(empty arrival: not within --steps).",
+    ""};
+inline constexpr TSetting SweepRange{
+    "sweep-range", "A:B", TSettingKind::DepthRange, {0, true, 2 * TrackRadius, true}, 0,
+    "A:B with {range}", "The sweep's start depths lie in [A, B), {range} (default 0:7).", ""};
+inline constexpr TSetting DampingRate{
+    "damping-rate", "K", TSettingKind::Number, {0, true, 100, true}, 0,
+    "a rate per second with {range}",
+    "Damping per second instead of per step, {range}: each step multiplies the velocity by "
+    "exp(-K dt), so that a smaller --dt keeps the same friction (0.99 per 0.03 s step is "
+    "K = 0.335).",
+    "Damping rate"};
+
+/// Every setting of the experiment, in the order the lab reads a link's.
+inline constexpr std::array<const TSetting*, 9> All{&Track,   &Starts, &Gravity,
+                                                    &Dt,      &Steps,  &Damping,
+                                                    &DampingRate, &Sweep, &SweepRange};
+
+/// The setting of that name; none for a name that is not one.
+const TSetting* Named(std::string_view name);
+
+}  // namespace settings
+
+/// Two settings that say the same thing in two ways: a user gives one of them.
+inline constexpr std::array<std::string_view, 2> ExclusiveSettings{"damping", "damping-rate"};
+
+/// A setting's text with its placeholders filled in; `lab` takes the lab's range.
+std::string SettingText(const TSetting& setting, std::string_view text, bool lab = false);
+/// What `setting` takes, for a refusal: "seconds with 0 <= S < 60".
+inline std::string Takes(const TSetting& setting, bool lab = false) {
+  return SettingText(setting, setting.Takes, lab);
+}
+
+/// Why a text is no value.
+enum class TProblem { None, Malformed, TooSmall, TooLarge };
+
+template <typename T>
+struct TRead {
+  T Value{};
+  TProblem Problem = TProblem::Malformed;
+};
+
+/// A finite decimal number written in full with nothing before or after it: an optional minus,
+/// digits with an optional point, an optional exponent, read with a decimal point whatever the
+/// locale. TooSmall or TooLarge when it lies beyond the doubles.
+TRead<double> ReadNumber(std::string_view text);
+/// A whole number written in full, an optional minus and digits.
+TRead<long long> ReadWhole(std::string_view text);
+/// Four depths in StartDepths separated by commas, with blanks around each allowed.
+std::optional<std::array<double, 4>> ReadStarts(std::string_view text);
+/// A track's name, or a comma list of them.
+std::optional<std::vector<TTrack>> ReadTracks(std::string_view text);
+
+/// A number setting's value from `text`, inside its range (the lab's with `lab`); the problem
+/// otherwise.
+TRead<double> ReadSetting(const TSetting& setting, std::string_view text, bool lab = false);
+
+/// "--dt takes seconds with 0 <= S < 60, not 'abc'", with why a number did not fit a double.
+std::string Refusal(const TSetting& setting, std::string_view given,
+                    TProblem problem = TProblem::Malformed);
+
+/// One set-up of the experiment: the scenario, the damping as it was given, the step, the run's
+/// length and the tracks.
+struct TExperiment {
+  TScenario Scenario;                 ///< start depths, gravity, damping factor, first track
+  std::optional<double> DampingRate;  ///< per second, when the damping was given that way
+  double Dt = settings::Dt.Default;   ///< seconds per step
+  long long Steps = static_cast<long long>(settings::Steps.Default);  ///< after the restart
+  std::vector<TTrack> Tracks{TTrack{}};  ///< one sweep (or lesson row) per track
+
+  /// The damping as a rate per second, however it was given (1/s).
+  double Rate() const;
+  /// How the damping reads in titles and summaries.
+  std::string DampingText() const;
+  /// The scenario on `track`.
+  TScenario On(const TTrack& track) const;
+  /// Sets the factor per step from the rate, where the damping was given that way, and the
+  /// scenario's track to the first.
+  void Settle();
+};
+
+/// The velocity factor per step of `dt` seconds for a damping rate of `rate` per second.
+double FactorFromRate(double rate, double dt);
+
+/// Damping as a rate per second: a velocity factor `factor` per step of `dt` seconds is
+/// K = -ln(factor) / dt, in 1/s; 0 for a factor of 1 or a step of no time.
+double DampingRate(double factor, double dt);
+
+/// How damping reads in titles and summaries: "no damping", "damping 0.99 per step
+/// (0.335 /s)" for a `factor` per step of `dt` seconds, or "damping 0.335 /s (0.99 per step)"
+/// when it was given as a `rate` per second.
+std::string DampingText(double factor, std::optional<double> rate, double dt);
+
+/// The undamped cycloid's time from any depth to the lowest point, pi sqrt(r / g), seconds:
+/// what the sweep's relative figure measures against. Infinite without gravity.
+double ReferenceTime(double gravity);
+
+/// A time to the bottom as the sweep's relative figure: how many per cent it lies above the
+/// undamped cycloid's, (t / (pi sqrt(r / g)) - 1) x 100.
+double RelativeFigure(double time, double gravity);
+
+/// The spread of a track's arrivals: the latest time less the earliest, seconds; none while
+/// fewer than two balls arrived.
+std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& times);
+
+/// The steps the lab gives each ball of a sweep: five times the undamped cycloid's descent, or at
+/// least 10 s, at `dt`, at most 100,000.
+long long LabSweepSteps(double dt, double gravity);
+/// Start depths in the lab's sweep.
+inline constexpr int LabSweepCount = 100;
+
+}  // namespace cycloid

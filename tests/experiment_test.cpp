@@ -1,0 +1,153 @@
+// Tests of the experiment's definition: how its settings are read and described, and the figures
+// derived from them, the sweep chart's among them.
+#include "experiment.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "sweepfigures.h"
+
+namespace cycloid {
+namespace {
+
+struct TNumberCase {
+  const char* Text;
+  TProblem Problem;
+  double Value;
+};
+
+// The tool and the lab read the same texts the same way, whatever their C library.
+TEST(Experiment, ReadsNumbersAsTheCLocaleWritesThem) {
+  const TNumberCase cases[] = {
+      {"0.03", TProblem::None, 0.03},
+      {"-2.5e-3", TProblem::None, -0.0025},
+      {"5.", TProblem::None, 5},
+      {".5", TProblem::None, 0.5},
+      {"1E+2", TProblem::None, 100},
+      {"-0", TProblem::None, 0},
+      {"0e999", TProblem::None, 0},
+      {"1e-310", TProblem::None, 1e-310},  // a subnormal double is still a double
+      {"1e400", TProblem::TooLarge, 0},
+      {"-1e400", TProblem::TooLarge, 0},
+      {"1e-400", TProblem::TooSmall, 0},
+      {"", TProblem::Malformed, 0},
+      {".", TProblem::Malformed, 0},
+      {"+1", TProblem::Malformed, 0},
+      {" 1", TProblem::Malformed, 0},
+      {"1 ", TProblem::Malformed, 0},
+      {"1e", TProblem::Malformed, 0},
+      {"1,5", TProblem::Malformed, 0},
+      {"0x10", TProblem::Malformed, 0},
+      {"inf", TProblem::Malformed, 0},
+      {"nan", TProblem::Malformed, 0},
+  };
+  for (const TNumberCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const TRead<double> read = ReadNumber(c.Text);
+    EXPECT_EQ(read.Problem, c.Problem);
+    EXPECT_EQ(read.Value, c.Value);
+    EXPECT_FALSE(c.Value == 0 && std::signbit(read.Value));
+  }
+}
+
+TEST(Experiment, ReadsStartsAndTracks) {
+  EXPECT_EQ(ReadStarts(" 0, 3 ,5.2,6.5"), (std::array<double, 4>{0, 3, 5.2, 6.5}));
+  for (const char* refused : {"0,1,2", "0,1,2,3,4", "0,1,2,7", "0,1,-1,2", "0,1,,2", ""})
+    EXPECT_FALSE(ReadStarts(refused)) << refused;
+  EXPECT_EQ(ReadTracks("incline,cycloid")->size(), 2u);
+  for (const char* refused : {"", "cycloid,", "Cycloid", "cycloid;circle"})
+    EXPECT_FALSE(ReadTracks(refused)) << refused;
+}
+
+// Each setting's words come from its one range, and the lab's differ only where it says so.
+TEST(Experiment, SettingsDescribeTheirOwnRanges) {
+  EXPECT_EQ(Takes(settings::Dt), "seconds with 0 <= S < 60");
+  EXPECT_EQ(Takes(settings::Dt, true), "seconds with 0 < S < 60");
+  EXPECT_EQ(Takes(settings::Steps), "a whole number from 0 to 10000000");
+  EXPECT_EQ(Takes(settings::Starts), "four depths in [0, 7) separated by commas");
+  EXPECT_EQ(Takes(settings::SweepRange), "A:B with 0 <= A < B <= 7");
+  EXPECT_EQ(SettingText(settings::Gravity, settings::Gravity.Help),
+            "Gravity in m/s^2, 0 <= G <= 1000 (default 9.81: then the track's units are metres).");
+  EXPECT_EQ(ReadSetting(settings::Dt, "0").Problem, TProblem::None);
+  EXPECT_EQ(ReadSetting(settings::Dt, "0", true).Problem, TProblem::Malformed);
+  EXPECT_EQ(ReadSetting(settings::Steps, "1.5").Problem, TProblem::Malformed);
+  EXPECT_EQ(ReadSetting(settings::Steps, "10000001").Problem, TProblem::Malformed);
+  EXPECT_EQ(ReadSetting(settings::Damping, "1e400").Problem, TProblem::TooLarge);
+  EXPECT_EQ(Refusal(settings::Dt, "abc"), "--dt takes seconds with 0 <= S < 60, not 'abc'");
+  for (const TSetting* setting : settings::All) {
+    EXPECT_EQ(settings::Named(setting->Name), setting);
+    // No placeholder is left unfilled.
+    EXPECT_EQ(SettingText(*setting, setting->Help).find('{'), std::string::npos) << setting->Name;
+    if (setting->LabRange) {
+      EXPECT_FALSE(setting->LabWhy.empty()) << setting->Name;
+    }
+  }
+  EXPECT_EQ(settings::Named("speed"), nullptr);
+  // The defaults a set-up starts from are the settings'.
+  const TExperiment experiment;
+  EXPECT_EQ(experiment.Dt, settings::Dt.Default);
+  EXPECT_EQ(static_cast<double>(experiment.Steps), settings::Steps.Default);
+  EXPECT_EQ(experiment.Scenario.Damping, settings::Damping.Default);
+}
+
+TEST(Experiment, DerivedFigures) {
+  // The demonstration's 0.99 per 0.03 s step is 0.335 /s, and back.
+  EXPECT_NEAR(DampingRate(0.99, 0.03), 0.33501, 1e-5);
+  EXPECT_NEAR(FactorFromRate(DampingRate(0.99, 0.03), 0.03), 0.99, 1e-15);
+  TExperiment experiment;
+  experiment.DampingRate = 0.2;
+  experiment.Dt = 0.001;
+  experiment.Tracks = {TTrack{TTrackShape::Circle}};
+  experiment.Settle();
+  EXPECT_DOUBLE_EQ(experiment.Scenario.Damping, std::exp(-0.0002));
+  EXPECT_EQ(experiment.Scenario.Track.Shape, TTrackShape::Circle);
+  EXPECT_EQ(experiment.Rate(), 0.2);
+  // pi sqrt(3.5 / 9.81): 1.877 s from any depth of the undamped cycloid.
+  EXPECT_NEAR(ReferenceTime(9.81), 1.8765, 1e-4);
+  EXPECT_EQ(RelativeFigure(ReferenceTime(9.81), 9.81), 0);
+  EXPECT_NEAR(RelativeFigure(1.1 * ReferenceTime(9.81), 9.81), 10, 1e-12);
+  EXPECT_FALSE(std::isfinite(ReferenceTime(0)));
+  EXPECT_EQ(ArrivalSpread({2.0, std::nullopt, 1.5, 1.75}), 0.5);
+  EXPECT_EQ(ArrivalSpread({2.0, std::nullopt}), std::nullopt);
+  // The lab's sweep: at least 10 s of steps, or five undamped descents, at most 100,000.
+  EXPECT_EQ(LabSweepSteps(0.03, 9.81), 334);
+  EXPECT_EQ(LabSweepSteps(0.001, 1), 29'387);
+  EXPECT_EQ(LabSweepSteps(1e-9, 9.81), 100'000);
+  EXPECT_EQ(LabSweepSteps(0.001, 0), 10'000);
+}
+
+// The sweep's lower panel: per cent above the undamped cycloid, fitted to the curved tracks.
+TEST(Experiment, SweepFiguresShowTheCirclesRise) {
+  TExperiment undamped;
+  undamped.Scenario.Damping = 1;
+  undamped.Dt = 0.001;
+  const std::vector<double> starts = EvenDepths(0, 7, 8);
+  std::vector<TSweepResult> sweeps;
+  for (const TTrackShape shape : {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline})
+    sweeps.push_back({TTrack{shape}, ArrivalSteps({TTrack{shape}, 0.001, 10'000, 9.81, 1}, starts)});
+  const TSweepFigures figures =
+      SweepFigures(undamped, TSweepAxis::Amplitude, 0, 7, starts, sweeps);
+  ASSERT_EQ(figures.Curves.size(), 3u);
+  ASSERT_TRUE(figures.Relatives);
+  // The cycloid's theory lies on 0 %, the circle's rises to 7.3 % from 60 degrees; the incline
+  // crosses the panel and is not fitted to.
+  for (const TFigurePoint& p : figures.Relative(figures.Curves[0].Theory))
+    EXPECT_NEAR(p.Y, 0, 1e-6);
+  double circleTop = 0;
+  for (const TFigurePoint& p : figures.Relative(figures.Curves[1].Theory))
+    circleTop = std::max(circleTop, p.Y);
+  EXPECT_NEAR(circleTop, 7.3, 0.1);
+  EXPECT_LT(figures.Relatives->Low, 0);
+  EXPECT_GT(figures.Relatives->High, circleTop);
+  EXPECT_LT(figures.Relatives->High, 12);
+  // Amplitudes: from about 0 to 14.65 m (the circle's 60 degrees of radius 14), padded by 2 %.
+  EXPECT_NEAR(figures.Across.High, 14 * std::numbers::pi / 3 + 0.02 * figures.Across.High, 0.5);
+  // Without gravity there is no time to measure against, and no lower panel.
+  undamped.Scenario.Gravity = 0;
+  EXPECT_FALSE(SweepFigures(undamped, TSweepAxis::Depth, 0, 7, starts, sweeps).Relatives);
+}
+
+}  // namespace
+}  // namespace cycloid
