@@ -18,6 +18,19 @@ if (!pageFile || !bareFile || !(rounds >= 1) || !(seconds >= 1)) {
 
 const browser = await launchChromium();
 
+// The bare page draws at the demonstration page's own client area and pixel mapping.
+async function bareAddress() {
+  const page = await browser.newPage();
+  await page.goto(pathToFileURL(path.resolve(pageFile)).href);
+  await page.waitForFunction(() => window.cycloidReady === true);
+  const g = await page.evaluate(() => window.cycloidGeometry);
+  await page.close();
+  const url = pathToFileURL(path.resolve(bareFile));
+  url.search = `?geometry=${[g.clientWidth, g.clientHeight, g.scale, g.originX, g.originY]}`;
+  return url.href;
+}
+const bareHref = await bareAddress();
+
 // CPU seconds of every Chromium process so far, as the kernel counts them.
 function browserCpu() {
   let ticks = 0;
@@ -34,10 +47,10 @@ function browserCpu() {
 }
 
 // Seconds of main-thread tasks, and of all the browser's CPU, per second of animation.
-async function measure(file) {
+async function measure(href) {
   const context = await browser.newContext({viewport: {width: 800, height: 660}});
   const page = await context.newPage();
-  await page.goto(pathToFileURL(path.resolve(file)).href);
+  await page.goto(href);
   await page.waitForFunction(() => window.cycloidReady === true || window.bareReady === true);
   const session = await context.newCDPSession(page);
   await session.send('Performance.enable');
@@ -62,8 +75,9 @@ const ratios = [], cpuRatios = [];
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 for (let round = 1; round <= rounds; ++round) {
   const pageFirst = round % 2 === 1;
-  const first = await measure(pageFirst ? pageFile : bareFile);
-  const second = await measure(pageFirst ? bareFile : pageFile);
+  const pageHref = pathToFileURL(path.resolve(pageFile)).href;
+  const first = await measure(pageFirst ? pageHref : bareHref);
+  const second = await measure(pageFirst ? bareHref : pageHref);
   const [cycloid, bare] = pageFirst ? [first, second] : [second, first];
   ratios.push(cycloid.main / bare.main);
   cpuRatios.push(cycloid.cpu / bare.cpu);

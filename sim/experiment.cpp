@@ -164,6 +164,12 @@ std::optional<std::vector<TTrack>> ReadTracks(std::string_view text) {
   return tracks;
 }
 
+bool LabOffers(const std::vector<TTrack>& tracks) {
+  const std::vector<TTrack> all{TTrack{TTrackShape::Cycloid}, TTrack{TTrackShape::Circle},
+                                TTrack{TTrackShape::Incline}};
+  return tracks.size() == 1 || tracks == all;
+}
+
 TRead<double> ReadSetting(const TSetting& setting, std::string_view text, bool lab) {
   const TInterval range = lab && setting.LabRange ? *setting.LabRange : setting.Range;
   if (setting.Kind == TSettingKind::Whole) {

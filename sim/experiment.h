@@ -53,6 +53,7 @@ struct TSetting {
   /// The lab's own range where it must differ from the tool's, and why.
   std::optional<TInterval> LabRange = std::nullopt;
   std::string_view LabWhy = {};
+  std::string_view LabTakes = {};  ///< what the lab's control takes, where it offers less
 };
 
 /// The start depths a ball may be released from, and the lowest point's depth, m.
@@ -89,7 +90,10 @@ inline constexpr TSetting Track{
     "The track: cycloid (default), circle (an arc of radius 14, the cycloid's curvature at its "
     "lowest point) or incline (the straight line to the same lowest point). With --sweep, a "
     "comma list: one sweep per track.",
-    "Track"};
+    "Track",
+    std::nullopt,
+    "the lab's Track control offers one track or all three",
+    "cycloid, circle, incline or cycloid,circle,incline"};
 inline constexpr TSetting Sweep{
     "sweep", "N", TSettingKind::Whole, {2, true, 10'000, true}, 0,
     "a whole number from {range}",
@@ -125,8 +129,12 @@ inline constexpr std::array<std::string_view, 2> ExclusiveSettings{"damping", "d
 std::string SettingText(const TSetting& setting, std::string_view text, bool lab = false);
 /// What `setting` takes, for a refusal: "seconds with 0 <= S < 60".
 inline std::string Takes(const TSetting& setting, bool lab = false) {
-  return SettingText(setting, setting.Takes, lab);
+  return SettingText(setting, lab && !setting.LabTakes.empty() ? setting.LabTakes : setting.Takes,
+                     lab);
 }
+
+/// Whether the lab's Track control offers `tracks`: one track, or all three in their order.
+bool LabOffers(const std::vector<TTrack>& tracks);
 
 /// Why a text is no value.
 enum class TProblem { None, Malformed, TooSmall, TooLarge };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shortest.h"
 #include "theory.h"
 
 namespace cycloid {
@@ -81,6 +82,60 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
   }
   figures.Relatives = Padded(relatives, 0.15);
   return figures;
+}
+
+namespace {
+
+void AppendRange(std::string& out, TFigureRange range) {
+  out += '[';
+  AppendShortest(out, range.Low);
+  out += ',';
+  AppendShortest(out, range.High);
+  out += ']';
+}
+
+void AppendPoints(std::string& out, const std::vector<TFigurePoint>& points) {
+  out += '[';
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    out += i == 0 ? "[" : ",[";
+    AppendShortest(out, points[i].X);
+    out += ',';
+    AppendShortest(out, points[i].Y);
+    out += ']';
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string SweepFiguresJson(const TSweepFigures& figures) {
+  std::string out = "{\"across\":";
+  AppendRange(out, figures.Across);
+  out += ",\"times\":";
+  AppendRange(out, figures.Times);
+  out += ",\"relatives\":";
+  if (figures.Relatives) {
+    AppendRange(out, *figures.Relatives);
+  } else {
+    out += "null";
+  }
+  out += ",\"curves\":[";
+  for (std::size_t i = 0; i < figures.Curves.size(); ++i) {
+    const TSweepCurves& curves = figures.Curves[i];
+    out += i == 0 ? "{" : ",{";
+    out.append("\"track\":\"").append(curves.Track.Name()).append("\",\"simulated\":");
+    AppendPoints(out, curves.Simulated);
+    out += ",\"theory\":";
+    AppendPoints(out, curves.Theory);
+    if (figures.Relatives) {
+      out += ",\"simulatedRelative\":";
+      AppendPoints(out, figures.Relative(curves.Simulated));
+      out += ",\"theoryRelative\":";
+      AppendPoints(out, figures.Relative(curves.Theory));
+    }
+    out += '}';
+  }
+  return out + "]}";
 }
 
 }  // namespace cycloid

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "experiment.h"
@@ -60,5 +61,11 @@ inline constexpr int SweepTheorySamples = 400;
 /// fitted to).
 TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, double from, double to,
                            std::span<const double> starts, std::span<const TSweepResult> sweeps);
+
+/// The figures as JSON, numbers in their shortest round-trip form: {"across": [low, high],
+/// "times": [...], "relatives": [...] or null, "curves": [{"track": name, "simulated": [[x, t],
+/// ...], "theory": [...], "simulatedRelative": [[x, per cent], ...], "theoryRelative": [...]}]},
+/// for the lab to draw and for tests to compare.
+std::string SweepFiguresJson(const TSweepFigures& figures);
 
 }  // namespace cycloid

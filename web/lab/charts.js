@@ -1,10 +1,10 @@
 // The charts, drawn by uPlot: each track's balls' arc length (or depth) against time as the run
-// goes, beside the theory dashed; and the sweep's time to the bottom against amplitude, and the
-// same relative to the undamped cycloid's time.
+// goes, beside the theory dashed; and the sweep's time to the bottom against amplitude, and how
+// many per cent it lies above the undamped cycloid's time, as the tool's sweep chart has them.
 
 import uPlot from 'uplot';
 
-import {ClientHeight, LowestDepth, OriginY, Scale} from './core.js';
+import {Geometry} from './core.js';
 
 // The balls' colours as the scene has them, the yellow deepened to show on white.
 export const BallStrokes = ['rgb(0,0,128)', 'rgb(255,0,0)', 'rgb(0,128,0)', 'rgb(225,195,0)'];
@@ -21,8 +21,8 @@ const MaxSamples = 1500;
 const axis = (label) => ({label, labelSize: 18, labelFont: '12px system-ui, sans-serif',
                           font: '12px system-ui, sans-serif', stroke: '#222',
                           grid: {stroke: '#ddd'}});
-// The deepest the balls go: the window's bottom edge.
-const MaxDepth = (ClientHeight - OriginY) / Scale;
+// The deepest the balls are shown: the window's bottom edge.
+const maxDepth = () => (Geometry.ClientHeight - Geometry.OriginY) / Geometry.Scale;
 
 function options(title, width, height, xLabel, yLabel, series) {
   return {
@@ -79,7 +79,7 @@ export class RunCharts {
         const values = core.theoryCurve(r, start, showDepth, interval, samples);
         const points = values.map((v, i) => [i * interval, v]);
         const arrival = core.theoryTime(r, start);
-        if (arrival <= end) points.push([arrival, showDepth ? LowestDepth : 0]);
+        if (arrival <= end) points.push([arrival, showDepth ? Geometry.LowestDepth : 0]);
         return points;
       });
       const data = aligned([grid, ...theory]);
@@ -104,7 +104,7 @@ export class RunCharts {
       // downward, as in the scene, to the floor; arc length up to the longest release's.
       chart.scales.x.range = [0, Math.max(end, settings.dt)];
       const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
-      chart.scales.y = showDepth ? {range: [0, MaxDepth], dir: -1} : {range: [0, 1.05 * longest]};
+      chart.scales.y = showDepth ? {range: [0, maxDepth()], dir: -1} : {range: [0, 1.05 * longest]};
       this.plots.push(new uPlot(chart, this.data[r], div));
     }
   }
@@ -147,30 +147,14 @@ export class SweepCharts {
     this.plots = [];
   }
 
-  // Draws the sweep the core holds for `rows` tracks at step length `dt`.
-  build(count, dt, width) {
+  // Draws the sweep the core holds: its chart's figures as the tool's chart has them, each
+  // panel's axes on the tool's ranges.
+  build(width) {
     const core = this.core;
-    const reference = core.referenceTime();
-    const lists = {measured: [], theory: []};
-    const names = [];
+    const figures = core.sweepFigures();
     // The cycloid last, on top of the others.
-    for (let r = core.rows() - 1; r >= 0; --r) {
-      names.push(core.trackName(r));
-      const measured = [], theory = [];
-      for (let i = 0; i < count; ++i) {
-        const depth = core.sweepDepth(i);
-        const amplitude = core.amplitude(r, depth);
-        const step = core.sweepStep(r, i);
-        measured.push([amplitude, step < 0 ? null : step * dt]);
-        const time = core.theoryTime(r, depth);
-        theory.push([amplitude, Number.isFinite(time) ? time : null]);
-      }
-      lists.measured.push(measured.sort((a, b) => a[0] - b[0]));
-      lists.theory.push(theory.sort((a, b) => a[0] - b[0]));
-    }
-    const data = aligned([...lists.measured, ...lists.theory]);
-    const relative = data.map((column, i) =>
-        i === 0 ? column : column.map((t) => (t === null ? null : (100 * t) / reference)));
+    const curves = figures.curves.slice().reverse();
+    const names = curves.map((c) => c.track);
     const series = [
       ...names.map((name) => ({label: name, stroke: TrackStrokes[name], width: 2, spanGaps: true,
                                points: {show: true, size: 4}})),
@@ -179,15 +163,29 @@ export class SweepCharts {
     ];
     this.plots.forEach((plot) => plot.destroy());
     this.container.replaceChildren();
-    const add = (title, yLabel, values) => {
+    this.plots = [];
+    this.figures = figures;
+    const add = (title, yLabel, simulated, theory, range) => {
       const div = document.createElement('div');
       this.container.append(div);
-      this.plots.push(new uPlot(options(title, width, 260, core.words(4), yLabel, series),
-                                values, div));
+      const chart = options(title, width, 260, core.words(4), yLabel, series);
+      chart.scales.x.range = figures.across;
+      chart.scales.y = {range: range};
+      const data = aligned([...curves.map(simulated), ...curves.map(theory)]);
+      this.plots.push(new uPlot(chart, data, div));
     };
-    this.plots = [];
-    add('Sweep: time to the bottom against amplitude', core.words(3), data);
-    add('Sweep: relative to the undamped cycloid', core.words(5), relative);
+    add('Sweep: time to the bottom against amplitude', core.words(3), (c) => c.simulated,
+        (c) => c.theory, figures.times);
+    if (figures.relatives) {
+      add('Sweep: above the undamped cycloid\'s time', core.words(5), (c) => c.simulatedRelative,
+          (c) => c.theoryRelative, figures.relatives);
+    }
+  }
+
+  // What each chart plots, and the ranges of its axes, as drawn.
+  plotted() {
+    return this.plots.map((plot) => ({data: plot.data, x: [plot.scales.x.min, plot.scales.x.max],
+                                      y: [plot.scales.y.min, plot.scales.y.max]}));
   }
 
   // Each chart's picture and its title, for the page's PNG.

@@ -1,16 +1,15 @@
-// The experiment's side compiled from C++ (lab.cpp), as plain functions: the runs, their theory,
-// the sweep and the CSV files, and the scenes painted onto canvases the page chooses.
+// The experiment's side compiled from C++ (lab.cpp), as plain functions: the settings as the
+// one definition has them, the runs, their theory, the sweep and its chart's figures, the CSV
+// files, and the scenes painted onto canvases the page chooses.
 
 // Tracks in the order the WebAssembly side numbers them.
 export const TrackNames = ['cycloid', 'circle', 'incline'];
 
-// Pixels of the window's client area per metre, and where depth 0 and position 0 are.
-export const Scale = 40;
-export const OriginX = 80;
-export const OriginY = 80;
-export const ClientWidth = 781;
-export const ClientHeight = 626;
-export const LowestDepth = 7;
+// The window's client area in pixels, its pixels per metre and where depth 0 and position 0
+// are, and the lowest point's depth: filled in from the C++ side by loadCore.
+export const Geometry = {
+  ClientWidth: 0, ClientHeight: 0, Scale: 0, OriginX: 0, OriginY: 0, LowestDepth: 0,
+};
 
 export async function loadCore() {
   // lab-core.js, inlined before this script, defines the factory.
@@ -23,15 +22,31 @@ export async function loadCore() {
       return at ? module.UTF8ToString(at) : null;
     };
   };
-  const N = 'number';
-  const setUp = fn('LabSetUp', N, [N, N, N, N, N, N, N, N, N]);
+  const json = (name, args = []) => {
+    const call = text(name, args);
+    return (...values) => {
+      const result = call(...values);
+      return result === null ? null : JSON.parse(result);
+    };
+  };
+  const N = 'number', S = 'string';
+  const setUp = fn('LabSetUp', N, [N, N, N, N, N, N, N, N, N, N]);
   const theoryCurve = fn('LabTheoryCurve', N, [N, N, N, N, N]);
   const numbers = fn('LabNumbers', N, []);
   const failure = text('LabFailure');
   const step = fn('LabStep', N, []);
-  const sweep = fn('LabSweep', N, [N, N]);
+  const sweep = fn('LabSweep', N, []);
   const paint = fn('LabPaint', null, [N]);
   const runCsv = text('LabRunCsv', [N, N]);
+  const queryClear = fn('LabQueryClear', null, []);
+  const queryAdd = fn('LabQueryAdd', null, [S, S]);
+  const queryRead = json('LabQueryRead');
+  const geometry = fn('LabGeometry', N, [N]);
+
+  Object.assign(Geometry, {
+    ClientWidth: geometry(0), ClientHeight: geometry(1), Scale: geometry(2), OriginX: geometry(3),
+    OriginY: geometry(4), LowestDepth: fn('LabLowestDepth', N, [])(),
+  });
 
   return {
     // Sets up the experiment from the page's settings and restarts it; the number of rows.
@@ -39,8 +54,23 @@ export async function loadCore() {
       const mask = settings.tracks.reduce((bits, name) => bits | (1 << TrackNames.indexOf(name)), 0);
       const [s0, s1, s2, s3] = settings.starts;
       return setUp(mask, s0, s1, s2, s3, settings.gravity, settings.damping,
-                   settings.dampingRate === null ? -1 : settings.dampingRate, settings.dt);
+                   settings.dampingRate === null ? -1 : settings.dampingRate, settings.dt,
+                   settings.steps);
     },
+    // What a setting takes, its field's bounds, and the value read from a text (null when
+    // refused), as the one definition has them; "start" is one start depth.
+    settingTakes: text('LabSettingTakes', [S]),
+    settingBounds: (name) => [0, 1].map((end) => fn('LabSettingBound', N, [S, N])(name, end)),
+    readSetting: json('LabReadSetting', [S, S]),
+    // The settings a link's query gives, and a sentence for each value refused; the page's own
+    // keys are left to it.
+    readQuery(search) {
+      queryClear();
+      for (const [name, value] of new URLSearchParams(search)) queryAdd(name, value);
+      return queryRead();
+    },
+    queryText: text('LabQueryText'),
+    toolOptions: text('LabToolOptions'),
     restart: fn('LabRestart', null, []),
     // One step of every row; throws what went wrong when it failed.
     step() {
@@ -50,6 +80,7 @@ export async function loadCore() {
     rows: fn('LabRows', N, []),
     trackName: text('LabTrackName', [N]),
     trackX: fn('LabTrackX', N, [N, N]),
+    lowestX: fn('LabLowestX', N, [N]),
     // Paints a row's scene onto `canvas`, `scale` CSS pixels per pixel of the window.
     paint(row, canvas, scale) {
       module.sceneCanvas = canvas;
@@ -68,7 +99,6 @@ export async function loadCore() {
       return Array.from(new Float64Array(module.HEAPF64.buffer, numbers(), length));
     },
     amplitude: fn('LabAmplitude', N, [N, N]),
-    referenceTime: fn('LabReferenceTime', N, []),
     dampingText: text('LabDampingText'),
     words: text('LabWords', [N]),
     // The CSV trace of a row's run of `steps` steps from the restart.
@@ -77,11 +107,13 @@ export async function loadCore() {
       if (csv === null) throw new Error(failure());
       return csv;
     },
-    sweep(count, maxSteps) {
-      if (sweep(count, maxSteps)) throw new Error(failure());
+    // The lab's sweep of every row's track, the command that gives the same, and its chart's
+    // figures as the tool's chart has them.
+    sweep() {
+      if (sweep()) throw new Error(failure());
     },
-    sweepDepth: fn('LabSweepDepth', N, [N]),
-    sweepStep: fn('LabSweepStep', N, [N, N]),
+    sweepCommand: text('LabSweepCommand'),
+    sweepFigures: json('LabSweepFigures'),
     sweepCsv: text('LabSweepCsv'),
   };
 }

@@ -1,18 +1,15 @@
 // The lab page: its controls, the run played back on the page's clock, and what it hands out.
 
 import {RunCharts, SweepCharts, BallStrokes, TrackStrokes} from './charts.js';
-import {loadCore} from './core.js';
+import {Geometry, loadCore} from './core.js';
 import {composePicture, download} from './files.js';
 import {makeGif} from './movie.js';
 import {Scenes} from './scene.js';
-import {DemonstrationDamping, dampingOption, fromQuery, Ranges, toolOptions, toQuery}
-    from './settings.js';
+import {defaults, fromQuery, toQuery} from './settings.js';
 import {Stopwatch} from './stopwatch.js';
 
-// The sweep's start depths, and the longest run a CSV download or a sweep's ball may have.
-const SweepCount = 100;
+// The longest run a CSV download may have.
 const MaxCsvSteps = 100000;
-const MaxSweepSteps = 100000;
 // The most steps one frame takes, so that a frame never stalls the page.
 const MaxStepsPerFrame = 20000;
 
@@ -28,7 +25,9 @@ try {
   box.hidden = false;
   throw error;
 }
-const {settings, problems} = fromQuery(location.search);
+const {settings, problems} = fromQuery(core, location.search);
+// The demonstration's damping, the first of the Damping control's factors.
+const demonstrationDamping = defaults(core).damping;
 
 // A dragged ball moves in the scenes as it goes; the rest follows where it is dropped.
 const scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
@@ -46,8 +45,12 @@ const runCharts = new RunCharts($('run-charts'), core);
 const sweepCharts = new SweepCharts($('sweep-charts'), core);
 
 // What tests and benchmarks read of the page.
-const lab = window.cycloidLab =
-    {ready: false, frameMs: [], sweepMs: null, stepCount: () => core.stepCount()};
+const lab = window.cycloidLab = {
+  ready: false, frameMs: [], sweepMs: null, stepCount: () => core.stepCount(),
+  // The sweep's figures and what its charts plot, for tests that hold them to the tool's.
+  sweepFigures: () => sweepCharts.figures, sweepPlotted: () => sweepCharts.plotted(),
+  geometry: Geometry,
+};
 
 let playing = false;
 let playTime = 0;       // the run's seconds the playback has reached
@@ -73,7 +76,7 @@ function showSettings() {
     damping.value = 'rate';
   } else if (settings.damping === 1) {
     damping.value = 'none';
-  } else if (settings.damping === DemonstrationDamping) {
+  } else if (settings.damping === demonstrationDamping) {
     damping.value = '0.99';
   } else {
     // A factor of a link's own keeps its place among the choices.
@@ -91,7 +94,7 @@ function showSettings() {
 }
 
 function writeAddress() {
-  const query = toQuery(settings);
+  const query = toQuery(core, settings);
   history.replaceState(null, '', `?${query}`);
   $('link').href = `?${query}`;
 }
@@ -164,14 +167,16 @@ function frame(now) {
   }
 }
 
-// A number control: checked against its range on change; a refused value is said and undone.
-function numberControl(id, range, apply) {
+// A number control: its bounds the setting's, checked against its range on change; a refused
+// value is said and undone.
+function numberControl(id, name, apply) {
   const input = $(id);
+  [input.min, input.max] = core.settingBounds(name).map(String);
   input.addEventListener('change', () => {
-    const value = Ranges[range].read(input.value.trim());
+    const value = core.readSetting(name, input.value.trim());
     if (value === null) {
       input.setAttribute('aria-invalid', 'true');
-      status(`${input.labels[0].textContent} takes ${Ranges[range].takes}, not "${input.value}".`);
+      status(`${input.labels[0].textContent} takes ${core.settingTakes(name)}, not "${input.value}".`);
       return;
     }
     input.removeAttribute('aria-invalid');
@@ -184,14 +189,15 @@ function numberControl(id, range, apply) {
 // Enter in a field takes its value, and never reloads the page.
 $('controls').addEventListener('submit', (e) => e.preventDefault());
 $('track').addEventListener('change', (e) => {
-  settings.tracks = Ranges.track.read(e.target.value);
+  settings.tracks = core.readSetting('track', e.target.value);
   setUp();
 });
 for (let b = 0; b < 4; ++b)
   numberControl(`start${b + 1}`, 'start', (v) => { settings.starts[b] = v; });
 $('damping').addEventListener('change', (e) => {
   const choice = e.target.value;
-  settings.dampingRate = choice === 'rate' ? Ranges['damping-rate'].read($('damping-rate').value) ?? 0.335 : null;
+  settings.dampingRate = choice === 'rate'
+      ? core.readSetting('damping-rate', $('damping-rate').value) ?? 0.335 : null;
   if (choice !== 'rate') settings.damping = choice === 'none' ? 1 : Number(choice);
   $('rate-field').hidden = choice !== 'rate';
   setUp();
@@ -225,31 +231,20 @@ $('restart').addEventListener('click', () => {
   setPlaying(wasPlaying);
 });
 
-// The sweep's longest run: five times the undamped cycloid's descent, or at least 10 s, time
-// enough for every track's ball unless heavy damping holds it back.
-function sweepSteps() {
-  const seconds = Math.max(10, 5 * core.referenceTime());
-  return Math.min(MaxSweepSteps, Math.ceil(seconds / settings.dt));
-}
-
 function sweep() {
-  const query = toQuery(settings);
+  const query = toQuery(core, settings);
   if (sweptFor === query) return true;
   const started = performance.now();
-  const steps = sweepSteps();
   try {
-    core.sweep(SweepCount, steps);
+    core.sweep();
   } catch (error) {
     status(`The sweep failed: ${error.message}`);
     return false;
   }
-  sweepCharts.build(SweepCount, settings.dt,
-                    Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
+  sweepCharts.build(Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
   sweptFor = query;
-  const note = `${SweepCount} start depths on ${settings.tracks.join(', ')}, ` +
-      `${core.dampingText()}: the same as cycloid-trace --sweep ${SweepCount} ` +
-      `--track ${settings.tracks.join(',')} ${dampingOption(settings)} --gravity ${settings.gravity} ` +
-      `--dt ${settings.dt} --steps ${steps}`;
+  const note = `The sweep on ${settings.tracks.join(', ')}, ${core.dampingText()}: ` +
+      `the same as ${core.sweepCommand()}`;
   $('sweep-note').textContent = `${note}.`;
   // The charts are drawn by the next frame.
   requestAnimationFrame(() => {
@@ -269,7 +264,7 @@ const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : setti
 $('download-csv').addEventListener('click', () => {
   if (settings.steps > MaxCsvSteps) {
     status(`A CSV of ${settings.steps} steps is too long for the page: lower Steps to at most ` +
-           `${MaxCsvSteps}, or run cycloid-trace ${toolOptions(settings)}.`);
+           `${MaxCsvSteps}, or run cycloid-trace ${core.toolOptions()}.`);
     return;
   }
   try {
@@ -278,7 +273,7 @@ $('download-csv').addEventListener('click', () => {
       download(`cycloid-lab-${core.trackName(r)}.csv`, 'text/csv', core.runCsv(r, settings.steps));
     const track = settings.tracks.length > 1 ? 'NAME (one file each)' : settings.tracks[0];
     status(`Saved the trace of ${settings.steps} steps: the same as cycloid-trace ` +
-           `--track ${track} ${toolOptions(settings)}.`);
+           `--track ${track} ${core.toolOptions()}.`);
   } catch (error) {
     status(`The run for the CSV failed: ${error.message}`);
   }

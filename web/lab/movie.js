@@ -4,7 +4,7 @@
 
 import {applyPalette, GIFEncoder, quantize} from 'gifenc';
 
-import {ClientHeight, ClientWidth} from './core.js';
+import {Geometry} from './core.js';
 import {drawOverlay} from './scene.js';
 
 // The movie's pixels per pixel of the window, its slowest frame rate's frame length in seconds,
@@ -31,8 +31,8 @@ export function frameDelays(steps, dt, speed, {every, count}) {
 // leaves the core at the step it was at.
 export async function makeGif(core, settings, progress) {
   const rows = core.rows();
-  const width = Math.round(ClientWidth * MovieScale);
-  const height = Math.round(ClientHeight * MovieScale);
+  const width = Math.round(Geometry.ClientWidth * MovieScale);
+  const height = Math.round(Geometry.ClientHeight * MovieScale);
   const frames = frameSteps(settings.steps, settings.dt, settings.speed);
   const delays = frameDelays(settings.steps, settings.dt, settings.speed, frames);
   const scenes = Array.from({length: rows}, () => document.createElement('canvas'));
@@ -51,7 +51,7 @@ export async function makeGif(core, settings, progress) {
       const time = core.stepCount() * settings.dt;
       scenes.forEach((scene, r) => {
         core.paint(r, scene, sceneScale);
-        drawOverlay(scene, MovieScale, core.trackName(r), time);
+        drawOverlay(scene, MovieScale, core.trackName(r), time, core.lowestX(r));
         context.drawImage(scene, 0, r * height);
       });
       const {data} = context.getImageData(0, 0, frame.width, frame.height);

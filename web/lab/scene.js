@@ -2,20 +2,22 @@
 // on two edges, a mark at the lowest point, the track's name and the clock on top. While the run
 // is paused a ball can be dragged along its track to a new start depth.
 
-import {ClientHeight, ClientWidth, LowestDepth, OriginX, OriginY, Scale} from './core.js';
+import {Geometry} from './core.js';
 
 const Ink = '#222';
 const Mark = '#b00020';
 
 // Where a depth and a horizontal position are in the window's pixels.
-const column = (x) => OriginX + Scale * x;
-const row = (y) => OriginY + Scale * y;
+const column = (x) => Geometry.OriginX + Geometry.Scale * x;
+const row = (y) => Geometry.OriginY + Geometry.Scale * y;
 
 const font = (size, scale) => `${size / scale}px system-ui, sans-serif`;
 
-// Draws the metre scales and the lowest-point mark over a scene, in the window's pixels; `scale`
-// CSS pixels per window pixel keeps the lettering 12 CSS pixels high.
-function drawScales(context, scale) {
+// Draws the metre scales and the mark at the lowest point, `lowestX` metres across, over a scene,
+// in the window's pixels; `scale` CSS pixels per window pixel keeps the lettering 12 CSS pixels
+// high.
+function drawScales(context, scale, lowestX) {
+  const {ClientWidth, ClientHeight, LowestDepth} = Geometry;
   context.save();
   context.fillStyle = Ink;
   context.strokeStyle = Ink;
@@ -44,7 +46,7 @@ function drawScales(context, scale) {
 
   // The lowest point: an arrow up to it from under the track, named on the side the balls do
   // not fly to.
-  const bottomX = column(3.5 * Math.PI), bottomY = row(LowestDepth);
+  const bottomX = column(lowestX), bottomY = row(LowestDepth);
   context.strokeStyle = Mark;
   context.fillStyle = Mark;
   context.lineWidth = 2 / scale;
@@ -68,7 +70,7 @@ function drawClock(context, scale, face, name, time) {
   context.textAlign = 'right';
   context.textBaseline = 'top';
   const text = `${name}   t = ${time.toFixed(2)} s`;
-  const right = ClientWidth - 12 / scale, top = 36 / scale;
+  const right = Geometry.ClientWidth - 12 / scale, top = 36 / scale;
   const width = context.measureText(`${name}   t = 000.00 s`).width;
   context.fillStyle = face;
   context.fillRect(right - width - 4 / scale, top - 2 / scale, width + 8 / scale, 22 / scale);
@@ -79,13 +81,16 @@ function drawClock(context, scale, face, name, time) {
 
 // Draws what the page adds to a scene just painted onto `canvas`: the scales go into the kept
 // picture the scene's paints start from whenever that is drawn anew, and onto the canvas then
-// and whenever it was painted whole without it; the clock every time.
-export function drawOverlay(canvas, scale, name, time) {
+// and whenever it was painted whole without it; the clock every time. `lowestX`: where the track's
+// lowest point is across, m.
+export function drawOverlay(canvas, scale, name, time, lowestX) {
   const surface = canvas.cycloidSurface;
   const context = canvas.getContext('2d');
   const keptChanged = canvas.overlaidKept !== surface.keptVersion;
-  if (keptChanged) drawScales(surface.keptContext, scale);
-  if (keptChanged || canvas.overlaidPage !== surface.pageVersion) drawScales(context, scale);
+  if (keptChanged) drawScales(surface.keptContext, scale, lowestX);
+  if (keptChanged || canvas.overlaidPage !== surface.pageVersion) {
+    drawScales(context, scale, lowestX);
+  }
   canvas.overlaidKept = surface.keptVersion;
   canvas.overlaidPage = surface.pageVersion;
   drawClock(context, scale, surface.buttonFace, name, time);
@@ -121,7 +126,7 @@ export class Scenes {
   paint(time) {
     this.canvases.forEach((canvas, r) => {
       this.core.paint(r, canvas, this.scale);
-      drawOverlay(canvas, this.scale, this.core.trackName(r), time);
+      drawOverlay(canvas, this.scale, this.core.trackName(r), time, this.core.lowestX(r));
     });
   }
 
@@ -134,7 +139,7 @@ export class Scenes {
   // The start depth on a row's track nearest a window pixel, in centimetres' steps.
   nearestDepth(r, [px, py]) {
     let best = 0, bestDistance = Infinity;
-    for (let cm = 0; cm < 100 * LowestDepth; ++cm) {
+    for (let cm = 0; cm < 100 * Geometry.LowestDepth; ++cm) {
       const y = cm / 100;
       const d = Math.hypot(column(this.core.trackX(r, y)) - px, row(y) - py);
       if (d < bestDistance) [best, bestDistance] = [y, d];

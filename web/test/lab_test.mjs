@@ -11,9 +11,9 @@ import {pathToFileURL} from 'node:url';
 
 import {checks, launchChromium} from './harness.mjs';
 
-const [labFile, traceTool] = process.argv.slice(2);
-if (!labFile || !traceTool) {
-  console.error('usage: node lab_test.mjs LAB.html CYCLOID_TRACE');
+const [labFile, traceTool, figuresTool] = process.argv.slice(2);
+if (!labFile || !traceTool || !figuresTool) {
+  console.error('usage: node lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES');
   process.exit(2);
 }
 
@@ -272,6 +272,62 @@ try {
     await page.context().close();
   }
 
+  // The sweep's charts plot the tool's sweep chart's figures, number for number, on its ranges:
+  // all three tracks, damped and undamped.
+  for (const damping of ['damping-rate=0.335', 'damping=1']) {
+    const page = await open(`?track=cycloid,circle,incline&${damping}&dt=0.005`);
+    await page.locator('#sweep').click();
+    await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
+    const note = await page.locator('#sweep-note').textContent();
+    const command = /cycloid-trace (--sweep [^(]*?)[ .]*(\(|$)/.exec(note);
+    const plotted = await page.evaluate(() => window.cycloidLab.sweepPlotted());
+    await page.context().close();
+    if (!command) {
+      check(false, `the sweep names the tool's command (${note})`);
+      continue;
+    }
+    const tool = JSON.parse(execFileSync(figuresTool, command[1].split(' '), {encoding: 'utf8'}));
+    const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b));
+    // Each panel's columns: the tracks' simulated points, then their theory, the cycloid last.
+    const panels = [['times', 'simulated', 'theory'],
+                    ['relatives', 'simulatedRelative', 'theoryRelative']];
+    const curves = tool.curves.slice().reverse();
+    let compared = 0, differing = [];
+    panels.forEach(([range, simulated, theory], p) => {
+      const [xs, ...columns] = plotted[p].data;
+      // The column of an amplitude, which the maths libraries may round apart in the last bits.
+      const indexOf = (x) => {
+        let low = 0, high = xs.length - 1;
+        while (low < high) {
+          const middle = (low + high) >> 1;
+          if (xs[middle] < x) low = middle + 1; else high = middle;
+        }
+        const best = [low - 1, low].filter((i) => i >= 0)
+                         .sort((a, b) => Math.abs(xs[a] - x) - Math.abs(xs[b] - x))[0];
+        return near(xs[best], x) ? best : undefined;
+      };
+      const expected = [...curves.map((c) => c[simulated]), ...curves.map((c) => c[theory])];
+      expected.forEach((points, column) => {
+        for (const [x, y] of points) {
+          ++compared;
+          const i = indexOf(x);
+          if (i === undefined || !near(columns[column][i], y)) {
+            differing.push(`${range} ${column} at ${x}: ${i === undefined ? 'none' : columns[column][i]} against ${y}`);
+          }
+        }
+      });
+      if (!near(plotted[p].y[0], tool[range][0]) || !near(plotted[p].y[1], tool[range][1])) {
+        differing.push(`${range} axis ${plotted[p].y} against ${tool[range]}`);
+      }
+      if (!near(plotted[p].x[0], tool.across[0]) || !near(plotted[p].x[1], tool.across[1])) {
+        differing.push(`${range} across ${plotted[p].x} against ${tool.across}`);
+      }
+    });
+    check(compared > 2000 && differing.length === 0,
+          `with ${damping} the page's sweep charts plot cycloid-trace ${command[1]}'s ${compared} ` +
+              `figures on its axes (${differing.slice(0, 5).join('; ') || 'all equal'})`);
+  }
+
   // Bad values in a link are said, and their settings keep the defaults.
   {
     const page = await open('?track=square&starts=1,2,3&gravity=-1&dt=abc&steps=1e9&speed=3' +
@@ -297,9 +353,11 @@ try {
     check(await page.locator('#damping option:checked').textContent() === '0.95 per step',
           'a damping factor of the link\'s own is among the choices');
     const box = await page.locator('#scenes canvas').boundingBox();
-    const scale = box.width / 781;
+    const g = await page.evaluate(() => window.cycloidLab.geometry);
+    const scale = box.width / g.ClientWidth;
     // The yellow ball at depth 6.5 on the cycloid, to depth 3 or so.
-    const at = (x, y) => [box.x + scale * (80 + 40 * x), box.y + scale * (80 + 40 * y)];
+    const at = (x, y) => [box.x + scale * (g.OriginX + g.Scale * x),
+                          box.y + scale * (g.OriginY + g.Scale * y)];
     const theta = 2 * Math.acos(Math.sqrt(1 - 6.5 / 7));
     await page.mouse.move(...at(3.5 * (theta - Math.sin(theta)), 6.5));
     await page.mouse.down();

@@ -127,8 +127,11 @@ try {
   check(await page.locator('#button1').textContent() === 'Neustart', 'the button says "Neustart"');
 
   // Right after the restart the discs stand where the pixel mapping puts them.
+  // The client area the program gives, which the comparisons below hold to the window's.
+  const client = await page.evaluate(() => window.cycloidGeometry);
   let picture = await rows(page, 60, 300);
-  check(picture.width === 781 && picture.height === 626, 'the canvas is 781 x 626 pixels');
+  check(picture.width === client.clientWidth && picture.height === client.clientHeight,
+        `the canvas is the client area, ${picture.width} x ${picture.height} pixels`);
   const face = at(picture, 700, 100);
   check(face[0] === face[1] && face[1] === face[2] && face[0] > 200,
         `the window colour is a light grey (${face})`);
@@ -157,7 +160,8 @@ try {
   check(!same(await pixel(page, 160, 219), Black), 'the groove itself is light');
   fs.mkdirSync(screenshots, {recursive: true});
   await page.screenshot({path: path.join(screenshots, 'page.png'),
-                         clip: {x: 0, y: 0, width: 781, height: 626}});
+                         clip: {x: 0, y: 0, width: client.clientWidth,
+                                height: client.clientHeight}});
 
   // "Neustart" paints nothing; the next tick shows the balls back on the track.
   await page.click('#button1');

@@ -14,15 +14,12 @@ extern "C" {
 double PageNow();
 void PageNotePaint(double milliseconds);
 void PageShowException(const char* text);
-void PageStart();
+void PageStart(int clientWidth, int clientHeight, int scale, int originX, int originY);
 }
 
 namespace cycloid {
 namespace {
 
-// The page's client area, as the window's.
-constexpr int ClientWidth = 781;
-constexpr int ClientHeight = 626;
 // Milliseconds between two ticks of the animation.
 constexpr int TimerInterval = 30;
 
@@ -30,14 +27,14 @@ constexpr int TimerInterval = 30;
 class TForm1 {
  public:
   void FormCreate() {
-    SetPixelMapping(40);
+    Geometry = DesignGeometry;
     m_balls.CreateBalls();
   }
 
   void FormPaint() {
     const double start = PageNow();
-    m_canvas.BeginPaint(ClientWidth, ClientHeight, clBtnFace);
-    PaintScene(m_canvas, m_balls);
+    m_canvas.BeginPaint(Geometry.ClientWidth, Geometry.ClientHeight, clBtnFace);
+    PaintScene(m_canvas, m_balls, Geometry);
     m_canvas.EndPaint();
     PageNotePaint(PageNow() - start);
   }
@@ -52,6 +49,8 @@ class TForm1 {
   }
 
   void Button1Click() { m_balls.Restart(); }
+
+  TSceneGeometry Geometry;  ///< the client area and the scene's pixel mapping, set by FormCreate
 
  private:
   TBallSet m_balls{Now};
@@ -69,7 +68,8 @@ int main() {
   using cycloid::Form1;
   Form1.FormCreate();
   emscripten_set_interval([](void*) { Form1.Timer1Timer(); }, cycloid::TimerInterval, nullptr);
-  PageStart();
+  const cycloid::TSceneGeometry& g = Form1.Geometry;
+  PageStart(g.ClientWidth, g.ClientHeight, g.Scale, g.OriginX, g.OriginY);
   Form1.FormPaint();
   return 0;
 }

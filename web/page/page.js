@@ -25,7 +25,15 @@ mergeInto(LibraryManager.library, {
   },
 
   PageStart__deps: ['$Page', '$Canvas'],
-  PageStart: function() {
+  PageStart: function(clientWidth, clientHeight, scale, originX, originY) {
+    // The client area, as large as the window's; the canvas takes its size at the first paint.
+    var form = document.getElementById('form1');
+    form.style.width = clientWidth + 'px';
+    form.style.height = clientHeight + 'px';
+    window['cycloidGeometry'] = {
+      clientWidth: clientWidth, clientHeight: clientHeight, scale: scale, originX: originX,
+      originY: originY,
+    };
     document.getElementById('button1').addEventListener('click', function() {
       Module['_Button1Click']();
     });

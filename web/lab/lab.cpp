@@ -1,0 +1,542 @@
+// The lab's side in WebAssembly: the experiment's settings as the one definition has them (a
+// link's query read, each field's range and words, the tool's command lines), its runs, their
+// theory, the sweep with its chart's figures and the CSV files, and the scenes drawn through the
+// demonstration's scene code. The page's script calls these functions; numbers cross as
+// doubles, texts (JSON where they carry structure) as C strings that stay valid until the next
+// call that returns one.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ballset.h"
+#include "csv.h"
+#include "experiment.h"
+#include "quote.h"
+#include "run.h"
+#include "scene.h"
+#include "shortest.h"
+#include "sweep.h"
+#include "sweepfigures.h"
+#include "theory.h"
+#include "track.h"
+#include "webcanvas.h"
+#include "wording.h"
+
+namespace cycloid {
+namespace {
+
+// The experiment as the page's controls set it up.
+using TLabSetUp = TExperiment;
+
+// One track's balls as they run, stepped as RunSteps steps them, with their events.
+struct TLabRow {
+  explicit TLabRow(const TScenario& scenario) : Balls([] { return TDateTime{0}; }, scenario) {
+    Balls.CreateBalls();
+    Events.Observe(0, Balls);
+  }
+  TBallSet Balls;
+  TEventRecorder Events;
+  TWebCanvas Canvas;
+};
+
+class TLab {
+ public:
+  void SetUp(const TLabSetUp& setUp) {
+    m_setUp = setUp;
+    Restart();
+  }
+
+  void Restart() {
+    m_rows.clear();
+    for (const TTrack& track : m_setUp.Tracks)
+      m_rows.push_back(std::make_unique<TLabRow>(m_setUp.On(track)));
+    m_step = 0;
+  }
+
+  // One step of every track's balls; a floating-point error leaves them as they were.
+  bool Step() {
+    for (const auto& row : m_rows)
+      row->Balls.Step(m_setUp.Dt);
+    ++m_step;
+    for (const auto& row : m_rows)
+      row->Events.Observe(m_step, row->Balls);
+    return true;
+  }
+
+  void Paint(std::size_t row) {
+    TLabRow& r = *m_rows.at(row);
+    r.Canvas.BeginPaint(DesignGeometry.ClientWidth, DesignGeometry.ClientHeight, clBtnFace);
+    PaintScene(r.Canvas, r.Balls, DesignGeometry);
+    r.Canvas.EndPaint();
+  }
+
+  // The trace of a run on one track from the restart, as cycloid-trace writes it.
+  std::string RunCsv(const TTrack& track, long long steps) const {
+    std::string out = RunCsvHeader;
+    RunSteps(m_setUp.On(track), m_setUp.Dt, steps, [&](long long step, const TBallSet& balls) {
+      AppendRunCsvRows(out, step, m_setUp.Dt, balls);
+    });
+    return out;
+  }
+
+  // The lab's sweep: LabSweepCount depths over where a ball may start, each ball given the
+  // lab's number of steps; the same as SweepCommand's.
+  void Sweep() {
+    m_sweepDepths = EvenDepths(StartDepths.Low, StartDepths.High, LabSweepCount);
+    m_sweeps.clear();
+    const long long steps = LabSweepSteps(m_setUp.Dt, m_setUp.Scenario.Gravity);
+    for (const TTrack& track : m_setUp.Tracks) {
+      const TSweep sweep{track, m_setUp.Dt, steps, m_setUp.Scenario.Gravity,
+                         m_setUp.Scenario.Damping};
+      m_sweeps.push_back({track, ArrivalSteps(sweep, m_sweepDepths, 1)});
+    }
+    m_swept = m_setUp;
+    m_figures = SweepFigures(m_swept, TSweepAxis::Amplitude, StartDepths.Low, StartDepths.High,
+                             m_sweepDepths, m_sweeps);
+  }
+
+  const TLabSetUp& Setting() const { return m_setUp; }
+  TLabRow& Row(std::size_t row) { return *m_rows.at(row); }
+  std::size_t Rows() const { return m_rows.size(); }
+  long long StepCount() const { return m_step; }
+  const std::vector<double>& SweepDepths() const { return m_sweepDepths; }
+  const std::vector<TSweepResult>& Sweeps() const { return m_sweeps; }
+  const TExperiment& Swept() const { return m_swept; }
+  const TSweepFigures& Figures() const { return m_figures; }
+
+ private:
+  TLabSetUp m_setUp;
+  std::vector<std::unique_ptr<TLabRow>> m_rows;
+  long long m_step = 0;
+  std::vector<double> m_sweepDepths;
+  std::vector<TSweepResult> m_sweeps;
+  TExperiment m_swept;     // the set-up the sweep was made for
+  TSweepFigures m_figures;  // its chart's
+};
+
+TLab Lab;
+
+// A text as a JSON string.
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out.append(1, '\\').append(1, c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+std::string JsonNumber(double value) { return ShortestText(value); }
+
+std::string JsonTracks(const std::vector<TTrack>& tracks) {
+  std::string out = "[";
+  for (const TTrack& track : tracks)
+    out += (out.size() > 1 ? "," : "") + JsonString(track.Name());
+  return out + "]";
+}
+
+std::string JsonDepths(const std::array<double, 4>& depths) {
+  std::string out = "[";
+  for (const double depth : depths)
+    out += (out.size() > 1 ? "," : "") + JsonNumber(depth);
+  return out + "]";
+}
+
+// The settings a link may carry, in the order they are read; the page's own (speed, say) are
+// the page's.
+constexpr std::array<const TSetting*, 7> LinkSettings{
+    &settings::Track, &settings::Starts,  &settings::Gravity,    &settings::Dt,
+    &settings::Steps, &settings::Damping, &settings::DampingRate};
+
+// A value the lab takes for `setting`, as JSON; none when it refuses it.
+std::optional<std::string> LabValue(const TSetting& setting, std::string_view text) {
+  switch (setting.Kind) {
+    case TSettingKind::Tracks: {
+      const std::optional<std::vector<TTrack>> tracks = ReadTracks(text);
+      if (!tracks || !LabOffers(*tracks)) return std::nullopt;
+      return JsonTracks(*tracks);
+    }
+    case TSettingKind::Depths: {
+      const std::optional<std::array<double, 4>> depths = ReadStarts(text);
+      if (!depths) return std::nullopt;
+      return JsonDepths(*depths);
+    }
+    case TSettingKind::Number:
+    case TSettingKind::Whole: {
+      const TRead<double> read = ReadSetting(setting, text, true);
+      if (read.Problem != TProblem::None) return std::nullopt;
+      return JsonNumber(read.Value);
+    }
+    case TSettingKind::DepthRange:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The damping as the tool's option: --damping-rate K or --damping F.
+std::string DampingOption(const TExperiment& setUp) {
+  return setUp.DampingRate ? "--damping-rate " + ShortestText(*setUp.DampingRate)
+                           : "--damping " + ShortestText(setUp.Scenario.Damping);
+}
+
+std::string TrackList(const TExperiment& setUp) {
+  std::string list;
+  for (const TTrack& track : setUp.Tracks)
+    list += (list.empty() ? "" : ",") + std::string(track.Name());
+  return list;
+}
+
+std::string StartList(const TExperiment& setUp) {
+  std::string list;
+  for (const double depth : setUp.Scenario.Starts)
+    list += (list.empty() ? "" : ",") + ShortestText(depth);
+  return list;
+}
+
+// The options that give the set-up's run in cycloid-trace, its track apart.
+std::string ToolOptions(const TExperiment& setUp) {
+  return "--starts " + StartList(setUp) + " " + DampingOption(setUp) + " --gravity " +
+         ShortestText(setUp.Scenario.Gravity) + " --dt " + ShortestText(setUp.Dt) + " --steps " +
+         std::to_string(setUp.Steps);
+}
+
+// The link's query that reproduces the set-up, in the tool's option names.
+std::string QueryText(const TExperiment& setUp) {
+  const std::string damping =
+      setUp.DampingRate ? "damping-rate=" + ShortestText(*setUp.DampingRate)
+                        : "damping=" + ShortestText(setUp.Scenario.Damping);
+  return "track=" + TrackList(setUp) + "&starts=" + StartList(setUp) + "&" + damping +
+         "&gravity=" + ShortestText(setUp.Scenario.Gravity) + "&dt=" + ShortestText(setUp.Dt) +
+         "&steps=" + std::to_string(setUp.Steps);
+}
+
+// The link's values, the last of each setting's, as the page hands them over.
+std::vector<std::pair<const TSetting*, std::string>> Query;
+
+std::string Text;             // the latest text handed to the page
+std::vector<double> Numbers;  // the latest numbers handed to the page
+
+const char* Hand(std::string text) {
+  Text = std::move(text);
+  return Text.c_str();
+}
+
+// What went wrong in the latest call that failed, for the page to show.
+std::string Failure;
+
+template <typename F>
+int Guarded(F&& work) {
+  try {
+    work();
+    return 0;
+  } catch (const std::exception& error) {
+    Failure = error.what();
+    return 1;
+  }
+}
+
+const TTrack& TrackAt(int row) { return Lab.Setting().Tracks.at(static_cast<std::size_t>(row)); }
+
+const TMass& BallAt(int row, int ball) {
+  return Lab.Row(static_cast<std::size_t>(row)).Balls.Masses()[static_cast<std::size_t>(ball)];
+}
+
+}  // namespace
+}  // namespace cycloid
+
+using cycloid::Lab;
+
+extern "C" {
+
+/// Sets the experiment up and restarts it. `tracks`: bits 1 cycloid, 2 circle, 4 incline, one
+/// row each in that order; `dampingRate` negative when the damping is `damping` per step.
+EMSCRIPTEN_KEEPALIVE int LabSetUp(int tracks, double start0, double start1, double start2,
+                                  double start3, double gravity, double damping, double dampingRate,
+                                  double dt, double steps) {
+  using namespace cycloid;
+  TLabSetUp setUp;
+  setUp.Scenario.Starts = {start0, start1, start2, start3};
+  setUp.Scenario.Gravity = gravity;
+  setUp.Scenario.Damping = damping;
+  setUp.Dt = dt;
+  setUp.Steps = static_cast<long long>(steps);
+  if (dampingRate >= 0) setUp.DampingRate = dampingRate;
+  setUp.Tracks.clear();
+  for (const TTrackShape shape : {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline})
+    if (tracks & (1 << static_cast<int>(shape))) setUp.Tracks.push_back(TTrack{shape});
+  if (setUp.Tracks.empty()) setUp.Tracks.push_back(TTrack{});
+  setUp.Settle();
+  Lab.SetUp(setUp);
+  return static_cast<int>(Lab.Rows());
+}
+
+/// What the lab takes for a setting (the tool's option name; "start" for one start depth), in
+/// the words of its one definition.
+EMSCRIPTEN_KEEPALIVE const char* LabSettingTakes(const char* name) {
+  using namespace cycloid;
+  if (std::string_view(name) == "start")
+    return Hand("a depth in m with " + StartDepths.Text("Y"));
+  const TSetting* setting = settings::Named(name);
+  return Hand(setting ? Takes(*setting, true) : std::string());
+}
+
+/// A setting's lowest (`end` 0) or highest (1) value in the lab: the bounds its field offers.
+EMSCRIPTEN_KEEPALIVE double LabSettingBound(const char* name, int end) {
+  using namespace cycloid;
+  const TSetting* setting =
+      std::string_view(name) == "start" ? &settings::Starts : settings::Named(name);
+  if (!setting) return 0;
+  const TInterval range = setting->LabRange ? *setting->LabRange : setting->Range;
+  return end ? range.High : range.Low;
+}
+
+/// The value the lab takes for a setting from `text`, as JSON (a number, a list of four depths or
+/// of track names); null when the lab refuses it.
+EMSCRIPTEN_KEEPALIVE const char* LabReadSetting(const char* name, const char* text) {
+  using namespace cycloid;
+  if (std::string_view(name) == "start") {
+    const TRead<double> read = ReadNumber(text);
+    if (read.Problem != TProblem::None || !StartDepths.Contains(read.Value)) return nullptr;
+    return Hand(JsonNumber(read.Value));
+  }
+  const TSetting* setting = settings::Named(name);
+  if (!setting) return nullptr;
+  const std::optional<std::string> value = LabValue(*setting, text);
+  return value ? Hand(*value) : nullptr;
+}
+
+/// Forgets the link's values handed over so far.
+EMSCRIPTEN_KEEPALIVE void LabQueryClear() { cycloid::Query.clear(); }
+
+/// One of the link's values, in the order the link gives them; a later value of a setting
+/// replaces an earlier one, and keys that are no setting of the link are left to the page.
+EMSCRIPTEN_KEEPALIVE void LabQueryAdd(const char* name, const char* value) {
+  using namespace cycloid;
+  for (const TSetting* setting : LinkSettings) {
+    if (setting->Name != name) continue;
+    std::erase_if(Query, [&](const auto& entry) { return entry.first == setting; });
+    Query.emplace_back(setting, value);
+  }
+}
+
+/// The set-up the link's values give, and a sentence for each value refused (whose setting keeps
+/// its default), as JSON: {"settings": {"tracks", "starts", "gravity", "dt", "steps",
+/// "damping", "dampingRate"}, "problems": [...]}.
+EMSCRIPTEN_KEEPALIVE const char* LabQueryRead() {
+  using namespace cycloid;
+  const TExperiment defaults;
+  std::string tracks = JsonTracks(defaults.Tracks), starts = JsonDepths(defaults.Scenario.Starts);
+  std::string gravity = JsonNumber(defaults.Scenario.Gravity), dt = JsonNumber(defaults.Dt);
+  std::string steps = JsonNumber(static_cast<double>(defaults.Steps));
+  std::string damping = JsonNumber(defaults.Scenario.Damping), rate = "null";
+  std::string problems;
+  const auto given = [](std::string_view name) {
+    return std::any_of(Query.begin(), Query.end(),
+                       [&](const auto& entry) { return entry.first->Name == name; });
+  };
+  const bool both = given(ExclusiveSettings[0]) && given(ExclusiveSettings[1]);
+  const auto problem = [&](const std::string& text) {
+    problems += (problems.empty() ? "" : ",") + JsonString(text);
+  };
+  if (both) {
+    problem("The link gives both " + std::string(ExclusiveSettings[0]) + " and " +
+            std::string(ExclusiveSettings[1]) +
+            ", which do not go together: the default damping is used.");
+  }
+  for (const TSetting* setting : LinkSettings) {
+    const auto entry = std::find_if(Query.begin(), Query.end(),
+                                    [&](const auto& e) { return e.first == setting; });
+    if (entry == Query.end()) continue;
+    if (both && (setting == &settings::Damping || setting == &settings::DampingRate)) continue;
+    const std::optional<std::string> value = LabValue(*setting, entry->second);
+    if (!value) {
+      problem("The link's " + std::string(setting->Name) + " takes " + Takes(*setting, true) +
+              ", not " + Quote(entry->second) + ": the default is used.");
+      continue;
+    }
+    std::string* target = setting == &settings::Track     ? &tracks
+                          : setting == &settings::Starts  ? &starts
+                          : setting == &settings::Gravity ? &gravity
+                          : setting == &settings::Dt      ? &dt
+                          : setting == &settings::Steps   ? &steps
+                          : setting == &settings::Damping ? &damping
+                                                          : &rate;
+    *target = *value;
+  }
+  return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts +
+              ",\"gravity\":" + gravity + ",\"dt\":" + dt + ",\"steps\":" + steps +
+              ",\"damping\":" + damping + ",\"dampingRate\":" + rate + "},\"problems\":[" +
+              problems + "]}");
+}
+
+/// The link's query for the set-up, without the page's own keys.
+EMSCRIPTEN_KEEPALIVE const char* LabQueryText() {
+  return cycloid::Hand(cycloid::QueryText(Lab.Setting()));
+}
+
+/// The cycloid-trace options that give the set-up's run (its --track apart).
+EMSCRIPTEN_KEEPALIVE const char* LabToolOptions() {
+  return cycloid::Hand(cycloid::ToolOptions(Lab.Setting()));
+}
+
+EMSCRIPTEN_KEEPALIVE void LabRestart() { Lab.Restart(); }
+
+/// One step; 1 when it failed (LabFailure says why), and then nothing moved.
+EMSCRIPTEN_KEEPALIVE int LabStep() {
+  return cycloid::Guarded([] { Lab.Step(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* LabFailure() { return cycloid::Failure.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE double LabStepCount() { return static_cast<double>(Lab.StepCount()); }
+
+EMSCRIPTEN_KEEPALIVE int LabRows() { return static_cast<int>(Lab.Rows()); }
+
+/// Paints a row's scene onto the canvas the page chose for it.
+EMSCRIPTEN_KEEPALIVE void LabPaint(int row) { Lab.Paint(static_cast<std::size_t>(row)); }
+
+EMSCRIPTEN_KEEPALIVE const char* LabTrackName(int row) { return cycloid::TrackAt(row).Name(); }
+
+/// The horizontal position of a row's track at a depth (m), for finding where a dragged ball is.
+EMSCRIPTEN_KEEPALIVE double LabTrackX(int row, double depth) {
+  return cycloid::TrackAt(row).X(depth);
+}
+
+/// A ball's depth (m).
+EMSCRIPTEN_KEEPALIVE double LabBallDepth(int row, int ball) { return cycloid::BallAt(row, ball).Y; }
+
+/// A ball's horizontal position (m).
+EMSCRIPTEN_KEEPALIVE double LabBallX(int row, int ball) { return cycloid::BallAt(row, ball).X; }
+
+/// A ball's arc length from the lowest point along its track (m), its depth held at the lowest
+/// point's once past it.
+EMSCRIPTEN_KEEPALIVE double LabArcLength(int row, int ball) {
+  return cycloid::ArcLength(cycloid::TrackAt(row),
+                            std::min(LabBallDepth(row, ball), 2 * cycloid::TrackRadius));
+}
+
+/// The step a ball first reached the lowest point's depth; -1 while it has not.
+EMSCRIPTEN_KEEPALIVE double LabArrivalStep(int row, int ball) {
+  return static_cast<double>(Lab.Row(static_cast<std::size_t>(row))
+                                 .Events.Events()[static_cast<std::size_t>(ball)]
+                                 .ArrivalStep);
+}
+
+/// The theory's time from a start depth to the lowest point of a row's track (s); infinite
+/// where there is none.
+EMSCRIPTEN_KEEPALIVE double LabTheoryTime(int row, double startDepth) {
+  const auto& setUp = Lab.Setting();
+  return cycloid::TimeToBottom(cycloid::TrackAt(row), startDepth, setUp.Scenario.Gravity,
+                               setUp.Rate());
+}
+
+/// The theory's arc length (`depth` 0) or depth (1) at `count` times from 0 in steps of `every`
+/// seconds, those before its arrival at the lowest point, for a release at `startDepth` on a
+/// row's track; returns how many there are, at LabNumbers.
+EMSCRIPTEN_KEEPALIVE int LabTheoryCurve(int row, double startDepth, int depth, double every,
+                                        int count) {
+  using namespace cycloid;
+  const auto& setUp = Lab.Setting();
+  const TTrack& track = TrackAt(row);
+  const double arrival = TimeToBottom(track, startDepth, setUp.Scenario.Gravity, setUp.Rate());
+  std::vector<double> times;
+  for (int i = 0; i < count && every * i < arrival; ++i)
+    times.push_back(every * i);
+  Numbers = TheoryArcLengths(track, startDepth, setUp.Scenario.Gravity, setUp.Rate(), times);
+  if (depth)
+    for (double& value : Numbers)
+      value = DepthAtArcLength(track, value);
+  return static_cast<int>(Numbers.size());
+}
+
+/// The latest numbers a function handed over.
+EMSCRIPTEN_KEEPALIVE const double* LabNumbers() { return cycloid::Numbers.data(); }
+
+/// The arc length from a release depth on a row's track (m).
+EMSCRIPTEN_KEEPALIVE double LabAmplitude(int row, double depth) {
+  return cycloid::ArcLength(cycloid::TrackAt(row), depth);
+}
+
+/// The damping in words, as the tool's titles give it.
+EMSCRIPTEN_KEEPALIVE const char* LabDampingText() {
+  return cycloid::Hand(Lab.Setting().DampingText());
+}
+
+/// The scene's geometry: 0 client width, 1 client height, 2 scale, 3 origin column, 4 origin
+/// row, all in the window's pixels.
+EMSCRIPTEN_KEEPALIVE int LabGeometry(int which) {
+  const cycloid::TSceneGeometry& g = cycloid::DesignGeometry;
+  const int values[] = {g.ClientWidth, g.ClientHeight, g.Scale, g.OriginX, g.OriginY};
+  return values[which];
+}
+
+/// The lowest point's depth and the horizontal position of a row's track there, m.
+EMSCRIPTEN_KEEPALIVE double LabLowestDepth() { return cycloid::StartDepths.High; }
+EMSCRIPTEN_KEEPALIVE double LabLowestX(int row) {
+  return cycloid::TrackAt(row).X(std::nextafter(cycloid::StartDepths.High, 0));
+}
+
+/// A shared text by number: 0 time axis, 1 arc length axis, 2 depth axis, 3 descent axis,
+/// 4 amplitude axis, 5 relative axis, 6 to 9 the balls' colour names.
+EMSCRIPTEN_KEEPALIVE const char* LabWords(int which) {
+  using namespace cycloid;
+  const char* const words[] = {TimeAxisTitle,      ArcLengthAxisTitle, DepthAxisTitle,
+                               DescentAxisTitle,   AmplitudeAxisTitle, RelativeAxisTitle,
+                               BallColourNames[0], BallColourNames[1], BallColourNames[2],
+                               BallColourNames[3]};
+  return words[which];
+}
+
+/// The CSV trace of `steps` steps on a row's track from the restart; null when the run failed.
+EMSCRIPTEN_KEEPALIVE const char* LabRunCsv(int row, double steps) {
+  std::string csv;
+  if (cycloid::Guarded(
+          [&] { csv = Lab.RunCsv(cycloid::TrackAt(row), static_cast<long long>(steps)); }))
+    return nullptr;
+  return cycloid::Hand(std::move(csv));
+}
+
+/// The lab's sweep of every row's track; 1 when a run failed (LabFailure says why).
+EMSCRIPTEN_KEEPALIVE int LabSweep() {
+  return cycloid::Guarded([] { Lab.Sweep(); });
+}
+
+/// The command that gives the same sweep, for the set-up the sweep was made for.
+EMSCRIPTEN_KEEPALIVE const char* LabSweepCommand() {
+  using namespace cycloid;
+  const TExperiment& swept = Lab.Swept();
+  return Hand("cycloid-trace --sweep " + std::to_string(LabSweepCount) + " --track " +
+              TrackList(swept) + " " + DampingOption(swept) + " --gravity " +
+              ShortestText(swept.Scenario.Gravity) + " --dt " + ShortestText(swept.Dt) +
+              " --steps " + std::to_string(LabSweepSteps(swept.Dt, swept.Scenario.Gravity)));
+}
+
+/// The sweep chart's figures (SweepFiguresJson), as the tool's chart draws them.
+EMSCRIPTEN_KEEPALIVE const char* LabSweepFigures() {
+  return cycloid::Hand(cycloid::SweepFiguresJson(Lab.Figures()));
+}
+
+/// The sweep as cycloid-trace writes it.
+EMSCRIPTEN_KEEPALIVE const char* LabSweepCsv() {
+  return cycloid::Hand(cycloid::FormatSweepCsv(Lab.Swept().Dt, Lab.SweepDepths(), Lab.Sweeps()));
+}
+
+}  // extern "C"
+
+int main() { return 0; }
