@@ -3,13 +3,15 @@
 # looks at its window: place and size, the settled run, "Neustart", a pause of the process, a
 # thousand clicks, resizing, minimising, memory, and closing (by the window manager, or by another
 # client destroying it).
-#   window_xvfb.sh PROGRAM SCREENSHOT_DIR bare|openbox rss|lsan
+#   window_xvfb.sh PROGRAM SCREENSHOT_DIR bare|openbox rss|lsan TRACE_TOOL
 set -euo pipefail
 
 program=$1
 shots=$2
 mode=$3
 memory=$4
+# The window's stored outer size is the scene's client area, as the trace tool's frame has it.
+read -r outer_w outer_h < <("$5" --frame - | identify -format '%w %h\n' -)
 mkdir -p "$shots"
 source "$(dirname "$0")/../scripts/xvfb.sh"
 
@@ -65,7 +67,8 @@ entry_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../view/org.cycloi
 [ -n "$wm_class" ] && [ "$wm_class" = "$entry_class" ] ||
   fail "WM_CLASS class '$wm_class' is not the desktop entry's StartupWMClass '$entry_class'"
 [ $((cx - fl)) -eq 133 ] && [ $((cy - ft)) -eq 59 ] || fail "frame not at 133,59"
-[ $((cw + fl + fr)) -eq 781 ] && [ $((ch + ft + fb)) -eq 626 ] || fail "outer size not 781x626"
+[ $((cw + fl + fr)) -eq "$outer_w" ] && [ $((ch + ft + fb)) -eq "$outer_h" ] ||
+  fail "outer size not ${outer_w}x$outer_h"
 if [ "$mode" = openbox ]; then
   [ "$ft" -gt 0 ] || fail "the window manager reported no frame"
 fi
@@ -83,7 +86,7 @@ ball_columns() {
     }'
 }
 # The whole window as the window manager frames it.
-shot_framed() { timeout 20 import -window root "$work/root.png" && convert "$work/root.png" -crop "781x626+$((cx - fl))+$((cy - ft))" +repage "$1"; }
+shot_framed() { timeout 20 import -window root "$work/root.png" && convert "$work/root.png" -crop "${outer_w}x$outer_h+$((cx - fl))+$((cy - ft))" +repage "$1"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$app/status"; }
 click_neustart() { xdotool mousemove $((cx + 80 + 37)) $((cy + 528 + 12)) click "$@" 1; }
 

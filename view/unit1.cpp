@@ -17,6 +17,7 @@ TForm1::TForm1(QWidget* parent, TClock clock)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_balls(std::move(clock)) {
   m_ui->setupUi(this);
   Button1 = m_ui->Button1;
+  resize(StoredOuterSize);
   move(StoredPlace);
 
   // The scene paints every pixel of the client area itself, starting with the window colour.
