@@ -12,7 +12,6 @@
 namespace cycloid {
 namespace {
 
-
 // The balls moving as in a run, so that each paint differs from the previous one.
 class MovingBalls {
  public:

@@ -13,9 +13,9 @@ inline int Round(double value) { return static_cast<int>(std::lrint(value)); }
 struct TSceneGeometry {
   int ClientWidth = 781;  ///< pixels: the window's client area, and every picture of the scene
   int ClientHeight = 626;
-  int Scale = 40;         ///< pixels per track unit
-  int OriginX = 2 * 40;   ///< pixel column of horizontal position 0
-  int OriginY = 2 * 40;   ///< pixel row of depth 0
+  int Scale = 40;        ///< pixels per track unit
+  int OriginX = 2 * 40;  ///< pixel column of horizontal position 0
+  int OriginY = 2 * 40;  ///< pixel row of depth 0
 
   /// The same client area at `scale` pixels per unit, the origin two units in from the corner.
   static constexpr TSceneGeometry WithScale(int scale) {

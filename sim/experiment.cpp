@@ -186,8 +186,8 @@ TRead<double> ReadSetting(const TSetting& setting, std::string_view text, bool l
 }
 
 std::string Refusal(const TSetting& setting, std::string_view given, TProblem problem) {
-  std::string text = "--" + std::string(setting.Name) + " takes " + Takes(setting) + ", not " +
-                     Quote(given);
+  std::string text =
+      "--" + std::string(setting.Name) + " takes " + Takes(setting) + ", not " + Quote(given);
   if (problem == TProblem::TooSmall) text += " (too small for a double)";
   if (problem == TProblem::TooLarge) text += " (too large for a double)";
   return text;
@@ -233,9 +233,7 @@ std::string DampingText(double factor, std::optional<double> rate, double dt) {
   return text;
 }
 
-double ReferenceTime(double gravity) {
-  return std::numbers::pi * std::sqrt(TrackRadius / gravity);
-}
+double ReferenceTime(double gravity) { return std::numbers::pi * std::sqrt(TrackRadius / gravity); }
 
 double RelativeFigure(double time, double gravity) {
   return (time / ReferenceTime(gravity) - 1) * 100;

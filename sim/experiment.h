@@ -46,9 +46,9 @@ struct TSetting {
   std::string_view Symbol;  ///< what the help calls its value: "S", "N", "Y0,Y1,Y2,Y3"
   TSettingKind Kind;
   TInterval Range;
-  double Default;           ///< for numbers and whole numbers
-  std::string_view Takes;   ///< what a refusal says the setting takes
-  std::string_view Help;    ///< the sentence --help gives it
+  double Default;               ///< for numbers and whole numbers
+  std::string_view Takes;       ///< what a refusal says the setting takes
+  std::string_view Help;        ///< the sentence --help gives it
   std::string_view Label = {};  ///< the name of the lab's control for it, if it has one
   /// The lab's own range where it must differ from the tool's, and why.
   std::optional<TInterval> LabRange = std::nullopt;
@@ -62,60 +62,99 @@ inline constexpr TInterval StartDepths{0, true, 2 * TrackRadius, false};
 namespace settings {
 
 inline constexpr TSetting Dt{
-    "dt", "S", TSettingKind::Number, {0, true, 60, false}, 0.03,
-    "seconds with {range}", "Step length in seconds, {range} (default {default}).",
-    "Step length",
-    // The lab plays a run back on a clock, which a step of no time would never move on.
-    TInterval{0, false, 60, false},
-    "the lab plays a run on a clock, which a step of no time would never move on"};
-inline constexpr TSetting Steps{
-    "steps", "N", TSettingKind::Whole, {0, true, 10'000'000, true}, 300,
-    "a whole number from {range}", "Number of steps, {range} (default {default}).", "Steps"};
-inline constexpr TSetting Damping{
-    "damping", "F", TSettingKind::Number, {0, false, 1, true}, cycloid::Damping,
-    "a factor with {range}", "Velocity factor per step, {range} (default {default}).", "Damping"};
+    .Name = "dt",
+    .Symbol = "S",
+    .Kind = TSettingKind::Number,
+    .Range = {0, true, 60, false},
+    .Default = 0.03,
+    .Takes = "seconds with {range}",
+    .Help = "Step length in seconds, {range} (default {default}).",
+    .Label = "Step length",
+    .LabRange = TInterval{0, false, 60, false},
+    .LabWhy = "the lab plays a run on a clock, which a step of no time would never move on"};
+inline constexpr TSetting Steps{.Name = "steps",
+                                .Symbol = "N",
+                                .Kind = TSettingKind::Whole,
+                                .Range = {0, true, 10'000'000, true},
+                                .Default = 300,
+                                .Takes = "a whole number from {range}",
+                                .Help = "Number of steps, {range} (default {default}).",
+                                .Label = "Steps"};
+inline constexpr TSetting Damping{.Name = "damping",
+                                  .Symbol = "F",
+                                  .Kind = TSettingKind::Number,
+                                  .Range = {0, false, 1, true},
+                                  .Default = cycloid::Damping,
+                                  .Takes = "a factor with {range}",
+                                  .Help = "Velocity factor per step, {range} (default {default}).",
+                                  .Label = "Damping"};
 inline constexpr TSetting Gravity{
-    "gravity", "G", TSettingKind::Number, {0, true, 1000, true}, cycloid::Gravity,
-    "m/s^2 with {range}",
-    "Gravity in m/s^2, {range} (default {default}: then the track's units are metres).",
-    "Gravity"};
+    .Name = "gravity",
+    .Symbol = "G",
+    .Kind = TSettingKind::Number,
+    .Range = {0, true, 1000, true},
+    .Default = cycloid::Gravity,
+    .Takes = "m/s^2 with {range}",
+    .Help = "Gravity in m/s^2, {range} (default {default}: then the track's units are metres).",
+    .Label = "Gravity"};
 inline constexpr TSetting Starts{
-    "starts", "Y0,Y1,Y2,Y3", TSettingKind::Depths, StartDepths, 0,
-    "four depths in {range} separated by commas",
-    "Start depths of balls 0 to 3 in m, four numbers in {range} (default {default}).",
-    "Start depth"};
+    .Name = "starts",
+    .Symbol = "Y0,Y1,Y2,Y3",
+    .Kind = TSettingKind::Depths,
+    .Range = StartDepths,
+    .Default = 0,
+    .Takes = "four depths in {range} separated by commas",
+    .Help = "Start depths of balls 0 to 3 in m, four numbers in {range} (default {default}).",
+    .Label = "Start depth"};
 inline constexpr TSetting Track{
-    "track", "NAME", TSettingKind::Tracks, {0, true, 0, true}, 0,
-    "cycloid, circle or incline, or a comma list of them",
-    "The track: cycloid (default), circle (an arc of radius 14, the cycloid's curvature at its "
-    "lowest point) or incline (the straight line to the same lowest point). With --sweep, a "
-    "comma list: one sweep per track.",
-    "Track",
-    std::nullopt,
-    "the lab's Track control offers one track or all three",
-    "cycloid, circle, incline or cycloid,circle,incline"};
+    .Name = "track",
+    .Symbol = "NAME",
+    .Kind = TSettingKind::Tracks,
+    .Range = {0, true, 0, true},
+    .Default = 0,
+    .Takes = "cycloid, circle or incline, or a comma list of them",
+    .Help =
+        "The track: cycloid (default), circle (an arc of radius 14, the cycloid's curvature "
+        "at its lowest point) or incline (the straight line to the same lowest point). With "
+        "--sweep, a comma list: one sweep per track.",
+    .Label = "Track",
+    .LabWhy = "the lab's Track control offers one track or all three",
+    .LabTakes = "cycloid, circle, incline or cycloid,circle,incline"};
 inline constexpr TSetting Sweep{
-    "sweep", "N", TSettingKind::Whole, {2, true, 10'000, true}, 0,
-    "a whole number from {range}",
-    "Release one ball alone from each of N start depths, {range}, spread evenly over {depths}, "
-    "and print when each first reaches depth 7: CSV track,start_depth,arrival_step,arrival_time "
-    "(empty arrival: not within --steps).",
-    ""};
+    .Name = "sweep",
+    .Symbol = "N",
+    .Kind = TSettingKind::Whole,
+    .Range = {2, true, 10'000, true},
+    .Default = 0,
+    .Takes = "a whole number from {range}",
+    .Help =
+        "Release one ball alone from each of N start depths, {range}, spread evenly over "
+        "{depths}, and print when each first reaches depth 7: CSV "
+        "track,start_depth,arrival_step,arrival_time (empty arrival: not within --steps)."};
 inline constexpr TSetting SweepRange{
-    "sweep-range", "A:B", TSettingKind::DepthRange, {0, true, 2 * TrackRadius, true}, 0,
-    "A:B with {range}", "The sweep's start depths lie in [A, B), {range} (default 0:7).", ""};
+    .Name = "sweep-range",
+    .Symbol = "A:B",
+    .Kind = TSettingKind::DepthRange,
+    .Range = {0, true, 2 * TrackRadius, true},
+    .Default = 0,
+    .Takes = "A:B with {range}",
+    .Help = "The sweep's start depths lie in [A, B), {range} (default 0:7)."};
 inline constexpr TSetting DampingRate{
-    "damping-rate", "K", TSettingKind::Number, {0, true, 100, true}, 0,
-    "a rate per second with {range}",
-    "Damping per second instead of per step, {range}: each step multiplies the velocity by "
-    "exp(-K dt), so that a smaller --dt keeps the same friction (0.99 per 0.03 s step is "
-    "K = 0.335).",
-    "Damping rate"};
+    .Name = "damping-rate",
+    .Symbol = "K",
+    .Kind = TSettingKind::Number,
+    .Range = {0, true, 100, true},
+    .Default = 0,
+    .Takes = "a rate per second with {range}",
+    .Help =
+        "Damping per second instead of per step, {range}: each step multiplies the velocity "
+        "by exp(-K dt), so that a smaller --dt keeps the same friction (0.99 per 0.03 s step "
+        "is K = 0.335).",
+    .Label = "Damping rate"};
 
 /// Every setting of the experiment, in the order the lab reads a link's.
-inline constexpr std::array<const TSetting*, 9> All{&Track,   &Starts, &Gravity,
-                                                    &Dt,      &Steps,  &Damping,
-                                                    &DampingRate, &Sweep, &SweepRange};
+inline constexpr std::array<const TSetting*, 9> All{
+    &Track, &Starts, &Gravity, &Dt, &Steps, &Damping, &DampingRate, &Sweep, &SweepRange};
 
 /// The setting of that name; none for a name that is not one.
 const TSetting* Named(std::string_view name);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
-#include "shortest.h"
 #include "theory.h"
 
 namespace cycloid {
@@ -48,7 +48,7 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
       times = {std::min(times.Low, time), std::max(times.High, time)};
     }
     for (const double y : EvenDepths(from, to, SweepTheorySamples)) {
-      const double time = TimeToBottom(sweep.Track, y, figures.Gravity, rate);
+      const double time = TimeToBottom(sweep.Track, y, figures.Gravity, rate, ChartTolerance);
       if (!std::isfinite(time)) continue;
       curves.Theory.push_back({place(sweep.Track, y), time});
       times = {std::min(times.Low, time), std::max(times.High, time)};
@@ -86,11 +86,19 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
 
 namespace {
 
+// Seventeen significant digits read back as the same double, in one formatting: quicker than the
+// shortest text where there is no floating-point std::to_chars (in the lab's WebAssembly).
+void AppendNumber(std::string& out, double value) {
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%.17g", value);
+  out.append(text, static_cast<std::size_t>(length));
+}
+
 void AppendRange(std::string& out, TFigureRange range) {
   out += '[';
-  AppendShortest(out, range.Low);
+  AppendNumber(out, range.Low);
   out += ',';
-  AppendShortest(out, range.High);
+  AppendNumber(out, range.High);
   out += ']';
 }
 
@@ -98,9 +106,9 @@ void AppendPoints(std::string& out, const std::vector<TFigurePoint>& points) {
   out += '[';
   for (std::size_t i = 0; i < points.size(); ++i) {
     out += i == 0 ? "[" : ",[";
-    AppendShortest(out, points[i].X);
+    AppendNumber(out, points[i].X);
     out += ',';
-    AppendShortest(out, points[i].Y);
+    AppendNumber(out, points[i].Y);
     out += ']';
   }
   out += ']';

@@ -42,9 +42,9 @@ struct TSweepCurves {
 /// The upper panel plots times; the lower one the same points as RelativeFigure, per cent above
 /// the undamped cycloid's time, where there is gravity to give one.
 struct TSweepFigures {
-  std::vector<TSweepCurves> Curves;  ///< one per track, in the sweep's order
-  TFigureRange Across;               ///< the horizontal axis of both panels, m
-  TFigureRange Times;                ///< the upper panel's axis, s
+  std::vector<TSweepCurves> Curves;       ///< one per track, in the sweep's order
+  TFigureRange Across;                    ///< the horizontal axis of both panels, m
+  TFigureRange Times;                     ///< the upper panel's axis, s
   std::optional<TFigureRange> Relatives;  ///< the lower panel's axis, per cent; none without one
   double Gravity = cycloid::Gravity;
 
@@ -62,8 +62,9 @@ inline constexpr int SweepTheorySamples = 400;
 TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, double from, double to,
                            std::span<const double> starts, std::span<const TSweepResult> sweeps);
 
-/// The figures as JSON, numbers in their shortest round-trip form: {"across": [low, high],
-/// "times": [...], "relatives": [...] or null, "curves": [{"track": name, "simulated": [[x, t],
+/// The figures as JSON, numbers to 17 significant digits, which read back exactly: {"across": [low,
+/// high], "times": [...], "relatives": [...] or null, "curves": [{"track": name, "simulated": [[x,
+/// t],
 /// ...], "theory": [...], "simulatedRelative": [[x, per cent], ...], "theoryRelative": [...]}]},
 /// for the lab to draw and for tests to compare.
 std::string SweepFiguresJson(const TSweepFigures& figures);

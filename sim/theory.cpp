@@ -57,14 +57,14 @@ using TState = std::array<double, 2>;  // arc length from the lowest point (m), 
 // bisection inside the step where it happened), or infinity.
 template <typename TUntil>
 double FirstTime(const TTrack& track, double s0, double gravity, double rate, double limit,
-                 TUntil until) {
+                 double tolerance, TUntil until) {
   namespace odeint = boost::numeric::odeint;
   const auto system = [&](const TState& x, TState& dxdt, double) {
     dxdt[0] = x[1];
     dxdt[1] = -gravity * Rise(track, x[0]) - rate * x[1];
   };
-  auto stepper = odeint::make_dense_output(TheoryTolerance, TheoryTolerance,
-                                           odeint::runge_kutta_dopri5<TState>());
+  auto stepper =
+      odeint::make_dense_output(tolerance, tolerance, odeint::runge_kutta_dopri5<TState>());
   stepper.initialize(TState{s0, 0}, 0, 1e-3);
   // Enough steps for any motion that gets somewhere before the limit; a bound all the same.
   for (int step = 0; step < 100'000 && stepper.current_time() < limit; ++step) {
@@ -116,7 +116,8 @@ double DepthAtArcLength(const TTrack& track, double s) {
   return std::max(Lowest - height, 0.0);
 }
 
-double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate) {
+double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate,
+                    double tolerance) {
   if (!(gravity > 0)) return Infinite;
   if (rate == 0) return track.DescentTime(startDepth, gravity);
   const double omega = SmallSwingFrequency(track, gravity);
@@ -147,7 +148,8 @@ double TimeToBottom(const TTrack& track, double startDepth, double gravity, doub
   // Nearer the critical damping a ball takes ever longer; one that has not arrived after a
   // hundred undamped descents is taken to creep towards the bottom for good.
   const double limit = 100 * (track.DescentTime(startDepth, gravity) + 1 / omega);
-  return FirstTime(track, s0, gravity, rate, limit, [](const TState& x) { return x[0] <= 0; });
+  return FirstTime(track, s0, gravity, rate, limit, tolerance,
+                   [](const TState& x) { return x[0] <= 0; });
 }
 
 double TheoryArcLength(const TTrack& track, double startDepth, double gravity, double rate,

@@ -13,6 +13,9 @@ namespace cycloid {
 /// How precisely TimeToBottom integrates where it has no closed form: the relative and absolute
 /// error allowed per step of the integrator (seconds and metres).
 inline constexpr double TheoryTolerance = 1e-12;
+/// The same for a chart's curve through hundreds of start depths: far below what a pixel shows,
+/// and a quarter of the steps.
+inline constexpr double ChartTolerance = 1e-9;
 
 /// The arc length along `track` from its lowest point up to depth `y` (0 to 7), metres (track
 /// units): the amplitude of a ball released there. 14 from the cycloid's cusp.
@@ -28,10 +31,11 @@ double DepthAtArcLength(const TTrack& track, double s);
 /// w = pi / (2 T0), T0 = pi sqrt(r / g), whose first arrival from rest is
 /// (pi - atan(wd / gamma)) / wd, gamma = K / 2, wd = sqrt(w^2 - gamma^2), from every depth; the
 /// incline's distance has a closed form too, whose root is found by halving; the circle is
-/// integrated (Dormand-Prince, TheoryTolerance). Infinite where the ball never gets there: no
-/// gravity, damping at or beyond the critical, or (so near it) not within a hundred undamped
+/// integrated (Dormand-Prince, to `tolerance` per step). Infinite where the ball never gets there:
+/// no gravity, damping at or beyond the critical, or (so near it) not within a hundred undamped
 /// descents.
-double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate);
+double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate,
+                    double tolerance = TheoryTolerance);
 
 /// The arc length from the lowest point, in metres, of a ball released at rest at `startDepth`
 /// on `track`, `time` seconds later, under the same motion as TimeToBottom (and past the lowest

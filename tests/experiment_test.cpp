@@ -126,9 +126,9 @@ TEST(Experiment, SweepFiguresShowTheCirclesRise) {
   const std::vector<double> starts = EvenDepths(0, 7, 8);
   std::vector<TSweepResult> sweeps;
   for (const TTrackShape shape : {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline})
-    sweeps.push_back({TTrack{shape}, ArrivalSteps({TTrack{shape}, 0.001, 10'000, 9.81, 1}, starts)});
-  const TSweepFigures figures =
-      SweepFigures(undamped, TSweepAxis::Amplitude, 0, 7, starts, sweeps);
+    sweeps.push_back(
+        {TTrack{shape}, ArrivalSteps({TTrack{shape}, 0.001, 10'000, 9.81, 1}, starts)});
+  const TSweepFigures figures = SweepFigures(undamped, TSweepAxis::Amplitude, 0, 7, starts, sweeps);
   ASSERT_EQ(figures.Curves.size(), 3u);
   ASSERT_TRUE(figures.Relatives);
   // The cycloid's theory lies on 0 %, the circle's rises to 7.3 % from 60 degrees; the incline

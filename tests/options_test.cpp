@@ -19,27 +19,36 @@ struct TParseCase {
 
 TEST(Options, ParsesATableOfCommandLines) {
   const TParseCase cases[] = {
-      {{}, "", [](const TTraceOptions& o) {
+      {{},
+       "",
+       [](const TTraceOptions& o) {
          return o.Dt == 0.03 && o.Steps == 300 && o.WritesCsv() && o.Scenario.Damping == 0.99;
        }},
-      {{"--dt=0.01", "-steps", "5", "--dt", "0.02"}, "",
+      {{"--dt=0.01", "-steps", "5", "--dt", "0.02"},
+       "",
        [](const TTraceOptions& o) { return o.Dt == 0.02 && o.Steps == 5; }},
-      {{"--damping-rate", "0.335", "--dt", "0.001"}, "",
+      {{"--damping-rate", "0.335", "--dt", "0.001"},
+       "",
        [](const TTraceOptions& o) {
          return o.DampingRate == 0.335 && o.Scenario.Damping == std::exp(-0.335 * 0.001);
        }},
-      {{"--sweep", "10", "--track", "circle,incline", "--sweep-range", "1:6.5"}, "",
+      {{"--sweep", "10", "--track", "circle,incline", "--sweep-range", "1:6.5"},
+       "",
        [](const TTraceOptions& o) {
          return o.Sweep == 10 && o.Tracks.size() == 2 && o.SweepFrom == 1 && o.SweepTo == 6.5 &&
                 o.Scenario.Track.Shape == TTrackShape::Circle;
        }},
-      {{"--movie", "-", "--movie-style", "lesson", "--track", "cycloid,circle"}, "",
+      {{"--movie", "-", "--movie-style", "lesson", "--track", "cycloid,circle"},
+       "",
        [](const TTraceOptions& o) { return o.Movie && o.Tracks.size() == 2; }},
       {{"--dt", "abc"}, "--dt takes seconds with 0 <= S < 60, not 'abc'"},
-      {{"--dt", "1e400"}, "--dt takes seconds with 0 <= S < 60, not '1e400' (too large for a double)"},
+      {{"--dt", "1e400"},
+       "--dt takes seconds with 0 <= S < 60, not '1e400' (too large for a double)"},
       {{"--steps", "1.5"}, "--steps takes a whole number from 0 to 10000000, not '1.5'"},
-      {{"--starts", "0,1,2"}, "--starts takes four depths in [0, 7) separated by commas, not '0,1,2'"},
-      {{"--track", "oval"}, "--track takes cycloid, circle or incline, or a comma list of them, not 'oval'"},
+      {{"--starts", "0,1,2"},
+       "--starts takes four depths in [0, 7) separated by commas, not '0,1,2'"},
+      {{"--track", "oval"},
+       "--track takes cycloid, circle or incline, or a comma list of them, not 'oval'"},
       {{"--sweep-range", "3:2"}, "--sweep-range takes A:B with 0 <= A < B <= 7, not '3:2'"},
       {{"--movie-style", "film"}, "--movie-style takes window or lesson, not 'film'"},
       {{"--frame", "x.gif"},
@@ -50,17 +59,20 @@ TEST(Options, ParsesATableOfCommandLines) {
       {{"--summary=yes"}, "--summary takes no value"},
       {{"--dt"}, "--dt needs a value: S"},
       {{"--at", "5"}, "--at goes with --frame"},
-      {{"--frame", "-", "--at", "400"}, "--at takes a whole step from 0 to --steps (300), not '400'"},
+      {{"--frame", "-", "--at", "400"},
+       "--at takes a whole step from 0 to --steps (300), not '400'"},
       {{"--movie-hold", "1"}, "--movie-hold goes with --movie"},
       {{"--damping", "0.9", "--damping-rate", "1"},
        "--damping and --damping-rate do not go together: give one of them"},
       {{"--sweep", "10", "--starts", "0,1,2,3"}, "--starts does not go with --sweep"},
       {{"--track", "cycloid,circle"},
-       "--track takes one track, or a comma list of them with --sweep or with a lesson movie alone"},
+       "--track takes one track, or a comma list of them with --sweep or with a lesson movie "
+       "alone"},
       {{"--summary", "--plot", "-"},
        "only one output can go to standard output (--summary, or one picture as -)"},
       {{"--movie", "-", "--steps", "100000"},
-       "--movie would have 100001 frames, more than 20000: fewer --steps or a larger --movie-every"},
+       "--movie would have 100001 frames, more than 20000: fewer --steps or a larger "
+       "--movie-every"},
   };
   for (const TParseCase& c : cases) {
     std::string line;

@@ -8,7 +8,6 @@
 namespace cycloid {
 namespace {
 
-
 QRgb Rgb(TColor color) { return ToQColor(color).rgb(); }
 
 class RenderedScene : public testing::Test {

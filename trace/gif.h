@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QSize>
 
-
 struct GifFileType;
 
 namespace cycloid {

@@ -132,7 +132,9 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
   const TRange values{0, highest > 0 ? highest * 1.05 : 1};
   const TFrameArea area = FrameArea(chart, 0.6 * style.Em, {values});
   const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)),
-                     {0, chartTime}, values, false};
+                     {0, chartTime},
+                     values,
+                     false};
   chart.DrawAxes(panel, {ArcLengthAxisTitle, "arc length (m)", "m"}, TimeAxisTitle);
   QPainter& painter = chart.Painter();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -141,7 +143,8 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
     for (const TChartPoint& p : arcs[i].Points)
       if (p.X <= chartTime) shown.push_back(p);
     // Yellow on white needs an outline.
-    if (BallColors[i] == clYellow) DrawSeries(painter, panel, shown, Qt::black, style.LineWidth * 2);
+    if (BallColors[i] == clYellow)
+      DrawSeries(painter, panel, shown, Qt::black, style.LineWidth * 2);
     DrawSeries(painter, panel, shown, ToQColor(BallColors[i]), style.LineWidth * 1.4);
   }
   const QFontMetricsF metrics(style.Font);
@@ -153,9 +156,10 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
     const QString text =
         QString("%1 at the bottom %2 s").arg(BallColourNames[i]).arg(*arcs[i].Arrival, 0, 'f', 2);
     const double width = metrics.horizontalAdvance(text);
-    chart.Place(text, style.Font,
-                QPointF(panel.Frame.right() - width - 0.4 * style.Em,
-                        panel.Frame.top() + 0.2 * style.Em + metrics.height() * static_cast<double>(i)));
+    chart.Place(
+        text, style.Font,
+        QPointF(panel.Frame.right() - width - 0.4 * style.Em,
+                panel.Frame.top() + 0.2 * style.Em + metrics.height() * static_cast<double>(i)));
   }
   return chart.Finish();
 }

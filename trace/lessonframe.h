@@ -47,7 +47,7 @@ class TLessonFrame {
   const TTraceOptions& m_options;
   TSceneGeometry m_geometry = DesignGeometry;
   std::vector<std::unique_ptr<TQtCanvas>> m_canvases;  ///< one per track, keeping its picture
-  QImage m_scene;  ///< a track's scene before it is placed
+  QImage m_scene;                                      ///< a track's scene before it is placed
 };
 
 }  // namespace cycloid

@@ -38,9 +38,9 @@ class TMovieRecorder {
   void RecordArcs(long long step, const std::vector<const TBallSet*>& sets);
 
   TTraceOptions m_options;
-  long long m_lastFrame = 0;            ///< the step of the last frame filmed
-  std::optional<long long> m_holdStep;  ///< the frame that is held, once a ball got there
-  TQtCanvas m_canvas;                   ///< the window's scene, keeping its picture
+  long long m_lastFrame = 0;             ///< the step of the last frame filmed
+  std::optional<long long> m_holdStep;   ///< the frame that is held, once a ball got there
+  TQtCanvas m_canvas;                    ///< the window's scene, keeping its picture
   std::optional<TLessonFrame> m_lesson;  ///< how a lesson's frames are drawn
   std::vector<TLessonArcs> m_arcs;       ///< per track, per ball
   double m_chartTime = 1;                ///< seconds the lesson's chart spans

@@ -33,12 +33,16 @@ constexpr TSetting Flag(std::string_view name, std::string_view help) {
 constexpr TSetting Text(std::string_view name, std::string_view symbol, std::string_view help) {
   return {name, symbol, TSettingKind::Tracks, {0, true, 0, true}, 0, "", help};
 }
-constexpr TSetting Summary =
-    Flag("summary", "Print a table per ball instead of the CSV trace.");
+constexpr TSetting Summary = Flag("summary", "Print a table per ball instead of the CSV trace.");
 constexpr TSetting Frame =
     Text("frame", "FILE", "Write the scene as the window shows it to FILE ({client} pixels).");
 constexpr TSetting FrameScale{
-    "frame-scale", "S", TSettingKind::Whole, {1, true, 4, true}, 1, "a whole number from {range}",
+    "frame-scale",
+    "S",
+    TSettingKind::Whole,
+    {1, true, 4, true},
+    1,
+    "a whole number from {range}",
     "Draw the --frame picture at S device pixels per pixel, as a screen of that density shows the "
     "window, {range} (default {default})."};
 constexpr TSetting At =
@@ -47,22 +51,36 @@ constexpr TSetting Plot = Text(
     "plot", "FILE",
     "Write a chart to FILE: depth and energy of each ball over time, or with --sweep the time to "
     "the bottom against the release depth.");
-constexpr TSetting PlotSize = Text(
-    "plot-size", "WxH", "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).");
-constexpr TSetting Movie = Text(
-    "movie", "FILE.gif",
-    "Write the run as the window shows it to an animated GIF, one frame per step (or per "
-    "--movie-every steps), each shown for the simulated time it stands for.");
-constexpr TSetting MovieEvery{"movie-every", "K", TSettingKind::Whole,
-                              {1, true, settings::Steps.Range.High, true}, 1,
+constexpr TSetting PlotSize =
+    Text("plot-size", "WxH",
+         "Size of the --plot chart in pixels, 400x300 to 8000x8000 (default 1200x800).");
+constexpr TSetting Movie =
+    Text("movie", "FILE.gif",
+         "Write the run as the window shows it to an animated GIF, one frame per step (or per "
+         "--movie-every steps), each shown for the simulated time it stands for.");
+constexpr TSetting MovieEvery{"movie-every",
+                              "K",
+                              TSettingKind::Whole,
+                              {1, true, settings::Steps.Range.High, true},
+                              1,
                               "a whole number from {range}",
                               "The movie keeps every K-th step (default {default})."};
 constexpr TSetting MovieSpeed{
-    "movie-speed", "F", TSettingKind::Number, {0.05, true, 4, true}, 1, "a speed with {range}",
+    "movie-speed",
+    "F",
+    TSettingKind::Number,
+    {0.05, true, 4, true},
+    1,
+    "a speed with {range}",
     "The movie plays F times real speed, {range} (default {default}): its frames last the "
     "simulated time divided by F."};
 constexpr TSetting MovieHold{
-    "movie-hold", "S", TSettingKind::Number, {0, true, 60, true}, 0, "seconds with {range}",
+    "movie-hold",
+    "S",
+    TSettingKind::Number,
+    {0, true, 60, true},
+    0,
+    "seconds with {range}",
     "Hold the frame in which the first ball reaches the lowest point S seconds longer, {range} "
     "(default {default})."};
 constexpr TSetting MovieStyle = Text(
@@ -261,7 +279,8 @@ const std::vector<TOption>& Options() {
       {settings::Gravity,
        Into(settings::Gravity, [](O& o) -> double& { return o.Scenario.Gravity; })},
       {settings::Starts, ReadStartsInto},
-      {Summary, [](TParseState& state, std::string_view) -> std::string {
+      {Summary,
+       [](TParseState& state, std::string_view) -> std::string {
          state.Options.Summary = true;
          return {};
        }},
@@ -278,14 +297,14 @@ const std::vector<TOption>& Options() {
       {MovieEvery, Into(MovieEvery, [](O& o) -> long long& { return o.MovieEvery; })},
       {MovieSpeed, Into(MovieSpeed, [](O& o) -> double& { return o.MovieSpeed; })},
       {MovieHold, Into(MovieHold, [](O& o) -> double& { return o.MovieHold; })},
-      {MovieStyle, Choice<TMovieStyle>(MovieStyle, &O::MovieStyle,
-                                       {{"window", TMovieStyle::Window},
-                                        {"lesson", TMovieStyle::Lesson}})},
+      {MovieStyle,
+       Choice<TMovieStyle>(MovieStyle, &O::MovieStyle,
+                           {{"window", TMovieStyle::Window}, {"lesson", TMovieStyle::Lesson}})},
       {PlotKind, Choice<TPlotKind>(PlotKind, &O::PlotKind,
                                    {{"depth", TPlotKind::Depth}, {"arc", TPlotKind::Arc}})},
-      {SweepAxis, Choice<TSweepAxis>(SweepAxis, &O::SweepAxis,
-                                     {{"amplitude", TSweepAxis::Amplitude},
-                                      {"depth", TSweepAxis::Depth}})},
+      {SweepAxis,
+       Choice<TSweepAxis>(SweepAxis, &O::SweepAxis,
+                          {{"amplitude", TSweepAxis::Amplitude}, {"depth", TSweepAxis::Depth}})},
       {Help, Raise(&TParseState::Help)},
       {Version, Raise(&TParseState::Version)},
   };
@@ -310,10 +329,14 @@ std::string CheckCombinations(const TParseState& state) {
            "), not '" + std::to_string(options.FrameStep) + "'";
   }
   if (given("plot-size") && !options.Plot) return "--plot-size goes with --plot";
-  for (const auto& [option, partner] :
-       {std::pair{"sweep-range", "sweep"}, {"movie-every", "movie"}, {"frame-scale", "frame"},
-        {"movie-speed", "movie"}, {"movie-hold", "movie"}, {"movie-style", "movie"},
-        {"sweep-axis", "sweep"}, {"plot-kind", "plot"}}) {
+  for (const auto& [option, partner] : {std::pair{"sweep-range", "sweep"},
+                                        {"movie-every", "movie"},
+                                        {"frame-scale", "frame"},
+                                        {"movie-speed", "movie"},
+                                        {"movie-hold", "movie"},
+                                        {"movie-style", "movie"},
+                                        {"sweep-axis", "sweep"},
+                                        {"plot-kind", "plot"}}) {
     if (given(option) && !given(partner))
       return "--" + std::string(option) + " goes with --" + partner;
   }
@@ -361,8 +384,9 @@ std::string ReadArgument(TParseState& state, const std::vector<std::string>& arg
                          std::size_t& i) {
   const std::string_view argument = arguments[i];
   if (argument.size() < 2 || argument[0] != '-' || argument == "--") {
-    const std::string_view stray =
-        argument == "--" && i + 1 < arguments.size() ? std::string_view(arguments[i + 1]) : argument;
+    const std::string_view stray = argument == "--" && i + 1 < arguments.size()
+                                       ? std::string_view(arguments[i + 1])
+                                       : argument;
     return "unexpected argument " + Quote(stray);
   }
   // --name, --name=value, -name (as the tool has always read it) and -h.
@@ -376,7 +400,8 @@ std::string ReadArgument(TParseState& state, const std::vector<std::string>& arg
   const auto& table = Options();
   const auto option = std::find_if(table.begin(), table.end(),
                                    [&](const TOption& o) { return o.Setting.Name == name; });
-  if (option == table.end()) return "unknown option " + Quote(argument.substr(0, argument.find('=')));
+  if (option == table.end())
+    return "unknown option " + Quote(argument.substr(0, argument.find('=')));
   const std::string dashed = "--" + std::string(name);
   std::string_view value;
   if (option->Setting.Symbol.empty()) {

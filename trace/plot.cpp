@@ -310,8 +310,8 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   const double gravity = options.Scenario.Gravity;
   const double rate = options.Rate();
   const bool byDepth = options.SweepAxis == TSweepAxis::Depth;
-  const TSweepFigures figures = SweepFigures(options, options.SweepAxis, options.SweepFrom,
-                                             options.SweepTo, starts, sweeps);
+  const TSweepFigures figures =
+      SweepFigures(options, options.SweepAxis, options.SweepFrom, options.SweepTo, starts, sweeps);
   // The lower panel measures every time against the cycloid's undamped time.
   const bool relative = figures.Relatives.has_value();
   const TRange across = figures.Across, times = figures.Times;

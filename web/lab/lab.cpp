@@ -119,7 +119,7 @@ class TLab {
   long long m_step = 0;
   std::vector<double> m_sweepDepths;
   std::vector<TSweepResult> m_sweeps;
-  TExperiment m_swept;     // the set-up the sweep was made for
+  TExperiment m_swept;      // the set-up the sweep was made for
   TSweepFigures m_figures;  // its chart's
 };
 
@@ -218,9 +218,8 @@ std::string ToolOptions(const TExperiment& setUp) {
 
 // The link's query that reproduces the set-up, in the tool's option names.
 std::string QueryText(const TExperiment& setUp) {
-  const std::string damping =
-      setUp.DampingRate ? "damping-rate=" + ShortestText(*setUp.DampingRate)
-                        : "damping=" + ShortestText(setUp.Scenario.Damping);
+  const std::string damping = setUp.DampingRate ? "damping-rate=" + ShortestText(*setUp.DampingRate)
+                                                : "damping=" + ShortestText(setUp.Scenario.Damping);
   return "track=" + TrackList(setUp) + "&starts=" + StartList(setUp) + "&" + damping +
          "&gravity=" + ShortestText(setUp.Scenario.Gravity) + "&dt=" + ShortestText(setUp.Dt) +
          "&steps=" + std::to_string(setUp.Steps);
@@ -290,8 +289,7 @@ EMSCRIPTEN_KEEPALIVE int LabSetUp(int tracks, double start0, double start1, doub
 /// the words of its one definition.
 EMSCRIPTEN_KEEPALIVE const char* LabSettingTakes(const char* name) {
   using namespace cycloid;
-  if (std::string_view(name) == "start")
-    return Hand("a depth in m with " + StartDepths.Text("Y"));
+  if (std::string_view(name) == "start") return Hand("a depth in m with " + StartDepths.Text("Y"));
   const TSetting* setting = settings::Named(name);
   return Hand(setting ? Takes(*setting, true) : std::string());
 }
@@ -360,8 +358,8 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead() {
             ", which do not go together: the default damping is used.");
   }
   for (const TSetting* setting : LinkSettings) {
-    const auto entry = std::find_if(Query.begin(), Query.end(),
-                                    [&](const auto& e) { return e.first == setting; });
+    const auto entry =
+        std::find_if(Query.begin(), Query.end(), [&](const auto& e) { return e.first == setting; });
     if (entry == Query.end()) continue;
     if (both && (setting == &settings::Damping || setting == &settings::DampingRate)) continue;
     const std::optional<std::string> value = LabValue(*setting, entry->second);
@@ -379,10 +377,9 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead() {
                                                           : &rate;
     *target = *value;
   }
-  return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts +
-              ",\"gravity\":" + gravity + ",\"dt\":" + dt + ",\"steps\":" + steps +
-              ",\"damping\":" + damping + ",\"dampingRate\":" + rate + "},\"problems\":[" +
-              problems + "]}");
+  return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts + ",\"gravity\":" +
+              gravity + ",\"dt\":" + dt + ",\"steps\":" + steps + ",\"damping\":" + damping +
+              ",\"dampingRate\":" + rate + "},\"problems\":[" + problems + "]}");
 }
 
 /// The link's query for the set-up, without the page's own keys.

@@ -241,6 +241,7 @@ function sweep() {
     status(`The sweep failed: ${error.message}`);
     return false;
   }
+  lab.sweepComputeMs = performance.now() - started;
   sweepCharts.build(Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
   sweptFor = query;
   const note = `The sweep on ${settings.tracks.join(', ')}, ${core.dampingText()}: ` +
