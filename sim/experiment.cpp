@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 
 #include "quote.h"
 #include "shortest.h"
@@ -233,7 +232,10 @@ std::string DampingText(double factor, std::optional<double> rate, double dt) {
   return text;
 }
 
-double ReferenceTime(double gravity) { return std::numbers::pi * std::sqrt(TrackRadius / gravity); }
+double ReferenceTime(double gravity) {
+  // The cycloid's descent, the same from every depth.
+  return TTrack{TTrackShape::Cycloid}.DescentTime(0, gravity);
+}
 
 double RelativeFigure(double time, double gravity) {
   return (time / ReferenceTime(gravity) - 1) * 100;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <span>
 
@@ -209,8 +208,11 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
         [](const TBallEvents& a, const TBallEvents& b) { return a.ArrivalStep < b.ArrivalStep; });
     const double first = static_cast<double>(low->ArrivalStep) * dt;
     const double last = static_cast<double>(high->ArrivalStep) * dt;
+    std::vector<std::optional<double>> arrivals;
+    for (const TBallEvents& e : events)
+      arrivals.emplace_back(static_cast<double>(e.ArrivalStep) * dt);
     out += "arrival at the lowest point: " + Fixed(first, 0, 4) + " s to " + Fixed(last, 0, 4) +
-           " s, spread " + Fixed(last - first, 0, 4) + " s\n";
+           " s, spread " + Fixed(ArrivalSpread(arrivals).value_or(0), 0, 4) + " s\n";
     const double rate = options.Rate();
     double lowest = INFINITY, highest = -INFINITY;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -285,7 +287,7 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
          "; worst: the largest\n  difference of an arrival from it\n";
   if (rate > 0 && scenario.Gravity > 0) {
     out += "without damping the cycloid takes pi*sqrt(r/g) = " +
-           Fixed(std::numbers::pi * std::sqrt(TrackRadius / scenario.Gravity), 0, 4) + " s\n";
+           Fixed(ReferenceTime(scenario.Gravity), 0, 4) + " s\n";
   }
   if (compared && std::abs(worstOverall) >= 0.003 && options.Dt > 0) {
     std::vector<double> few;
