@@ -155,7 +155,9 @@ std::optional<std::vector<TTrack>> ReadTracks(std::string_view text) {
   while (true) {
     const std::size_t comma = text.find(',', start);
     const std::optional<TTrack> track = TrackNamed(text.substr(start, comma - start));
-    if (!track) return std::nullopt;
+    // A track twice would be the same sweep, or the same scene, twice.
+    if (!track || std::find(tracks.begin(), tracks.end(), *track) != tracks.end())
+      return std::nullopt;
     tracks.push_back(*track);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -220,7 +222,8 @@ double DampingRate(double factor, double dt) {
 
 std::string DampingText(double factor, std::optional<double> rate, double dt) {
   char text[96];
-  if (factor == 1 || (rate && *rate == 0)) return "no damping";
+  // The damping as it was given decides: a rate's factor per step may round to 1.
+  if (rate ? *rate == 0 : factor == 1) return "no damping";
   if (rate) {
     std::snprintf(text, sizeof text, "damping %.3g /s (%.4g per step)", *rate, factor);
   } else if (dt > 0) {

@@ -112,7 +112,7 @@ inline constexpr TSetting Track{
     .Kind = TSettingKind::Tracks,
     .Range = {0, true, 0, true},
     .Default = 0,
-    .Takes = "cycloid, circle or incline, or a comma list of them",
+    .Takes = "cycloid, circle or incline, or a comma list of them, each once",
     .Help =
         "The track: cycloid (default), circle (an arc of radius 14, the cycloid's curvature "
         "at its lowest point) or incline (the straight line to the same lowest point). With "
@@ -192,7 +192,7 @@ TRead<double> ReadNumber(std::string_view text);
 TRead<long long> ReadWhole(std::string_view text);
 /// Four depths in StartDepths separated by commas, with blanks around each allowed.
 std::optional<std::array<double, 4>> ReadStarts(std::string_view text);
-/// A track's name, or a comma list of them.
+/// A track's name, or a comma list of different ones.
 std::optional<std::vector<TTrack>> ReadTracks(std::string_view text);
 
 /// A number setting's value from `text`, inside its range (the lab's with `lab`); the problem

@@ -57,7 +57,7 @@ TEST(Experiment, ReadsStartsAndTracks) {
   for (const char* refused : {"0,1,2", "0,1,2,3,4", "0,1,2,7", "0,1,-1,2", "0,1,,2", ""})
     EXPECT_FALSE(ReadStarts(refused)) << refused;
   EXPECT_EQ(ReadTracks("incline,cycloid")->size(), 2u);
-  for (const char* refused : {"", "cycloid,", "Cycloid", "cycloid;circle"})
+  for (const char* refused : {"", "cycloid,", "Cycloid", "cycloid;circle", "circle,circle"})
     EXPECT_FALSE(ReadTracks(refused)) << refused;
 }
 

@@ -147,6 +147,10 @@ TEST(TraceMovie, LastsAsLongAsTheRun) {
       {{"--movie-speed", "0.5"}, 301 * 0.03 / 0.5},
       {{"--movie-speed", "0.5", "--movie-hold", "2"}, 301 * 0.03 / 0.5 + 2},
       {{"--movie-speed", "4", "--movie-hold", "1.5"}, 301 * 0.03 / 4 + 1.5},
+      // The arrival comes between two frames, or after the only one: its frame is held all
+      // the same.
+      {{"--movie-every", "50", "--movie-hold", "5"}, 301 * 0.03 + 5},
+      {{"--movie-every", "400", "--movie-hold", "5"}, 301 * 0.03 + 5},
       {{"--movie-style", "lesson", "--movie-speed", "0.25", "--movie-every", "5"},
        301 * 0.03 / 0.25},
   };

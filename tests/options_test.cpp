@@ -48,7 +48,10 @@ TEST(Options, ParsesATableOfCommandLines) {
       {{"--starts", "0,1,2"},
        "--starts takes four depths in [0, 7) separated by commas, not '0,1,2'"},
       {{"--track", "oval"},
-       "--track takes cycloid, circle or incline, or a comma list of them, not 'oval'"},
+       "--track takes cycloid, circle or incline, or a comma list of them, each once, not 'oval'"},
+      {{"--sweep", "10", "--track", "cycloid,circle,cycloid"},
+       "--track takes cycloid, circle or incline, or a comma list of them, each once, not "
+       "'cycloid,circle,cycloid'"},
       {{"--sweep-range", "3:2"}, "--sweep-range takes A:B with 0 <= A < B <= 7, not '3:2'"},
       {{"--movie-style", "film"}, "--movie-style takes window or lesson, not 'film'"},
       {{"--frame", "x.gif"},
@@ -70,6 +73,10 @@ TEST(Options, ParsesATableOfCommandLines) {
        "alone"},
       {{"--summary", "--plot", "-"},
        "only one output can go to standard output (--summary, or one picture as -)"},
+      // Each lesson row is a track, which comes once: a frame stays inside a GIF's 16-bit sizes.
+      {{"--movie", "-", "--movie-style", "lesson", "--track", "cycloid,circle,incline,cycloid"},
+       "--track takes cycloid, circle or incline, or a comma list of them, each once, not "
+       "'cycloid,circle,incline,cycloid'"},
       {{"--movie", "-", "--steps", "100000"},
        "--movie would have 100001 frames, more than 20000: fewer --steps or a larger "
        "--movie-every"},

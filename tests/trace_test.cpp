@@ -111,6 +111,8 @@ TEST(TraceSummary, DampingInWordsAStudentReadsRight) {
       {{"--damping-rate", "0"}, "no damping"},
       {{"--damping", "0.99"}, "damping 0.99 per step (0.335 /s)"},
       {{"--damping-rate", "2", "--dt", "0.003"}, "damping 2 /s (0.994 per step)"},
+      // The rate given decides, though its factor per step rounds to 1.
+      {{"--damping-rate", "0.335", "--dt", "1e-300"}, "damping 0.335 /s (1 per step)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
@@ -200,6 +202,32 @@ TEST(TraceArguments, MinusZeroIsZero) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Out.find("-0"), std::string::npos) << r.Out;
   EXPECT_EQ(Lines(r.Out)[1], "0,0,0,0,0,0,0,9.81,0");
+}
+
+// A run or a sweep in which no ball gets to the lowest point says so, and why.
+TEST(TraceSummary, SaysWhenNoBallArrives) {
+  struct Case {
+    QStringList arguments;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{"--steps", "20"},
+       "no ball got there within 20 steps of 0.03 s (0.6 s): in theory the first gets there "
+       "after 2.16 s; more --steps"},
+      {{"--gravity", "0"},
+       "no ball got there within 10 steps of 0.03 s (0.3 s): there is no gravity"},
+      {{"--sweep", "5", "--gravity", "0"},
+       "no ball reached the lowest point within 10 steps of 0.03 s (0.3 s): there is no gravity"},
+      {{"--sweep", "5", "--track", "cycloid,circle"},
+       "no ball reached the lowest point within 10 steps of 0.03 s (0.3 s): in theory the first "
+       "gets there after"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const TTraceResult r = RunTrace(QStringList{"--summary", "--steps", "10"} + c.arguments);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find(c.words), std::string::npos) << r.Out;
+  }
 }
 
 TEST(TraceSummary, NoTheoryWithoutRealGravity) {

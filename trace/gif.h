@@ -18,6 +18,9 @@ namespace cycloid {
 
 class TLzwEncoder;
 
+/// The most pixels a GIF's picture has a side: its sizes are 16-bit numbers.
+inline constexpr int GifLargestSide = 65'535;
+
 /// Browsers show a frame of 0 or 1 hundredths of a second for 10 of them; shorter frames than
 /// this are left out, so that the movie keeps its time.
 inline constexpr int ShortestFrame = 2;

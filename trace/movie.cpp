@@ -73,14 +73,14 @@ void TMovieRecorder::RecordArcs(long long step, const std::vector<const TBallSet
 
 void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>& sets) {
   if (m_lesson) RecordArcs(step, sets);
-  if (step % m_options.MovieEvery != 0) return;
-  // The frame in which the first ball has reached the lowest point is held.
-  if (!m_holdStep) {
-    for (const TBallSet* set : sets) {
-      for (const TMass& m : set->Masses())
-        if (m.Y >= 2 * TrackRadius) m_holdStep = step;
-    }
+  // The first ball's arrival at the lowest point is noted on every step, filmed or not.
+  for (const TBallSet* set : sets) {
+    for (const TMass& m : set->Masses())
+      m_arrived = m_arrived || m.Y >= 2 * TrackRadius;
   }
+  if (step % m_options.MovieEvery != 0) return;
+  // The first frame that shows a ball at the lowest point is held.
+  if (!m_holdStep && m_arrived) m_holdStep = step;
   const double time = static_cast<double>(step) * m_options.Dt;
   QPainter painter(&m_frame);
   if (m_lesson) {
@@ -104,7 +104,8 @@ void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>&
 std::string TMovieRecorder::Finish() {
   // Each frame stands for the steps up to the next one; the last for the rest of the run and
   // the step it shows, so that the movie lasts as long as the run's steps 0 to N do (divided by
-  // the speed, and with the hold).
+  // the speed, and with the hold). A ball that arrived after the last frame filmed holds that one.
+  if (!m_holdStep && m_arrived) m_holdStep = m_lastFrame;
   return m_gif.Finish(
       Hundredths(std::min(m_lastFrame + m_options.MovieEvery, m_options.Steps + 1)));
 }

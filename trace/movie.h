@@ -39,6 +39,7 @@ class TMovieRecorder {
 
   TTraceOptions m_options;
   long long m_lastFrame = 0;             ///< the step of the last frame filmed
+  bool m_arrived = false;                ///< a ball has reached the lowest point
   std::optional<long long> m_holdStep;   ///< the frame that is held, once a ball got there
   TQtCanvas m_canvas;                    ///< the window's scene, keeping its picture
   std::optional<TLessonFrame> m_lesson;  ///< how a lesson's frames are drawn
