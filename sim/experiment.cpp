@@ -10,6 +10,7 @@
 
 #include "quote.h"
 #include "shortest.h"
+#include "theory.h"
 
 namespace cycloid {
 
@@ -255,6 +256,36 @@ std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& ti
   }
   if (arrived < 2) return std::nullopt;
   return latest - earliest;
+}
+
+std::string NoTheory(const TExperiment& experiment) {
+  const double gravity = experiment.Scenario.Gravity;
+  if (gravity == 0) return "none, there is no gravity";
+  if (!std::isfinite(experiment.Scenario.Track.DescentTime(0, gravity))) {
+    char text[96];
+    std::snprintf(text, sizeof text, "none, gravity %g m/s^2 is too small for a finite one",
+                  gravity);
+    return text;
+  }
+  return "none, the damping is too strong for a ball to get there";
+}
+
+std::string NoArrivalReason(const TExperiment& experiment, std::span<const double> starts) {
+  char text[160];
+  std::snprintf(text, sizeof text, " within %lld steps of %g s (%g s)", experiment.Steps,
+                experiment.Dt, static_cast<double>(experiment.Steps) * experiment.Dt);
+  const std::string within = text;
+  if (experiment.Scenario.Gravity == 0) return within + ": there is no gravity";
+  if (!(experiment.Dt > 0)) return within + ": a step of no time moves nothing";
+  double earliest = INFINITY;
+  for (const TTrack& track : experiment.Tracks)
+    for (const double start : starts)
+      earliest = std::min(earliest, TimeToBottom(track, start, experiment.Scenario.Gravity,
+                                                 experiment.Rate()));
+  if (!std::isfinite(earliest)) return within + ": in theory " + NoTheory(experiment).substr(6);
+  std::snprintf(text, sizeof text, ": in theory the first gets there after %.3g s; more --steps",
+                earliest);
+  return within + text;
 }
 
 long long LabSweepSteps(double dt, double gravity) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -246,6 +247,15 @@ double RelativeFigure(double time, double gravity);
 /// The spread of a track's arrivals: the latest time less the earliest, seconds; none while
 /// fewer than two balls arrived.
 std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& times);
+
+/// Why the theory has no time to the bottom for the set-up's physics, in words: "none, there is
+/// no gravity", or that the gravity is too small or the damping too strong for one.
+std::string NoTheory(const TExperiment& experiment);
+
+/// Why no ball released from `starts` on the set-up's tracks reached the lowest point, as the end
+/// of a sentence: the steps taken, and that there is no gravity, or when the theory's first
+/// arrival would have been.
+std::string NoArrivalReason(const TExperiment& experiment, std::span<const double> starts);
 
 /// The steps the lab gives each ball of a sweep: five times the undamped cycloid's descent, or at
 /// least 10 s, at `dt`, at most 100,000.

@@ -97,31 +97,6 @@ std::optional<double> FinerStep(const TTraceOptions& options, std::span<const do
   return std::nullopt;
 }
 
-// What the theory's time is for the run's physics, in words: why there is none, or nothing.
-std::string NoTheory(const TTraceOptions& options) {
-  const double gravity = options.Scenario.Gravity;
-  if (gravity == 0) return "none, there is no gravity";
-  if (!std::isfinite(options.Scenario.Track.DescentTime(0, gravity)))
-    return Printf("none, gravity %g m/s^2 is too small for a finite one", gravity);
-  return "none, the damping is too strong for a ball to get there";
-}
-
-// Why no ball released from `starts` reached the lowest point, as the end of a sentence: the
-// steps taken, and that there is no gravity, or when the theory's first arrival would have been.
-std::string WhyNone(const TTraceOptions& options, std::span<const double> starts) {
-  const std::string within = Printf(" within %lld steps of %g s (%g s)", options.Steps, options.Dt,
-                                    static_cast<double>(options.Steps) * options.Dt);
-  if (options.Scenario.Gravity == 0) return within + ": there is no gravity";
-  if (!(options.Dt > 0)) return within + ": a step of no time moves nothing";
-  double earliest = INFINITY;
-  for (const TTrack& track : options.Tracks)
-    for (const double start : starts)
-      earliest =
-          std::min(earliest, TimeToBottom(track, start, options.Scenario.Gravity, options.Rate()));
-  if (!std::isfinite(earliest)) return within + ": in theory " + NoTheory(options).substr(6);
-  return within + Printf(": in theory the first gets there after %.3g s; more --steps", earliest);
-}
-
 // The lines after a table: the theory for the run's physics, how far the arrivals are from it
 // (`off`: the smallest and largest relative difference, when every ball arrived), the undamped
 // figure beside it, and what a finer step would do.
@@ -243,7 +218,7 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
   } else if (std::none_of(events.begin(), events.end(),
                           [](const TBallEvents& e) { return e.ArrivalStep >= 0; })) {
     out +=
-        "arrival at the lowest point: no ball got there" + WhyNone(options, scenario.Starts) + "\n";
+        "arrival at the lowest point: no ball got there" + NoArrivalReason(options, scenario.Starts) + "\n";
   } else {
     out += "arrival at the lowest point: not every ball got there within the run\n";
   }
@@ -305,7 +280,7 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
         return std::none_of(sweep.Steps.begin(), sweep.Steps.end(),
                             [](long long step) { return step >= 0; });
       }))
-    out += "\nno ball reached the lowest point" + WhyNone(options, starts) + "\n";
+    out += "\nno ball reached the lowest point" + NoArrivalReason(options, starts) + "\n";
   out += '\n';
   out += (rate > 0 ? Printf("theory: the continuous motion with damping %.3g /s", rate)
                    : std::string("theory: the continuous motion without damping")) +

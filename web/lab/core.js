@@ -40,7 +40,7 @@ export async function loadCore() {
   const runCsv = text('LabRunCsv', [N, N]);
   const queryClear = fn('LabQueryClear', null, []);
   const queryAdd = fn('LabQueryAdd', null, [S, S]);
-  const queryRead = json('LabQueryRead');
+  const queryRead = json('LabQueryRead', [S]);
   const geometry = fn('LabGeometry', N, [N]);
 
   Object.assign(Geometry, {
@@ -62,13 +62,15 @@ export async function loadCore() {
     settingTakes: text('LabSettingTakes', [S]),
     settingBounds: (name) => [0, 1].map((end) => fn('LabSettingBound', N, [S, N])(name, end)),
     readSetting: json('LabReadSetting', [S, S]),
-    // The settings a link's query gives, and a sentence for each value refused; the page's own
-    // keys are left to it.
-    readQuery(search) {
+    // The settings a link's query gives, and a sentence for each value refused and each key
+    // unknown; the page's own keys (`pageKeys`) are left to it.
+    readQuery(search, pageKeys = []) {
       queryClear();
       for (const [name, value] of new URLSearchParams(search)) queryAdd(name, value);
-      return queryRead();
+      return queryRead(pageKeys.join(','));
     },
+    // A value as the messages quote it, cut as the tool cuts it.
+    quote: text('LabQuote', [S]),
     queryText: text('LabQueryText'),
     toolOptions: text('LabToolOptions'),
     restart: fn('LabRestart', null, []),
@@ -89,6 +91,10 @@ export async function loadCore() {
     },
     depth: fn('LabBallDepth', N, [N, N]),
     position: fn('LabBallX', N, [N, N]),
+    canMove: (row, ball) => fn('LabBallCanMove', N, [N, N])(row, ball) === 1,
+    // Why no ball of the run (or of the sweep) reached the lowest point; '' when one did.
+    noArrival: text('LabNoArrival'),
+    sweepNoArrival: text('LabSweepNoArrival'),
     arcLength: fn('LabArcLength', N, [N, N]),
     arrivalStep: fn('LabArrivalStep', N, [N, N]),
     theoryTime: fn('LabTheoryTime', N, [N, N]),

@@ -225,8 +225,8 @@ std::string QueryText(const TExperiment& setUp) {
          "&steps=" + std::to_string(setUp.Steps);
 }
 
-// The link's values, the last of each setting's, as the page hands them over.
-std::vector<std::pair<const TSetting*, std::string>> Query;
+// The link's keys and values, every occurrence, as the page hands them over.
+std::vector<std::pair<std::string, std::string>> Query;
 
 std::string Text;             // the latest text handed to the page
 std::vector<double> Numbers;  // the latest numbers handed to the page
@@ -322,21 +322,17 @@ EMSCRIPTEN_KEEPALIVE const char* LabReadSetting(const char* name, const char* te
 /// Forgets the link's values handed over so far.
 EMSCRIPTEN_KEEPALIVE void LabQueryClear() { cycloid::Query.clear(); }
 
-/// One of the link's values, in the order the link gives them; a later value of a setting
-/// replaces an earlier one, and keys that are no setting of the link are left to the page.
+/// One of the link's keys and its value, in the order the link gives them, every occurrence.
 EMSCRIPTEN_KEEPALIVE void LabQueryAdd(const char* name, const char* value) {
-  using namespace cycloid;
-  for (const TSetting* setting : LinkSettings) {
-    if (setting->Name != name) continue;
-    std::erase_if(Query, [&](const auto& entry) { return entry.first == setting; });
-    Query.emplace_back(setting, value);
-  }
+  cycloid::Query.emplace_back(name, value);
 }
 
-/// The set-up the link's values give, and a sentence for each value refused (whose setting keeps
-/// its default), as JSON: {"settings": {"tracks", "starts", "gravity", "dt", "steps",
-/// "damping", "dampingRate"}, "problems": [...]}.
-EMSCRIPTEN_KEEPALIVE const char* LabQueryRead() {
+/// The set-up the link's values give, and a sentence for each value refused (every occurrence of
+/// a key is checked; of those taken the last counts, and a setting without one keeps its
+/// default) and for each key that is neither a setting nor one of the page's own keys
+/// (`pageKeys`, separated by commas), as JSON: {"settings": {"tracks", "starts", "gravity",
+/// "dt", "steps", "damping", "dampingRate"}, "problems": [...]}.
+EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
   using namespace cycloid;
   const TExperiment defaults;
   std::string tracks = JsonTracks(defaults.Tracks), starts = JsonDepths(defaults.Scenario.Starts);
@@ -344,28 +340,49 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead() {
   std::string steps = JsonNumber(static_cast<double>(defaults.Steps));
   std::string damping = JsonNumber(defaults.Scenario.Damping), rate = "null";
   std::string problems;
-  const auto given = [](std::string_view name) {
-    return std::any_of(Query.begin(), Query.end(),
-                       [&](const auto& entry) { return entry.first->Name == name; });
-  };
-  const bool both = given(ExclusiveSettings[0]) && given(ExclusiveSettings[1]);
   const auto problem = [&](const std::string& text) {
     problems += (problems.empty() ? "" : ",") + JsonString(text);
   };
+  const auto given = [](std::string_view name) {
+    return std::any_of(Query.begin(), Query.end(),
+                       [&](const auto& entry) { return entry.first == name; });
+  };
+  const bool both = given(ExclusiveSettings[0]) && given(ExclusiveSettings[1]);
   if (both) {
     problem("The link gives both " + std::string(ExclusiveSettings[0]) + " and " +
             std::string(ExclusiveSettings[1]) +
             ", which do not go together: the default damping is used.");
   }
-  for (const TSetting* setting : LinkSettings) {
-    const auto entry =
-        std::find_if(Query.begin(), Query.end(), [&](const auto& e) { return e.first == setting; });
-    if (entry == Query.end()) continue;
+  const std::string page = "," + std::string(pageKeys) + ",";
+  const auto settingNamed = [](std::string_view name) -> const TSetting* {
+    for (const TSetting* setting : LinkSettings)
+      if (setting->Name == name) return setting;
+    return nullptr;
+  };
+  // Which settings have a value the lab takes, so that a refusal says what stands instead.
+  std::vector<const TSetting*> taken;
+  for (const auto& [name, value] : Query) {
+    const TSetting* setting = settingNamed(name);
+    if (setting && LabValue(*setting, value)) taken.push_back(setting);
+  }
+  std::vector<std::string> unknown;
+  for (const auto& [name, value] : Query) {
+    const TSetting* setting = settingNamed(name);
+    if (!setting) {
+      const bool known = page.find("," + name + ",") != std::string::npos;
+      if (!known && std::find(unknown.begin(), unknown.end(), name) == unknown.end()) {
+        unknown.push_back(name);
+        problem("The link's " + Quote(name) + " is no setting of the lab: it is left out.");
+      }
+      continue;
+    }
     if (both && (setting == &settings::Damping || setting == &settings::DampingRate)) continue;
-    const std::optional<std::string> value = LabValue(*setting, entry->second);
-    if (!value) {
+    const std::optional<std::string> read = LabValue(*setting, value);
+    if (!read) {
+      const bool other = std::find(taken.begin(), taken.end(), setting) != taken.end();
       problem("The link's " + std::string(setting->Name) + " takes " + Takes(*setting, true) +
-              ", not " + Quote(entry->second) + ": the default is used.");
+              ", not " + Quote(value) + ": " +
+              (other ? "its other value is used." : "the default is used."));
       continue;
     }
     std::string* target = setting == &settings::Track     ? &tracks
@@ -375,11 +392,17 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead() {
                           : setting == &settings::Steps   ? &steps
                           : setting == &settings::Damping ? &damping
                                                           : &rate;
-    *target = *value;
+    *target = *read;
   }
-  return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts + ",\"gravity\":" +
-              gravity + ",\"dt\":" + dt + ",\"steps\":" + steps + ",\"damping\":" + damping +
-              ",\"dampingRate\":" + rate + "},\"problems\":[" + problems + "]}");
+  return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts +
+              ",\"gravity\":" + gravity + ",\"dt\":" + dt + ",\"steps\":" + steps +
+              ",\"damping\":" + damping + ",\"dampingRate\":" + rate + "},\"problems\":[" +
+              problems + "]}");
+}
+
+/// A value as the lab's messages quote it: as the tool quotes one, cut after 60 characters.
+EMSCRIPTEN_KEEPALIVE const char* LabQuote(const char* value) {
+  return cycloid::Hand(cycloid::Quote(value));
 }
 
 /// The link's query for the set-up, without the page's own keys.
@@ -417,6 +440,25 @@ EMSCRIPTEN_KEEPALIVE double LabTrackX(int row, double depth) {
 
 /// A ball's depth (m).
 EMSCRIPTEN_KEEPALIVE double LabBallDepth(int row, int ball) { return cycloid::BallAt(row, ball).Y; }
+
+/// Whether a ball stands where a ball may start, so that it may be dragged: on its track, at a
+/// depth a ball may start from. One that left the track (on the floor, say) may not.
+EMSCRIPTEN_KEEPALIVE int LabBallCanMove(int row, int ball) {
+  using namespace cycloid;
+  const TMass& mass = BallAt(row, ball);
+  // Guidance keeps a ball on its track to within rounding; a hundredth of a metre is far beyond.
+  return StartDepths.Contains(mass.Y) && std::abs(mass.X - TrackAt(row).X(mass.Y)) < 0.01;
+}
+
+/// Why no ball of the run reached the lowest point, as the end of a sentence ("within 250 steps
+/// of 0.03 s (7.5 s): ..."); empty when one did.
+EMSCRIPTEN_KEEPALIVE const char* LabNoArrival() {
+  using namespace cycloid;
+  for (std::size_t r = 0; r < Lab.Rows(); ++r)
+    for (const TBallEvents& events : Lab.Row(r).Events.Events())
+      if (events.ArrivalStep >= 0) return Hand("");
+  return Hand(NoArrivalReason(Lab.Setting(), Lab.Setting().Scenario.Starts));
+}
 
 /// A ball's horizontal position (m).
 EMSCRIPTEN_KEEPALIVE double LabBallX(int row, int ball) { return cycloid::BallAt(row, ball).X; }
@@ -522,6 +564,17 @@ EMSCRIPTEN_KEEPALIVE const char* LabSweepCommand() {
               TrackList(swept) + " " + DampingOption(swept) + " --gravity " +
               ShortestText(swept.Scenario.Gravity) + " --dt " + ShortestText(swept.Dt) +
               " --steps " + std::to_string(LabSweepSteps(swept.Dt, swept.Scenario.Gravity)));
+}
+
+/// Why no ball of the sweep reached the lowest point, as the end of a sentence; empty when one did.
+EMSCRIPTEN_KEEPALIVE const char* LabSweepNoArrival() {
+  using namespace cycloid;
+  for (const TSweepResult& sweep : Lab.Sweeps())
+    for (const long long step : sweep.Steps)
+      if (step >= 0) return Hand("");
+  TExperiment swept = Lab.Swept();
+  swept.Steps = LabSweepSteps(swept.Dt, swept.Scenario.Gravity);
+  return Hand(NoArrivalReason(swept, Lab.SweepDepths()));
 }
 
 /// The sweep chart's figures (SweepFiguresJson), as the tool's chart draws them.

@@ -50,12 +50,15 @@ const lab = window.cycloidLab = {
   // The sweep's figures and what its charts plot, for tests that hold them to the tool's.
   sweepFigures: () => sweepCharts.figures, sweepPlotted: () => sweepCharts.plotted(),
   geometry: Geometry,
+  // Each ball of a row: where it is, m.
+  balls: (row) => [0, 1, 2, 3].map((b) => ({x: core.position(row, b), y: core.depth(row, b)})),
 };
 
 let playing = false;
 let playTime = 0;       // the run's seconds the playback has reached
 let lastFrame = null;   // the page's time of the latest frame, ms
 let sweptFor = null;    // the query the shown sweep was made for
+let sweptStatus = '';   // what the status said of it
 let busy = false;       // a movie is being made: the run must stay where it is
 
 function notice(lines) {
@@ -161,7 +164,9 @@ function frame(now) {
   if (lab.frameMs.length > 600) lab.frameMs.shift();
   if (core.stepCount() >= settings.steps) {
     setPlaying(false);
-    status(`The run's ${settings.steps} steps are done: ${(settings.steps * settings.dt).toFixed(2)} s.`);
+    const none = core.noArrival();
+    status(`The run's ${settings.steps} steps are done: ${(settings.steps * settings.dt).toFixed(2)} s` +
+           (none ? `; no ball reached the lowest point${none}.` : '.'));
   } else if (playing) {
     requestAnimationFrame(frame);
   }
@@ -233,7 +238,10 @@ $('restart').addEventListener('click', () => {
 
 function sweep() {
   const query = toQuery(core, settings);
-  if (sweptFor === query) return true;
+  if (sweptFor === query) {
+    status(sweptStatus);
+    return true;
+  }
   const started = performance.now();
   try {
     core.sweep();
@@ -246,6 +254,10 @@ function sweep() {
   sweptFor = query;
   const note = `The sweep on ${settings.tracks.join(', ')}, ${core.dampingText()}: ` +
       `the same as ${core.sweepCommand()}`;
+  const none = core.sweepNoArrival();
+  sweptStatus = none ? `No ball reached the lowest point in the sweep${none}.`
+                     : 'The sweep is drawn below.';
+  status(sweptStatus);
   $('sweep-note').textContent = `${note}.`;
   // The charts are drawn by the next frame.
   requestAnimationFrame(() => {
@@ -257,7 +269,7 @@ function sweep() {
 $('sweep').addEventListener('click', () => {
   status('Sweeping…');
   // Let the status show before the work.
-  setTimeout(() => { if (sweep()) status('The sweep is drawn below.'); }, 0);
+  setTimeout(sweep, 0);
 });
 
 const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`;

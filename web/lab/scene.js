@@ -153,6 +153,8 @@ export class Scenes {
     const [px, py] = this.where(event, canvas);
     let ball = -1, nearest = 20 / this.scale;  // a finger's width
     for (let b = 0; b < 4; ++b) {
+      // Only a ball on its track, where a ball may start, is taken.
+      if (!this.core.canMove(r, b)) continue;
       const d = Math.hypot(column(this.core.position(r, b)) - px, row(this.core.depth(r, b)) - py);
       if (d < nearest) [ball, nearest] = [b, d];
     }

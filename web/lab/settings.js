@@ -4,23 +4,24 @@
 
 export const Speeds = [0.1, 0.25, 0.5, 1, 2];
 const DefaultSpeed = 1;
+// The keys of a link that are the page's own.
+const PageKeys = ['speed'];
 
 // The settings of a link's query: the experiment's as the core reads them, and the speed; with a
 // sentence for each refused value, whose setting keeps its default.
 export function fromQuery(core, search) {
-  const {settings, problems} = core.readQuery(search);
+  const {settings, problems} = core.readQuery(search, PageKeys);
   settings.speed = DefaultSpeed;
-  const query = new URLSearchParams(search);
-  if (query.has('speed')) {
-    const given = query.getAll('speed').at(-1);
-    const speed = Number(given);
-    if (/^\d*\.?\d+$/.test(given) && Speeds.includes(speed)) {
-      settings.speed = speed;
-    } else {
-      problems.push(`The link's speed takes ${Speeds.join(', ')}, not "${given}": ` +
-                    'the default is used.');
-    }
+  // Every occurrence is checked, as the experiment's are; of those taken the last counts.
+  const given = new URLSearchParams(search).getAll('speed');
+  const speeds = given.map((text) => (/^\d*\.?\d+$/.test(text) ? Number(text) : NaN))
+                      .filter((speed) => Speeds.includes(speed));
+  for (const text of given) {
+    if (Speeds.includes(/^\d*\.?\d+$/.test(text) ? Number(text) : NaN)) continue;
+    problems.push(`The link's speed takes ${Speeds.join(', ')}, not ${core.quote(text)}: ` +
+                  (speeds.length ? 'its other value is used.' : 'the default is used.'));
   }
+  if (speeds.length) settings.speed = speeds.at(-1);
   return {settings, problems};
 }
 

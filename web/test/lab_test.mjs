@@ -347,6 +347,65 @@ try {
     await page.context().close();
   }
 
+  // Every occurrence of a key is checked, an unknown key is named, a long value is cut as the
+  // tool cuts it, and a track comes once.
+  {
+    const page = await open(`?dt=abc&dt=0.01&gravty=1&track=cycloid,cycloid&starts=${'7'.repeat(100000)}`);
+    const notice = await page.locator('#notice').textContent();
+    check(notice.includes("The link's dt takes seconds with 0 < S < 60, not 'abc': its other value is used.") &&
+              notice.includes("The link's 'gravty' is no setting of the lab") &&
+              notice.includes("The link's track takes") && notice.length < 1000,
+          `every occurrence and every key is checked, long values cut (${notice.slice(0, 400)})`);
+    const q = await query(page);
+    check(q.dt === '0.01' && q.track === 'cycloid', `the link's good values stand (${JSON.stringify(q)})`);
+    await page.context().close();
+  }
+
+  // What a run, or a sweep, in which no ball gets to the lowest point says; the damping's words
+  // from the rate given, though its factor per step rounds to 1.
+  {
+    let page = await open('?steps=20');
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 20);
+    const said = await page.locator('#status').textContent();
+    check(said.includes('no ball reached the lowest point within 20 steps of 0.03 s'),
+          `a run that ends before any arrival says so (${said})`);
+    await page.context().close();
+    page = await open('?gravity=0');
+    await page.locator('#sweep').click();
+    await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
+    const sweepSaid = await page.locator('#status').textContent();
+    check(/No ball reached the lowest point in the sweep within .*: there is no gravity/.test(sweepSaid),
+          `a sweep without an arrival says so (${sweepSaid})`);
+    await page.context().close();
+    page = await open('?dt=1e-300&damping-rate=0.335&steps=3');
+    await page.locator('#sweep').click();
+    await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
+    const note = await page.locator('#sweep-note').textContent();
+    check(note.includes('damping 0.335 /s') && !note.includes('no damping'),
+          `the damping's words come from its rate (${note})`);
+    await page.context().close();
+  }
+
+  // A ball that left its track cannot be taken: pressing a resting ball changes nothing.
+  {
+    const page = await open('?steps=250');
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 250, null, {timeout: 30000});
+    const before = (await query(page)).starts;
+    const box = await page.locator('#scenes canvas').boundingBox();
+    const g = await page.evaluate(() => window.cycloidLab.geometry);
+    const red = (await page.evaluate(() => window.cycloidLab.balls(0)))[1];
+    const scale = box.width / g.ClientWidth;
+    await page.mouse.move(box.x + scale * (g.OriginX + g.Scale * red.x),
+                          box.y + scale * (g.OriginY + g.Scale * red.y));
+    await page.mouse.down();
+    await page.mouse.up();
+    check(red.y > 7 && (await query(page)).starts === before && await page.locator('#notice').isHidden(),
+          `a resting ball off its track stays where it is (at depth ${red.y}; starts ${before})`);
+    await page.context().close();
+  }
+
   // A link's own damping factor, and a ball dragged along its track while paused.
   {
     const page = await open('?damping=0.95');
