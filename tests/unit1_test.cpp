@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -215,15 +216,63 @@ TEST(Damage, TheWindowShowsWhatAFreshPaintWould) {
     client.ClientHeight = form.height();
     const QImage expected = RenderScene(form.Balls(), client);
     ASSERT_EQ(shown.size(), expected.size()) << "tick " << tick;
-    // The button draws itself over the scene.
+    // The button, and the scroll bars of a window smaller than its controls need, draw
+    // themselves over the scene (unscrolled here).
     QPainter cover(&shown);
-    cover.drawImage(form.Button1->geometry(), expected, form.Button1->geometry());
+    for (const QWidget* control :
+         {static_cast<QWidget*>(form.Button1), static_cast<QWidget*>(form.HorzScrollBar),
+          static_cast<QWidget*>(form.VertScrollBar)}) {
+      if (control->isVisible()) cover.drawImage(control->geometry(), expected, control->geometry());
+    }
     cover.end();
     ASSERT_EQ(shown, expected) << "tick " << tick;
   }
   QApplication::setPalette(original);
   // Most ticks repaint only the balls' neighbourhood.
   EXPECT_GT(smallRepaints, 250);
+}
+
+// A window smaller than its controls need shows scroll bars, which move the scene and the button
+// together; at the stored size and larger there are none.
+TEST(ScrollBars, ScrollTheSceneAndTheButtonTogether) {
+  TForm1 form(nullptr, [] { return 46371.5; });
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Timer1->stop();
+  const QRect button = form.Button1->geometry();
+  EXPECT_FALSE(form.HorzScrollBar->isVisible());
+  EXPECT_FALSE(form.VertScrollBar->isVisible());
+  form.resize(120, 400);
+  QApplication::processEvents();
+  ASSERT_TRUE(form.HorzScrollBar->isVisible());
+  ASSERT_TRUE(form.VertScrollBar->isVisible());
+  // Scrolled to the far end, the button lies inside what the bars leave of the client area.
+  form.HorzScrollBar->setValue(form.HorzScrollBar->maximum());
+  form.VertScrollBar->setValue(form.VertScrollBar->maximum());
+  QApplication::processEvents();
+  const QPoint offset(form.HorzScrollBar->value(), form.VertScrollBar->value());
+  EXPECT_EQ(form.Button1->geometry(), button.translated(-offset));
+  const QRect visible(0, 0, form.VertScrollBar->x(), form.HorzScrollBar->y());
+  EXPECT_TRUE(visible.contains(form.Button1->geometry())) << form.Button1->geometry().x();
+  // The scene moved with it: the picture is the scene's shifted by the offset.
+  const QImage shown = OnScreen(form);
+  TSceneGeometry shifted = form.Geometry;
+  shifted.OriginX -= offset.x();
+  shifted.OriginY -= offset.y();
+  shifted.ClientWidth = form.width();
+  shifted.ClientHeight = form.height();
+  const QImage expected = RenderScene(form.Balls(), shifted);
+  const QRect scene = visible.intersected(QRect(QPoint(0, 0), QPoint(visible.right(), 100)));
+  EXPECT_EQ(shown.copy(scene), expected.copy(scene));
+  QSignalSpy clicks(form.Button1, &QPushButton::clicked);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_EQ(clicks.count(), 1);
+  // Back at the stored size: no bars, nothing scrolled.
+  form.resize(StoredOuterSize);
+  QApplication::processEvents();
+  EXPECT_FALSE(form.HorzScrollBar->isVisible());
+  EXPECT_FALSE(form.VertScrollBar->isVisible());
+  EXPECT_EQ(form.Button1->geometry(), button);
 }
 
 // After a pause of the program (a suspended machine, a stopped process) or with the clock set

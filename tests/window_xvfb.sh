@@ -188,6 +188,34 @@ sleep 0.15
 shot "$shots/$mode-after-abuse.png"
 expect_restarted "$shots/$mode-after-abuse.png"
 
+echo "scroll bars in a small window"
+# Smaller than its controls need, the window shows scroll bars, and scrolling to their ends
+# brings the button into view, pixel for pixel as at the stored size.
+xdotool mousemove 0 0
+sleep 0.3
+shot "$work/stored.png"
+convert "$work/stored.png" -crop 75x25+80+528 +repage "$work/button.png"
+stored_w=$cw stored_h=$ch
+xdotool windowsize "$wid" 120 400
+sleep 0.5
+read_geometry
+[ "$cw" -le 120 ] && [ "$ch" -le 400 ] || fail "the window did not shrink (${cw}x$ch)"
+shot "$work/small.png"
+bottom=$(convert "$work/small.png" -crop "${cw}x3+0+$((ch - 5))" +repage -format '%k' info:)
+[ "$bottom" -gt 1 ] || fail "no horizontal scroll bar along the bottom of a ${cw}x$ch window"
+xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2))
+for _ in $(seq 20); do xdotool click 5; done
+for _ in $(seq 20); do xdotool click 7; done
+xdotool mousemove 0 0
+sleep 0.3
+shot "$shots/$mode-scrolled.png"
+found=$(compare -metric AE -subimage-search "$shots/$mode-scrolled.png" "$work/button.png" null: 2>&1 || true)
+echo "the button in the scrolled window: $found"
+[ "${found%% *}" = 0 ] || fail "scrolling does not bring the button into view ($found)"
+xdotool windowsize "$wid" "$stored_w" "$stored_h"
+sleep 0.3
+read_geometry
+
 if [ "$memory" = rss ]; then
   # Resident memory stays flat over ten more seconds of animation, about 330 ticks.
   rss_before=$(rss)

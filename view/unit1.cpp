@@ -3,6 +3,10 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "application.h"
@@ -17,6 +21,15 @@ TForm1::TForm1(QWidget* parent, TClock clock)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_balls(std::move(clock)) {
   m_ui->setupUi(this);
   Button1 = m_ui->Button1;
+  m_buttonPlace = Button1->geometry();
+  HorzScrollBar = new QScrollBar(Qt::Horizontal, this);
+  VertScrollBar = new QScrollBar(Qt::Vertical, this);
+  for (QScrollBar* bar : {HorzScrollBar, VertScrollBar}) {
+    bar->hide();
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setSingleStep(20);
+    connect(bar, &QScrollBar::valueChanged, this, &TForm1::Scrolled);
+  }
   resize(StoredOuterSize);
   move(StoredPlace);
 
@@ -68,7 +81,7 @@ void TForm1::Repaint() {
   Canvas.BeginPaint();
   emit OnPaint();
   m_paintCollected = true;
-  repaint(Damage() - Button1->geometry());
+  repaint(Damage().translated(-ScrollOffset()) - Button1->geometry());
   m_paintCollected = false;  // (not painted at all while the window is hidden)
   m_damagedWhole = false;
 }
@@ -93,8 +106,54 @@ void TForm1::paintEvent(QPaintEvent* event) {
     emit OnPaint();
   }
   m_paintCollected = false;
+  // The contents scrolled by the offset: the scene is drawn where the scroll bars put it.
+  const QPoint offset = ScrollOffset();
   QPainter painter(this);
-  Canvas.EndPaint(painter, size(), ToQColor(clBtnFace), event->region());
+  painter.translate(-offset);
+  Canvas.EndPaint(painter, size() + QSize(offset.x(), offset.y()), ToQColor(clBtnFace),
+                  event->region().translated(offset));
+}
+
+QPoint TForm1::ScrollOffset() const {
+  return {HorzScrollBar->isVisible() ? HorzScrollBar->value() : 0,
+          VertScrollBar->isVisible() ? VertScrollBar->value() : 0};
+}
+
+void TForm1::UpdateScrollBars() {
+  // The contents reach as far as the controls on them: the button's right and bottom edges.
+  const QSize needed(m_buttonPlace.right() + 1, m_buttonPlace.bottom() + 1);
+  const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  bool horizontal = width() < needed.width(), vertical = height() < needed.height();
+  // Each bar takes room from the other direction.
+  vertical = vertical || (horizontal && height() - thickness < needed.height());
+  horizontal = horizontal || (vertical && width() - thickness < needed.width());
+  const QSize shown(width() - (vertical ? thickness : 0), height() - (horizontal ? thickness : 0));
+  HorzScrollBar->setGeometry(0, height() - thickness, shown.width(), thickness);
+  VertScrollBar->setGeometry(width() - thickness, 0, thickness, shown.height());
+  HorzScrollBar->setRange(0, std::max(0, needed.width() - shown.width()));
+  VertScrollBar->setRange(0, std::max(0, needed.height() - shown.height()));
+  HorzScrollBar->setPageStep(std::max(1, shown.width()));
+  VertScrollBar->setPageStep(std::max(1, shown.height()));
+  HorzScrollBar->setVisible(horizontal);
+  VertScrollBar->setVisible(vertical);
+  Scrolled();
+}
+
+void TForm1::Scrolled() {
+  Button1->move(m_buttonPlace.topLeft() - ScrollOffset());
+  m_damagedWhole = true;
+  update();
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+  // The wheel scrolls the contents, as over any scrolled window; sideways with Shift.
+  QScrollBar* bar = event->modifiers() & Qt::ShiftModifier || event->angleDelta().y() == 0
+                        ? HorzScrollBar
+                        : VertScrollBar;
+  if (!bar->isVisible()) return QWidget::wheelEvent(event);
+  const int delta =
+      event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+  bar->setValue(bar->value() - delta / 120 * bar->singleStep());
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -106,6 +165,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   m_damagedWhole = true;
+  UpdateScrollBars();
 }
 
 bool TForm1::event(QEvent* event) {

@@ -13,6 +13,7 @@
 #include "qtcanvas.h"
 
 class QPushButton;
+class QScrollBar;
 
 namespace Ui {
 class TForm1;
@@ -36,8 +37,12 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   QPushButton* Button1;  ///< "Neustart"
-  QTimer* Timer1;        ///< ticks every 30 ms from construction on
-  TQtCanvas Canvas;      ///< what FormPaint draws on, valid during a paint
+  /// Shown when the client area is smaller than its controls need; they scroll the client
+  /// area's contents, the scene and the button together.
+  QScrollBar* HorzScrollBar;
+  QScrollBar* VertScrollBar;
+  QTimer* Timer1;    ///< ticks every 30 ms from construction on
+  TQtCanvas Canvas;  ///< what FormPaint draws on, valid during a paint
   bool DoubleBuffered = false;
   TSceneGeometry Geometry;  ///< the client area and the scene's pixel mapping, set by FormCreate
 
@@ -59,15 +64,22 @@ class TForm1 : public QWidget {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void FitOuterSize();
+  /// Shows the scroll bars the client area needs and sets their ranges.
+  void UpdateScrollBars();
+  /// How far the contents are scrolled: the contents' point at the client area's top left.
+  QPoint ScrollOffset() const;
+  void Scrolled();
   /// Draws the scene and puts what changed on the screen at once.
   void Repaint();
   /// The part of the client area whose picture the collected paint changes.
   QRegion Damage() const;
 
   std::unique_ptr<Ui::TForm1> m_ui;
+  QRect m_buttonPlace;  ///< the button's place in the contents, as the form has it
   TBallSet m_balls;
   bool m_outerSizeFitted = false;  ///< the window manager's frame has been taken off once
   bool m_paintCollected = false;   ///< a tick's scene is on the canvas, waiting to be painted
