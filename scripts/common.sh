@@ -3,9 +3,10 @@
 # Packages a fresh Debian or Ubuntu machine needs to build and run the project, and to test it:
 # window tests run the real program on Xvfb, bare and under openbox, and on weston (Wayland).
 # The program loads Qt's platform plugins (X11 and Wayland) and its SVG icon engine at run time;
-# the theory is integrated with Boost's header-only Odeint.
+# the theory is integrated with Boost's header-only Odeint, and fmt's header-only Dragonbox writes
+# the web pages' numbers.
 CYCLOID_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev libgif-dev libgtest-dev
-  libboost-dev libbenchmark-dev help2man fonts-dejavu-core qt6-qpa-plugins qt6-wayland libqt6svg6)
+  libboost-dev libfmt-dev libbenchmark-dev help2man fonts-dejavu-core qt6-qpa-plugins qt6-wayland libqt6svg6)
 CYCLOID_PACKAGE_PACKAGES=("${CYCLOID_BUILD_PACKAGES[@]}" dpkg-dev lintian)
 CYCLOID_TEST_PACKAGES=("${CYCLOID_PACKAGE_PACKAGES[@]}" xvfb xauth x11-utils xdotool openbox
   wmctrl weston locales imagemagick man-db groff-base desktop-file-utils appstream)
@@ -58,7 +59,7 @@ cycloid_build() {
 
 # The web page: Emscripten, whose tools need Debian's acorn module on Node's module path; its
 # tests run in Node and drive Debian's Chromium.
-CYCLOID_WEB_PACKAGES=(cmake ninja-build emscripten node-acorn libboost-dev)
+CYCLOID_WEB_PACKAGES=(cmake ninja-build emscripten node-acorn libboost-dev libfmt-dev)
 CYCLOID_WEB_TEST_PACKAGES=("${CYCLOID_WEB_PACKAGES[@]}" chromium)
 # Node.js and npm may come from elsewhere than Debian (NodeSource, say); install them only when
 # there are none.

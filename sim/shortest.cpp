@@ -7,29 +7,18 @@
 #include <cstdlib>
 #include <string_view>
 
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
+
 namespace cycloid {
 
-std::string ShortestByPrintf(double value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  if (value == 0) return std::signbit(value) ? "-0" : "0";
-  // The fewest significant digits that read back exactly, from printf's correctly rounded %e.
-  char text[40];
-  int precision = 0;
-  for (; precision < 17; ++precision) {
-    std::snprintf(text, sizeof text, "%.*e", precision, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  // Split "-d.ddde+XX" into sign, digits and the decimal exponent of the first digit.
-  const std::string_view scientific(text);
-  const bool negative = scientific.front() == '-';
-  const std::size_t e = scientific.find('e');
-  std::string digits;
-  for (const char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
-    if (c != '.') digits += c;
-  while (digits.size() > 1 && digits.back() == '0')
-    digits.pop_back();
-  const int exponent = std::atoi(text + e + 1);
+namespace {
+
+// The text of a finite non-zero `value` whose shortest significant digits are `digits` (no
+// trailing zero but a lone one), the first of them worth 10^exponent: fixed or scientific,
+// whichever is shorter, fixed on a tie.
+std::string FormatShortest(double value, std::string digits, int exponent) {
+  const bool negative = std::signbit(value);
   const int count = static_cast<int>(digits.size());
 
   std::string sci = digits.substr(0, 1);
@@ -55,13 +44,90 @@ std::string ShortestByPrintf(double value) {
   return negative ? '-' + shorter : shorter;
 }
 
+// NaN, the infinities and the zeros, as std::to_chars writes them; none for other values.
+const char* SpecialText(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ShortestByPrintf(double value) {
+  if (const char* special = SpecialText(value)) return special;
+  // The fewest significant digits that read back exactly, from printf's correctly rounded %e.
+  char text[40];
+  int precision = 0;
+  for (; precision < 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*e", precision, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  // Split "-d.ddde+XX" into sign, digits and the decimal exponent of the first digit.
+  const std::string_view scientific(text);
+  const bool negative = scientific.front() == '-';
+  const std::size_t e = scientific.find('e');
+  std::string digits;
+  for (const char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+    if (c != '.') digits += c;
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  return FormatShortest(value, digits, std::atoi(text + e + 1));
+}
+
+void AppendByDragonbox(std::string& out, double value) {
+  if (const char* special = SpecialText(value)) {
+    out += special;
+    return;
+  }
+  // The shortest digits that read back exactly, and of those the nearest, by fmt's Dragonbox;
+  // written without a string of their own, for the millions of numbers of a long trace.
+  const auto decimal = fmt::detail::dragonbox::to_decimal(std::abs(value));
+  char digits[24];
+  int count = static_cast<int>(
+      std::to_chars(digits, digits + sizeof digits, decimal.significand).ptr - digits);
+  const int exponent = decimal.exponent + count - 1;  // of the first digit
+  while (count > 1 && digits[count - 1] == '0')
+    --count;
+  const int scientific = count + (count > 1 ? 1 : 0) + (std::abs(exponent) >= 100 ? 5 : 4);
+  const int fixed = exponent < 0            ? 2 + (-exponent - 1) + count
+                    : exponent + 1 >= count ? exponent + 1
+                                            : count + 1;
+  if (std::signbit(value)) out += '-';
+  if (scientific < fixed) {
+    out += digits[0];
+    if (count > 1) out.append(1, '.').append(digits + 1, static_cast<std::size_t>(count - 1));
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    out += tail;
+  } else if (exponent < 0) {
+    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, static_cast<std::size_t>(count));
+  } else if (exponent + 1 >= count) {
+    // A whole number is written with all its digits, as %.0f gives them: exact.
+    char whole[320];
+    std::snprintf(whole, sizeof whole, "%.0f", std::abs(value));
+    out += whole;
+  } else {
+    const auto point = static_cast<std::size_t>(exponent + 1);
+    out.append(digits, point).append(1, '.');
+    out.append(digits + point, static_cast<std::size_t>(count) - point);
+  }
+}
+
+std::string ShortestByDragonbox(double value) {
+  std::string text;
+  AppendByDragonbox(text, value);
+  return text;
+}
+
 void AppendShortest(std::string& out, double value) {
 #if defined(__cpp_lib_to_chars)
   char digits[32];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, result.ptr);
 #else
-  out += ShortestByPrintf(value);
+  AppendByDragonbox(out, value);
 #endif
 }
 

@@ -13,8 +13,11 @@ void AppendShortest(std::string& out, double value);
 /// AppendShortest's text on its own.
 std::string ShortestText(double value);
 
-/// The same text found with printf and strtod alone, for libraries without a floating-point
-/// std::to_chars (the web page's); AppendShortest uses it there.
+/// The same text found with printf and strtod alone, trying each number of digits in turn.
 std::string ShortestByPrintf(double value);
+
+/// The same text from fmt's Dragonbox digits, as fast as std::to_chars, for libraries without a
+/// floating-point std::to_chars (the web pages'); AppendShortest uses it there.
+std::string ShortestByDragonbox(double value);
 
 }  // namespace cycloid

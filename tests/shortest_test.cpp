@@ -17,7 +17,7 @@ std::string ByToChars(double value) {
   return {digits, std::to_chars(digits, digits + sizeof digits, value).ptr};
 }
 
-TEST(ShortestTest, PrintfFormMatchesToCharsOnTheEdges) {
+TEST(ShortestTest, PrintfAndDragonboxFormsMatchToCharsOnTheEdges) {
   const double cases[] = {0.0,
                           -0.0,
                           0.03,
@@ -44,10 +44,11 @@ TEST(ShortestTest, PrintfFormMatchesToCharsOnTheEdges) {
   for (const double value : cases) {
     SCOPED_TRACE(ByToChars(value));
     EXPECT_EQ(ShortestByPrintf(value), ByToChars(value));
+    EXPECT_EQ(ShortestByDragonbox(value), ByToChars(value));
   }
 }
 
-TEST(ShortestTest, PrintfFormMatchesToCharsOnRandomDoubles) {
+TEST(ShortestTest, PrintfAndDragonboxFormsMatchToCharsOnRandomDoubles) {
   // Random bit patterns cover every exponent; random values near a run's cover its numbers.
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> near(-40, 40);
@@ -55,8 +56,10 @@ TEST(ShortestTest, PrintfFormMatchesToCharsOnRandomDoubles) {
     double value = std::bit_cast<double>(random());
     if (!std::isfinite(value)) continue;
     ASSERT_EQ(ShortestByPrintf(value), ByToChars(value)) << std::hexfloat << value;
+    ASSERT_EQ(ShortestByDragonbox(value), ByToChars(value)) << std::hexfloat << value;
     value = near(random);
     ASSERT_EQ(ShortestByPrintf(value), ByToChars(value)) << std::hexfloat << value;
+    ASSERT_EQ(ShortestByDragonbox(value), ByToChars(value)) << std::hexfloat << value;
   }
 }
 

@@ -37,7 +37,8 @@ export async function loadCore() {
   const step = fn('LabStep', N, []);
   const sweep = fn('LabSweep', N, []);
   const paint = fn('LabPaint', null, [N]);
-  const runCsv = text('LabRunCsv', [N, N]);
+  const runCsvBytes = fn('LabRunCsv', N, [N, N]);
+  const textLength = fn('LabTextLength', N, []);
   const queryClear = fn('LabQueryClear', null, []);
   const queryAdd = fn('LabQueryAdd', null, [S, S]);
   const queryRead = json('LabQueryRead', [S]);
@@ -107,11 +108,12 @@ export async function loadCore() {
     amplitude: fn('LabAmplitude', N, [N, N]),
     dampingText: text('LabDampingText'),
     words: text('LabWords', [N]),
-    // The CSV trace of a row's run of `steps` steps from the restart.
+    // The CSV trace of a row's run of `steps` steps from the restart, as its bytes (a long
+    // trace is tens of megabytes: no text is made of it here).
     runCsv(row, steps) {
-      const csv = runCsv(row, steps);
-      if (csv === null) throw new Error(failure());
-      return csv;
+      const at = runCsvBytes(row, steps);
+      if (!at) throw new Error(failure());
+      return module.HEAPU8.slice(at, at + textLength());
     },
     // The lab's sweep of every row's track, the command that gives the same, and its chart's
     // figures as the tool's chart has them.

@@ -82,6 +82,8 @@ class TLab {
   // The trace of a run on one track from the restart, as cycloid-trace writes it.
   std::string RunCsv(const TTrack& track, long long steps) const {
     std::string out = RunCsvHeader;
+    // Four rows a step of about a hundred bytes each: grown once, not doubled step by step.
+    out.reserve(static_cast<std::size_t>(steps + 1) * 4 * 104);
     RunSteps(m_setUp.On(track), m_setUp.Dt, steps, [&](long long step, const TBallSet& balls) {
       AppendRunCsvRows(out, step, m_setUp.Dt, balls);
     });
@@ -394,10 +396,9 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
                                                           : &rate;
     *target = *read;
   }
-  return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts +
-              ",\"gravity\":" + gravity + ",\"dt\":" + dt + ",\"steps\":" + steps +
-              ",\"damping\":" + damping + ",\"dampingRate\":" + rate + "},\"problems\":[" +
-              problems + "]}");
+  return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts + ",\"gravity\":" +
+              gravity + ",\"dt\":" + dt + ",\"steps\":" + steps + ",\"damping\":" + damping +
+              ",\"dampingRate\":" + rate + "},\"problems\":[" + problems + "]}");
 }
 
 /// A value as the lab's messages quote it: as the tool quotes one, cut after 60 characters.
@@ -550,6 +551,9 @@ EMSCRIPTEN_KEEPALIVE const char* LabRunCsv(int row, double steps) {
     return nullptr;
   return cycloid::Hand(std::move(csv));
 }
+
+/// The length in bytes of the latest text handed over, for taking it as bytes.
+EMSCRIPTEN_KEEPALIVE double LabTextLength() { return static_cast<double>(cycloid::Text.size()); }
 
 /// The lab's sweep of every row's track; 1 when a run failed (LabFailure says why).
 EMSCRIPTEN_KEEPALIVE int LabSweep() {

@@ -282,8 +282,10 @@ $('download-csv').addEventListener('click', () => {
   }
   try {
     // One file per track, each as cycloid-trace --track NAME writes it.
+    const started = performance.now();
     for (let r = 0; r < core.rows(); ++r)
       download(`cycloid-lab-${core.trackName(r)}.csv`, 'text/csv', core.runCsv(r, settings.steps));
+    lab.csvMs = performance.now() - started;
     const track = settings.tracks.length > 1 ? 'NAME (one file each)' : settings.tracks[0];
     status(`Saved the trace of ${settings.steps} steps: the same as cycloid-trace ` +
            `--track ${track} ${core.toolOptions()}.`);
