@@ -30,6 +30,17 @@ const bundle = await esbuild.build({
   legalComments: 'none',
   logLevel: 'warning',
 });
+// The worker's script, as the page hands it to a worker beside the WebAssembly module's.
+const workerBundle = await esbuild.build({
+  entryPoints: [path.join(here, 'worker.js')],
+  bundle: true,
+  format: 'iife',
+  target: 'es2022',
+  minify: true,
+  write: false,
+  legalComments: 'none',
+  logLevel: 'warning',
+});
 const read = (file) => fs.readFileSync(file, 'utf8');
 const uplotCss = read(path.join(here, '..', 'node_modules', 'uplot', 'dist', 'uPlot.min.css'));
 
@@ -41,8 +52,11 @@ function inlineScript(text, what) {
 
 const page = read(path.join(here, 'lab.html'))
     .replace('/*STYLE*/', () => `${uplotCss}\n${read(path.join(here, 'lab.css'))}`)
-    .replace('<script>/*CORE*/</script>',
-             () => `<script>${inlineScript(read(coreFile), 'lab-core.js')}</script>`)
+    .replace('<script id="lab-core">/*CORE*/</script>',
+             () => `<script id="lab-core">${inlineScript(read(coreFile), 'lab-core.js')}</script>`)
+    .replace('<script id="lab-worker" type="text/plain">/*WORKER*/</script>',
+             () => `<script id="lab-worker" type="text/plain">${
+                 inlineScript(workerBundle.outputFiles[0].text, 'the worker')}</script>`)
     .replace('<script>/*SCRIPT*/</script>',
              () => `<script type="module">${inlineScript(bundle.outputFiles[0].text, 'the bundle')}</script>`);
 

@@ -147,11 +147,10 @@ export class SweepCharts {
     this.plots = [];
   }
 
-  // Draws the sweep the core holds: its chart's figures as the tool's chart has them, each
-  // panel's axes on the tool's ranges.
-  build(width) {
+  // Draws a sweep: its chart's figures as the tool's chart has them, each panel's axes on the
+  // tool's ranges.
+  build(figures, width) {
     const core = this.core;
-    const figures = core.sweepFigures();
     // The cycloid last, on top of the others.
     const curves = figures.curves.slice().reverse();
     const names = curves.map((c) => c.track);

@@ -37,7 +37,9 @@ export async function loadCore() {
   const step = fn('LabStep', N, []);
   const sweep = fn('LabSweep', N, []);
   const paint = fn('LabPaint', null, [N]);
-  const runCsvBytes = fn('LabRunCsv', N, [N, N]);
+  const csvBegin = fn('LabCsvBegin', null, [N, N]);
+  const csvAdvance = fn('LabCsvAdvance', N, [N]);
+  const csvTake = fn('LabCsvTake', N, []);
   const textLength = fn('LabTextLength', N, []);
   const queryClear = fn('LabQueryClear', null, []);
   const queryAdd = fn('LabQueryAdd', null, [S, S]);
@@ -109,10 +111,16 @@ export async function loadCore() {
     dampingText: text('LabDampingText'),
     words: text('LabWords', [N]),
     // The CSV trace of a row's run of `steps` steps from the restart, as its bytes (a long
-    // trace is tens of megabytes: no text is made of it here).
-    runCsv(row, steps) {
-      const at = runCsvBytes(row, steps);
-      if (!at) throw new Error(failure());
+    // trace is tens of megabytes: no text is made of it here), made a part at a time with
+    // `progress(steps done)` after each.
+    runCsv(row, steps, progress = () => {}) {
+      csvBegin(row, steps);
+      for (let done = 0; done < steps;) {
+        done = csvAdvance(5000);
+        if (done < 0) throw new Error(failure());
+        progress(done);
+      }
+      const at = csvTake();
       return module.HEAPU8.slice(at, at + textLength());
     },
     // The lab's sweep of every row's track, the command that gives the same, and its chart's

@@ -2,7 +2,7 @@
 // and the charts with a heading and the balls' key.
 
 export function download(name, type, content) {
-  const url = URL.createObjectURL(new Blob([content], {type}));
+  const url = URL.createObjectURL(content instanceof Blob ? content : new Blob([content], {type}));
   const link = document.createElement('a');
   link.href = url;
   link.download = name;

@@ -79,15 +79,34 @@ class TLab {
     r.Canvas.EndPaint();
   }
 
-  // The trace of a run on one track from the restart, as cycloid-trace writes it.
-  std::string RunCsv(const TTrack& track, long long steps) const {
-    std::string out = RunCsvHeader;
-    // Four rows a step of about a hundred bytes each: grown once, not doubled step by step.
-    out.reserve(static_cast<std::size_t>(steps + 1) * 4 * 104);
-    RunSteps(m_setUp.On(track), m_setUp.Dt, steps, [&](long long step, const TBallSet& balls) {
-      AppendRunCsvRows(out, step, m_setUp.Dt, balls);
-    });
-    return out;
+  // A trace made a part at a time, so that its maker can say how far it got: from the restart
+  // of a row's track, `steps` steps, as cycloid-trace writes it.
+  void CsvBegin(const TTrack& track, long long steps) {
+    m_csvBalls = std::make_unique<TBallSet>([] { return TDateTime{0}; }, m_setUp.On(track));
+    m_csvBalls->CreateBalls();
+    m_csv = RunCsvHeader;
+    m_csv.reserve(static_cast<std::size_t>(steps + 1) * 4 * 104);
+    AppendRunCsvRows(m_csv, 0, m_setUp.Dt, *m_csvBalls);
+    m_csvStep = 0;
+    m_csvSteps = steps;
+  }
+
+  // Up to `count` more steps of the trace begun; the steps done. Throws RunError.
+  long long CsvAdvance(long long count) {
+    for (; count > 0 && m_csvStep < m_csvSteps; --count) {
+      try {
+        m_csvBalls->Step(m_setUp.Dt);
+      } catch (const FloatingPointError& error) {
+        throw RunError(m_csvStep + 1, error);
+      }
+      AppendRunCsvRows(m_csv, ++m_csvStep, m_setUp.Dt, *m_csvBalls);
+    }
+    return m_csvStep;
+  }
+
+  std::string TakeCsv() {
+    m_csvBalls.reset();
+    return std::move(m_csv);
   }
 
   // The lab's sweep: LabSweepCount depths over where a ball may start, each ball given the
@@ -121,6 +140,9 @@ class TLab {
   long long m_step = 0;
   std::vector<double> m_sweepDepths;
   std::vector<TSweepResult> m_sweeps;
+  std::unique_ptr<TBallSet> m_csvBalls;  // the run of the trace being made
+  std::string m_csv;
+  long long m_csvStep = 0, m_csvSteps = 0;
   TExperiment m_swept;      // the set-up the sweep was made for
   TSweepFigures m_figures;  // its chart's
 };
@@ -543,14 +565,21 @@ EMSCRIPTEN_KEEPALIVE const char* LabWords(int which) {
   return words[which];
 }
 
-/// The CSV trace of `steps` steps on a row's track from the restart; null when the run failed.
-EMSCRIPTEN_KEEPALIVE const char* LabRunCsv(int row, double steps) {
-  std::string csv;
-  if (cycloid::Guarded(
-          [&] { csv = Lab.RunCsv(cycloid::TrackAt(row), static_cast<long long>(steps)); }))
-    return nullptr;
-  return cycloid::Hand(std::move(csv));
+/// Begins the trace of `steps` steps on a row's track, made a part at a time by LabCsvAdvance.
+EMSCRIPTEN_KEEPALIVE void LabCsvBegin(int row, double steps) {
+  Lab.CsvBegin(cycloid::TrackAt(row), static_cast<long long>(steps));
 }
+
+/// Up to `count` more steps of the trace; the steps done, or -1 when a step failed (LabFailure
+/// says why).
+EMSCRIPTEN_KEEPALIVE double LabCsvAdvance(double count) {
+  long long done = 0;
+  if (cycloid::Guarded([&] { done = Lab.CsvAdvance(static_cast<long long>(count)); })) return -1;
+  return static_cast<double>(done);
+}
+
+/// The trace made, handed over as the latest text.
+EMSCRIPTEN_KEEPALIVE const char* LabCsvTake() { return cycloid::Hand(Lab.TakeCsv()); }
 
 /// The length in bytes of the latest text handed over, for taking it as bytes.
 EMSCRIPTEN_KEEPALIVE double LabTextLength() { return static_cast<double>(cycloid::Text.size()); }

@@ -7,6 +7,7 @@ import {makeGif} from './movie.js';
 import {Scenes} from './scene.js';
 import {defaults, fromQuery, toQuery} from './settings.js';
 import {Stopwatch} from './stopwatch.js';
+import * as work from './work.js';
 
 // The longest run a CSV download may have.
 const MaxCsvSteps = 100000;
@@ -59,6 +60,7 @@ let playTime = 0;       // the run's seconds the playback has reached
 let lastFrame = null;   // the page's time of the latest frame, ms
 let sweptFor = null;    // the query the shown sweep was made for
 let sweptStatus = '';   // what the status said of it
+let swept = null;       // the sweep made: its figures, CSV, command and words
 let busy = false;       // a movie is being made: the run must stay where it is
 
 function notice(lines) {
@@ -236,27 +238,35 @@ $('restart').addEventListener('click', () => {
   setPlaying(wasPlaying);
 });
 
-function sweep() {
+// The sweep, made in the worker; true once it is drawn.
+async function sweep() {
   const query = toQuery(core, settings);
   if (sweptFor === query) {
     status(sweptStatus);
     return true;
   }
   const started = performance.now();
+  let result;
   try {
-    core.sweep();
+    working(true);
+    status('Sweeping…');
+    result = await work.run('sweep', settings);
   } catch (error) {
-    status(`The sweep failed: ${error.message}`);
+    status(error.message === 'cancelled' ? 'The sweep was cancelled.'
+                                         : `The sweep failed: ${error.message}`);
     return false;
+  } finally {
+    working(false);
   }
   lab.sweepComputeMs = performance.now() - started;
-  sweepCharts.build(Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
+  sweepCharts.build(result.figures,
+                    Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
+  swept = result;
   sweptFor = query;
-  const note = `The sweep on ${settings.tracks.join(', ')}, ${core.dampingText()}: ` +
-      `the same as ${core.sweepCommand()}`;
-  const none = core.sweepNoArrival();
-  sweptStatus = none ? `No ball reached the lowest point in the sweep${none}.`
-                     : 'The sweep is drawn below.';
+  const note = `The sweep on ${settings.tracks.join(', ')}, ${result.damping}: ` +
+      `the same as ${result.command}`;
+  sweptStatus = result.none ? `No ball reached the lowest point in the sweep${result.none}.`
+                            : 'The sweep is drawn below.';
   status(sweptStatus);
   $('sweep-note').textContent = `${note}.`;
   // The charts are drawn by the next frame.
@@ -266,36 +276,45 @@ function sweep() {
   });
   return true;
 }
-$('sweep').addEventListener('click', () => {
-  status('Sweeping…');
-  // Let the status show before the work.
-  setTimeout(sweep, 0);
-});
+$('sweep').addEventListener('click', () => { sweep(); });
 
 const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`;
 
-$('download-csv').addEventListener('click', () => {
+$('download-csv').addEventListener('click', async () => {
   if (settings.steps > MaxCsvSteps) {
     status(`A CSV of ${settings.steps} steps is too long for the page: lower Steps to at most ` +
            `${MaxCsvSteps}, or run cycloid-trace ${core.toolOptions()}.`);
     return;
   }
+  const started = performance.now();
+  const options = core.toolOptions();
   try {
-    // One file per track, each as cycloid-trace --track NAME writes it.
-    const started = performance.now();
-    for (let r = 0; r < core.rows(); ++r)
-      download(`cycloid-lab-${core.trackName(r)}.csv`, 'text/csv', core.runCsv(r, settings.steps));
+    working(true);
+    // One file per track, each as cycloid-trace --track NAME writes it, made in the worker.
+    const files = await work.run('csv', settings, (fraction) => {
+      status(`Making the CSV: ${Math.floor(100 * fraction)} %…`);
+    });
+    for (const file of files) download(`cycloid-lab-${file.track}.csv`, 'text/csv', file.file);
     lab.csvMs = performance.now() - started;
     const track = settings.tracks.length > 1 ? 'NAME (one file each)' : settings.tracks[0];
     status(`Saved the trace of ${settings.steps} steps: the same as cycloid-trace ` +
-           `--track ${track} ${core.toolOptions()}.`);
+           `--track ${track} ${options}.`);
   } catch (error) {
-    status(`The run for the CSV failed: ${error.message}`);
+    status(error.message === 'cancelled' ? 'The CSV was cancelled.'
+                                         : `The run for the CSV failed: ${error.message}`);
+  } finally {
+    working(false);
   }
 });
-$('download-sweep').addEventListener('click', () => {
-  if (sweep()) download(`${baseName()}-sweep.csv`, 'text/csv', core.sweepCsv());
+$('download-sweep').addEventListener('click', async () => {
+  if (await sweep()) download(`${baseName()}-sweep.csv`, 'text/csv', swept.csv);
 });
+
+// While the worker works, its task can be cancelled.
+function working(on) {
+  $('cancel').hidden = !on;
+}
+$('cancel').addEventListener('click', () => work.cancel());
 $('download-png').addEventListener('click', async () => {
   const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], `${core.words(6 + b)} ball`]);
   if (sweptFor) key.push(...settings.tracks.map((name) => [TrackStrokes[name], name]));

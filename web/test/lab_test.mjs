@@ -63,6 +63,13 @@ async function open(query = '') {
     requests.push(url);
     return route.abort();
   });
+  // The page's main-thread tasks over 50 ms, as the browser counts them.
+  await context.addInitScript(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+    }).observe({type: 'longtask', buffered: true});
+  });
   const page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`${query}: ${message.text()}`);
@@ -384,6 +391,33 @@ try {
     const note = await page.locator('#sweep-note').textContent();
     check(note.includes('damping 0.335 /s') && !note.includes('no damping'),
           `the damping's words come from its rate (${note})`);
+    await page.context().close();
+  }
+
+  // The long work runs beside the page, which stays responsive: a 100,000-step CSV and a sweep
+  // at a step of 1e-9 s take no task of the page's over 100 ms; a CSV can be cancelled.
+  {
+    let page = await open('?steps=100000&dt=0.001');
+    await page.evaluate(() => { window.longTasks = []; });
+    const [csv] = await downloads(page, () => page.locator('#download-csv').click());
+    const csvTasks = await page.evaluate(() => window.longTasks);
+    const csvMs = await page.evaluate(() => window.cycloidLab.csvMs);
+    check(csv && fs.statSync(csv.file).size > 40e6 && csvTasks.every((ms) => ms <= 100),
+          `a 100,000-step CSV (${csv && fs.statSync(csv.file).size} bytes in ${Math.round(csvMs)} ms) ` +
+              `leaves the page responsive (tasks over 50 ms: ${csvTasks.join(', ') || 'none'})`);
+    await page.locator('#download-csv').click();
+    await page.locator('#cancel').click();
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('cancelled'));
+    check(await page.locator('#cancel').isHidden(), 'a CSV under way can be cancelled');
+    await page.context().close();
+    page = await open('?track=cycloid,circle,incline&dt=1e-9&damping-rate=0');
+    await page.evaluate(() => { window.longTasks = []; });
+    await page.locator('#sweep').click();
+    await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 60000});
+    const sweepTasks = await page.evaluate(() => window.longTasks);
+    check(sweepTasks.every((ms) => ms <= 100),
+          `a sweep at a step of 1e-9 s leaves the page responsive (tasks over 50 ms: ${
+              sweepTasks.join(', ') || 'none'})`);
     await page.context().close();
   }
 

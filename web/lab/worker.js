@@ -1,0 +1,34 @@
+// The lab's long work off the page's main thread: a run's CSV traces and the sweep, each in a
+// WebAssembly module of the worker's own, reporting how far it got. The page ends a task by
+// ending the worker.
+
+import {loadCore} from './core.js';
+
+const ready = loadCore();
+
+self.onmessage = async ({data}) => {
+  const core = await ready;
+  try {
+    core.setUp(data.settings);
+    if (data.task === 'csv') {
+      // One trace per track, each as cycloid-trace --track NAME writes it.
+      const rows = core.rows(), steps = data.settings.steps;
+      const files = [];
+      for (let r = 0; r < rows; ++r) {
+        const bytes = core.runCsv(r, steps, (done) => {
+          self.postMessage({progress: (r * steps + done) / Math.max(1, rows * steps)});
+        });
+        // As a file already, which the page hands on without copying tens of megabytes.
+        files.push({track: core.trackName(r), file: new Blob([bytes], {type: 'text/csv'})});
+      }
+      self.postMessage({done: files});
+    } else if (data.task === 'sweep') {
+      core.sweep();
+      self.postMessage({done: {figures: core.sweepFigures(), csv: core.sweepCsv(),
+                               command: core.sweepCommand(), none: core.sweepNoArrival(),
+                               damping: core.dampingText()}});
+    }
+  } catch (error) {
+    self.postMessage({error: error.message});
+  }
+};
