@@ -30,6 +30,8 @@ async function sweep(damping) {
   let command = null;
   for (let round = 1; round <= rounds; ++round) {
     const page = await open(`?track=cycloid,circle,incline&dt=0.0005&${damping}`);
+    // The workers load their modules while the page is read: the press comes after.
+    await page.waitForFunction(() => window.cycloidLab.workersReady(), null, {timeout: 20000});
     await page.locator('#sweep').click();
     await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 60000});
     pageMs.push(await page.evaluate(() => window.cycloidLab.sweepMs));

@@ -27,17 +27,30 @@ std::vector<TFigurePoint> TSweepFigures::Relative(const std::vector<TFigurePoint
   return out;
 }
 
+std::vector<double> SweepTheoryTimes(const TExperiment& experiment, const TTrack& track,
+                                     double from, double to, int part, int parts) {
+  const std::vector<double> depths = EvenDepths(from, to, SweepTheorySamples);
+  std::vector<double> times;
+  for (std::size_t k = static_cast<std::size_t>(part); k < depths.size();
+       k += static_cast<std::size_t>(parts)) {
+    times.push_back(TimeToBottom(track, depths[k], experiment.Scenario.Gravity, experiment.Rate(),
+                                 ChartTolerance));
+  }
+  return times;
+}
+
 TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, double from, double to,
-                           std::span<const double> starts, std::span<const TSweepResult> sweeps) {
+                           std::span<const double> starts, std::span<const TSweepResult> sweeps,
+                           const std::vector<std::vector<double>>* theory) {
   TSweepFigures figures;
   figures.Gravity = experiment.Scenario.Gravity;
-  const double rate = experiment.Rate();
   const bool byDepth = axis == TSweepAxis::Depth;
   const auto place = [&](const TTrack& track, double depth) {
     return byDepth ? depth : ArcLength(track, depth);
   };
   TFigureRange across{INFINITY, -INFINITY}, times{INFINITY, -INFINITY};
-  for (const TSweepResult& sweep : sweeps) {
+  for (std::size_t t = 0; t < sweeps.size(); ++t) {
+    const TSweepResult& sweep = sweeps[t];
     TSweepCurves curves{sweep.Track, {}, {}};
     for (std::size_t i = 0; i < starts.size(); ++i) {
       const double x = place(sweep.Track, starts[i]);
@@ -47,10 +60,13 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
       curves.Simulated.push_back({x, time});
       times = {std::min(times.Low, time), std::max(times.High, time)};
     }
-    for (const double y : EvenDepths(from, to, SweepTheorySamples)) {
-      const double time = TimeToBottom(sweep.Track, y, figures.Gravity, rate, ChartTolerance);
+    const std::vector<double> theoryTimes =
+        theory ? theory->at(t) : SweepTheoryTimes(experiment, sweep.Track, from, to);
+    const std::vector<double> depths = EvenDepths(from, to, SweepTheorySamples);
+    for (std::size_t k = 0; k < depths.size() && k < theoryTimes.size(); ++k) {
+      const double time = theoryTimes[k];
       if (!std::isfinite(time)) continue;
-      curves.Theory.push_back({place(sweep.Track, y), time});
+      curves.Theory.push_back({place(sweep.Track, depths[k]), time});
       times = {std::min(times.Low, time), std::max(times.High, time)};
     }
     // Points in the order of the horizontal axis: amplitudes fall as depths grow.

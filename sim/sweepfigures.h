@@ -55,12 +55,20 @@ struct TSweepFigures {
 /// How many start depths the theory's curve is drawn through.
 inline constexpr int SweepTheorySamples = 400;
 
+/// The theory's times to the bottom on `track` from SweepTheorySamples depths spread over
+/// [from, to), those with indexes `part`, `part + parts`, ...: a share of a chart's theory, for
+/// work spread over several workers. Infinite where there is none.
+std::vector<double> SweepTheoryTimes(const TExperiment& experiment, const TTrack& track,
+                                     double from, double to, int part = 0, int parts = 1);
+
 /// The chart's figures for a sweep of `experiment` over [from, to) with the arrivals `sweeps` at
-/// `starts`. The lower panel's axis is fitted to the curved tracks, so that a few per cent show;
+/// `starts`; the theory's times from `theory` (one list per sweep, SweepTheoryTimes' whole) where
+/// they were worked out already. The lower panel's axis is fitted to the curved tracks, so that a few per cent show;
 /// the incline, whose time goes from nothing to more than the others', crosses it (alone, it is
 /// fitted to).
 TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, double from, double to,
-                           std::span<const double> starts, std::span<const TSweepResult> sweeps);
+                           std::span<const double> starts, std::span<const TSweepResult> sweeps,
+                           const std::vector<std::vector<double>>* theory = nullptr);
 
 /// The figures as JSON, numbers to 17 significant digits, which read back exactly: {"across": [low,
 /// high], "times": [...], "relatives": [...] or null, "curves": [{"track": name, "simulated": [[x,

@@ -45,6 +45,7 @@ export async function loadCore() {
   const queryAdd = fn('LabQueryAdd', null, [S, S]);
   const queryRead = json('LabQueryRead', [S]);
   const geometry = fn('LabGeometry', N, [N]);
+  const SweepCount = fn('LabSweepDepthCount', N, [])();
 
   Object.assign(Geometry, {
     ClientWidth: geometry(0), ClientHeight: geometry(1), Scale: geometry(2), OriginX: geometry(3),
@@ -127,6 +128,30 @@ export async function loadCore() {
     // figures as the tool's chart has them.
     sweep() {
       if (sweep()) throw new Error(failure());
+    },
+    // The sweep spread over workers: each works out a share (`part` of `parts`) of the
+    // arrivals and of the chart's theory; one of them is given the others' and finishes it.
+    sweepShare(part, parts) {
+      if (fn('LabSweepPart', N, [N, N])(part, parts)) throw new Error(failure());
+      const rows = fn('LabRows', N, [])();
+      const arrivals = [], theory = [];
+      for (let r = 0; r < rows; ++r) {
+        const mine = [];
+        for (let i = part; i < SweepCount; i += parts) mine.push(fn('LabSweepArrival', N, [N, N])(r, i));
+        arrivals.push(mine);
+        const length = fn('LabSweepTheoryPart', N, [N, N, N])(r, part, parts);
+        theory.push(Array.from(new Float64Array(module.HEAPF64.buffer, numbers(), length)));
+      }
+      return {part, arrivals, theory};
+    },
+    sweepFinish(parts, shares) {
+      const giveArrival = fn('LabSweepGiveArrival', null, [N, N, N]);
+      const giveTheory = fn('LabSweepGiveTheory', null, [N, N, N]);
+      for (const {part, arrivals, theory} of shares) {
+        arrivals.forEach((list, r) => list.forEach((step, j) => giveArrival(r, part + j * parts, step)));
+        theory.forEach((list, r) => list.forEach((time, j) => giveTheory(r, part + j * parts, time)));
+      }
+      fn('LabSweepFinish', null, [])();
     },
     sweepCommand: text('LabSweepCommand'),
     sweepFigures: json('LabSweepFigures'),

@@ -112,17 +112,43 @@ class TLab {
   // The lab's sweep: LabSweepCount depths over where a ball may start, each ball given the
   // lab's number of steps; the same as SweepCommand's.
   void Sweep() {
+    SweepPart(0, 1);
+    Finish({});
+  }
+
+  // The share of the sweep with depth indexes `part`, `part + parts`, ... on every track, as
+  // several workers split it: the other depths' arrivals are left at -1 until given. The theory
+  // is left for Finish.
+  void SweepPart(int part, int parts) {
     m_sweepDepths = EvenDepths(StartDepths.Low, StartDepths.High, LabSweepCount);
+    std::vector<double> mine;
+    for (std::size_t i = static_cast<std::size_t>(part); i < m_sweepDepths.size();
+         i += static_cast<std::size_t>(parts))
+      mine.push_back(m_sweepDepths[i]);
     m_sweeps.clear();
     const long long steps = LabSweepSteps(m_setUp.Dt, m_setUp.Scenario.Gravity);
     for (const TTrack& track : m_setUp.Tracks) {
       const TSweep sweep{track, m_setUp.Dt, steps, m_setUp.Scenario.Gravity,
                          m_setUp.Scenario.Damping};
-      m_sweeps.push_back({track, ArrivalSteps(sweep, m_sweepDepths, 1)});
+      const std::vector<long long> arrived = ArrivalSteps(sweep, mine, 1);
+      std::vector<long long> all(m_sweepDepths.size(), -1);
+      for (std::size_t j = 0; j < arrived.size(); ++j)
+        all[static_cast<std::size_t>(part) + j * static_cast<std::size_t>(parts)] = arrived[j];
+      m_sweeps.push_back({track, all});
     }
     m_swept = m_setUp;
+  }
+
+  // An arrival worked out elsewhere: row `row`'s track, depth index `i`.
+  void GiveArrival(std::size_t row, std::size_t i, long long step) {
+    m_sweeps.at(row).Steps.at(i) = step;
+  }
+
+  // The chart's figures, from the theory's times given per track (SweepTheoryTimes' whole) or,
+  // where none are, worked out here.
+  void Finish(const std::vector<std::vector<double>>& theory) {
     m_figures = SweepFigures(m_swept, TSweepAxis::Amplitude, StartDepths.Low, StartDepths.High,
-                             m_sweepDepths, m_sweeps);
+                             m_sweepDepths, m_sweeps, theory.empty() ? nullptr : &theory);
   }
 
   const TLabSetUp& Setting() const { return m_setUp; }
@@ -248,6 +274,9 @@ std::string QueryText(const TExperiment& setUp) {
          "&gravity=" + ShortestText(setUp.Scenario.Gravity) + "&dt=" + ShortestText(setUp.Dt) +
          "&steps=" + std::to_string(setUp.Steps);
 }
+
+// The chart's theory times given by the page, per row, for the sweep's figures.
+std::vector<std::vector<double>> GivenTheory;
 
 // The link's keys and values, every occurrence, as the page hands them over.
 std::vector<std::pair<std::string, std::string>> Query;
@@ -589,11 +618,57 @@ EMSCRIPTEN_KEEPALIVE int LabSweep() {
   return cycloid::Guarded([] { Lab.Sweep(); });
 }
 
+/// How many start depths the lab's sweep has.
+EMSCRIPTEN_KEEPALIVE int LabSweepDepthCount() { return cycloid::LabSweepCount; }
+
+/// A share of the sweep, for spreading it over `parts` workers: the arrivals from the depths
+/// with indexes `part`, `part + parts`, ... on every row's track; 1 when a run failed.
+EMSCRIPTEN_KEEPALIVE int LabSweepPart(int part, int parts) {
+  return cycloid::Guarded([&] { Lab.SweepPart(part, parts); });
+}
+
+/// The step a ball from depth index `i` arrived on, on row `row`'s track; -1 for never (or not
+/// worked out here).
+EMSCRIPTEN_KEEPALIVE double LabSweepArrival(int row, int i) {
+  return static_cast<double>(
+      Lab.Sweeps().at(static_cast<std::size_t>(row)).Steps.at(static_cast<std::size_t>(i)));
+}
+
+/// An arrival another worker worked out, given to the sweep.
+EMSCRIPTEN_KEEPALIVE void LabSweepGiveArrival(int row, int i, double step) {
+  Lab.GiveArrival(static_cast<std::size_t>(row), static_cast<std::size_t>(i),
+                  static_cast<long long>(step));
+}
+
+/// A share of the chart's theory on row `row`'s track: the times from the sample depths with
+/// indexes `part`, `part + parts`, ...; returns how many there are, at LabNumbers.
+EMSCRIPTEN_KEEPALIVE int LabSweepTheoryPart(int row, int part, int parts) {
+  using namespace cycloid;
+  Numbers = SweepTheoryTimes(Lab.Setting(), TrackAt(row), StartDepths.Low, StartDepths.High, part,
+                             parts);
+  return static_cast<int>(Numbers.size());
+}
+
+/// One of the chart's theory times worked out elsewhere: row `row`'s, of sample depth `k`.
+EMSCRIPTEN_KEEPALIVE void LabSweepGiveTheory(int row, int k, double time) {
+  auto& times = cycloid::GivenTheory;
+  if (times.size() <= static_cast<std::size_t>(row)) times.resize(static_cast<std::size_t>(row) + 1);
+  auto& list = times[static_cast<std::size_t>(row)];
+  if (list.size() <= static_cast<std::size_t>(k)) list.resize(static_cast<std::size_t>(k) + 1);
+  list[static_cast<std::size_t>(k)] = time;
+}
+
+/// Works out the sweep's figures from the arrivals and the theory given.
+EMSCRIPTEN_KEEPALIVE void LabSweepFinish() {
+  Lab.Finish(cycloid::GivenTheory);
+  cycloid::GivenTheory.clear();
+}
+
 /// The command that gives the same sweep, for the set-up the sweep was made for.
 EMSCRIPTEN_KEEPALIVE const char* LabSweepCommand() {
   using namespace cycloid;
   const TExperiment& swept = Lab.Swept();
-  return Hand("cycloid-trace --sweep " + std::to_string(LabSweepCount) + " --track " +
+  return Hand("cycloid-trace --sweep " + std::to_string(cycloid::LabSweepCount) + " --track " +
               TrackList(swept) + " " + DampingOption(swept) + " --gravity " +
               ShortestText(swept.Scenario.Gravity) + " --dt " + ShortestText(swept.Dt) +
               " --steps " + std::to_string(LabSweepSteps(swept.Dt, swept.Scenario.Gravity)));

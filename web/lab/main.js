@@ -51,6 +51,8 @@ const lab = window.cycloidLab = {
   // The sweep's figures and what its charts plot, for tests that hold them to the tool's.
   sweepFigures: () => sweepCharts.figures, sweepPlotted: () => sweepCharts.plotted(),
   geometry: Geometry,
+  // Whether the workers that share the long work have their modules ready.
+  workersReady: () => work.ready() === work.size(),
   // Each ball of a row: where it is, m.
   balls: (row) => [0, 1, 2, 3].map((b) => ({x: core.position(row, b), y: core.depth(row, b)})),
 };
@@ -250,7 +252,11 @@ async function sweep() {
   try {
     working(true);
     status('Sweeping…');
-    result = await work.run('sweep', settings);
+    // Each worker a share, then the first the whole.
+    const parts = work.size();
+    const shares = await Promise.all(Array.from({length: parts}, (_, part) =>
+        work.run('sweepShare', settings, {index: part, more: {part, parts}})));
+    result = await work.run('sweepFinish', settings, {more: {parts, shares}});
   } catch (error) {
     status(error.message === 'cancelled' ? 'The sweep was cancelled.'
                                          : `The sweep failed: ${error.message}`);
@@ -291,9 +297,9 @@ $('download-csv').addEventListener('click', async () => {
   try {
     working(true);
     // One file per track, each as cycloid-trace --track NAME writes it, made in the worker.
-    const files = await work.run('csv', settings, (fraction) => {
+    const files = await work.run('csv', settings, {progress: (fraction) => {
       status(`Making the CSV: ${Math.floor(100 * fraction)} %…`);
-    });
+    }});
     for (const file of files) download(`cycloid-lab-${file.track}.csv`, 'text/csv', file.file);
     lab.csvMs = performance.now() - started;
     const track = settings.tracks.length > 1 ? 'NAME (one file each)' : settings.tracks[0];
@@ -353,3 +359,5 @@ notice(problems);
 showSettings();
 setUp();
 lab.ready = true;
+// The workers start once the page is drawn.
+requestAnimationFrame(() => setTimeout(work.warm, 0));

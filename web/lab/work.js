@@ -1,7 +1,11 @@
-// Work handed to the lab's worker (worker.js): made from the page's own scripts, the
-// WebAssembly module's and the worker's, so that the one file works opened from disk.
+// Work handed to the lab's workers (worker.js): made from the page's own scripts, the
+// WebAssembly module's and the worker's, so that the one file works opened from disk. As many
+// workers as the machine has cores (up to four) share a sweep.
 
-let worker = null;
+const workers = [];
+
+// How many workers the page uses.
+export const size = () => Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
 
 function make() {
   const core = document.getElementById('lab-core').textContent;
@@ -9,42 +13,59 @@ function make() {
   const url = URL.createObjectURL(new Blob([core, '\n', script], {type: 'text/javascript'}));
   const made = new Worker(url);
   URL.revokeObjectURL(url);
+  // Its module is ready once it says so (before that, its first task waits for it).
+  made.onmessage = ({data}) => {
+    if (data.ready) made.ready = true;
+  };
   return made;
 }
 
-// Runs `task` with the page's `settings` in the worker, one task at a time; `progress(fraction)`
-// as it goes. Resolves with what the task made, rejects with what went wrong or when cancelled.
-export function run(task, settings, progress = () => {}) {
-  cancel();
-  worker ??= make();
-  const current = worker;
+// How many workers have their module ready.
+export const ready = () => workers.filter((worker) => worker.ready).length;
+
+// Starts the workers ahead of their first task, so that it does not wait for their modules.
+export function warm() {
+  while (workers.length < size()) workers.push(make());
+}
+
+// Runs `task` with the page's `settings` (and `more` of the task's own) in worker `index`;
+// `progress(fraction)` as it goes. Resolves with what the task made, rejects with what went
+// wrong or when cancelled.
+export function run(task, settings, {progress = () => {}, index = 0, more = {}} = {}) {
+  warm();
+  const worker = workers[index];
   return new Promise((resolve, reject) => {
-    current.onmessage = ({data}) => {
-      if ('progress' in data) {
+    const finish = (settle, value) => {
+      worker.pending = null;
+      settle(value);
+    };
+    worker.onmessage = ({data}) => {
+      if (data.ready) {
+        worker.ready = true;
+      } else if ('progress' in data) {
         progress(data.progress);
       } else if ('error' in data) {
-        reject(new Error(data.error));
+        finish(reject, new Error(data.error));
       } else {
-        resolve(data.done);
+        finish(resolve, data.done);
       }
     };
-    current.onerror = (event) => {
+    worker.onerror = (event) => {
       event.preventDefault();
-      reject(new Error(event.message || 'the worker failed'));
+      finish(reject, new Error(event.message || 'the worker failed'));
     };
-    current.cancelled = () => reject(new Error('cancelled'));
-    current.postMessage({task, settings: {...settings}});
+    worker.pending = () => finish(reject, new Error('cancelled'));
+    worker.postMessage({task, settings: {...settings}, ...more});
   });
 }
 
-// Ends the task under way, if any: the worker goes, and the next task makes a new one.
+// Ends every task under way: those workers go, and new ones take their place.
 export function cancel() {
-  if (!worker || !worker.cancelled) return;
-  const cancelled = worker.cancelled;
-  worker.terminate();
-  worker = null;
-  cancelled();
+  workers.forEach((worker, i) => {
+    if (!worker.pending) return;
+    const pending = worker.pending;
+    worker.terminate();
+    workers[i] = make();
+    pending();
+  });
 }
-
-// Whether a task is under way.
-export const busy = () => worker !== null && worker.cancelled !== undefined;

@@ -5,6 +5,7 @@
 import {loadCore} from './core.js';
 
 const ready = loadCore();
+ready.then(() => self.postMessage({ready: true}));
 
 self.onmessage = async ({data}) => {
   const core = await ready;
@@ -22,8 +23,11 @@ self.onmessage = async ({data}) => {
         files.push({track: core.trackName(r), file: new Blob([bytes], {type: 'text/csv'})});
       }
       self.postMessage({done: files});
-    } else if (data.task === 'sweep') {
-      core.sweep();
+    } else if (data.task === 'sweepShare') {
+      self.postMessage({done: core.sweepShare(data.part, data.parts)});
+    } else if (data.task === 'sweepFinish') {
+      // After this worker's own share: every share given, and the figures worked out.
+      core.sweepFinish(data.parts, data.shares);
       self.postMessage({done: {figures: core.sweepFigures(), csv: core.sweepCsv(),
                                command: core.sweepCommand(), none: core.sweepNoArrival(),
                                damping: core.dampingText()}});
