@@ -339,15 +339,20 @@ $('download-gif').addEventListener('click', async () => {
   const controls = [...document.querySelectorAll('#controls button, #controls input, #controls select')];
   controls.forEach((control) => { control.disabled = true; });
   try {
+    working(true);
+    // The frames drawn here, encoded in the worker.
     const bytes = await makeGif(core, settings, (done, all) => {
       status(`Making the GIF: frame ${done} of ${all}…`);
-    });
+    }, {encode: (frame) => work.run('gifFrame', settings, {more: frame}),
+        finish: () => work.run('gifFinish', settings)});
     download(`${baseName()}.gif`, 'image/gif', bytes);
     status(`Saved the GIF: ${(settings.steps * settings.dt / settings.speed).toFixed(2)} s ` +
            `at ${settings.speed}×.`);
   } catch (error) {
-    status(`The GIF failed: ${error.message}`);
+    status(error.message === 'cancelled' ? 'The GIF was cancelled.'
+                                         : `The GIF failed: ${error.message}`);
   } finally {
+    working(false);
     controls.forEach((control) => { control.disabled = false; });
     busy = false;
     draw();

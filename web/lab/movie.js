@@ -1,11 +1,32 @@
-// The run as an animated GIF, encoded by gifenc: the tracks' scenes stacked as the page shows
-// them, each with its name and the clock, played at the page's speed. The frames' delays add up
-// to the run's time divided by the speed, to the centisecond.
+// The run as an animated GIF: the tracks' scenes stacked as the page shows them, each with its
+// name and the clock, played at the page's speed, drawn here and encoded by gifenc in the
+// worker. The frames' delays add up to the run's time divided by the speed, to the centisecond.
 
 import {applyPalette, GIFEncoder, quantize} from 'gifenc';
 
 import {Geometry} from './core.js';
 import {drawOverlay} from './scene.js';
+
+// The encoder's side, which the worker runs: frames in, in order, and the file at the end; the
+// palette is the first frame's.
+export class GifEncoding {
+  constructor() {
+    this.gif = GIFEncoder();
+    this.palette = null;
+  }
+
+  frame(data, width, height, delay) {
+    const first = this.palette === null;
+    this.palette ??= quantize(data, 256);
+    this.gif.writeFrame(applyPalette(data, this.palette), width, height,
+                        {palette: first ? this.palette : undefined, delay});
+  }
+
+  finish() {
+    this.gif.finish();
+    return this.gif.bytes();
+  }
+}
 
 // The movie's pixels per pixel of the window, its slowest frame rate's frame length in seconds,
 // and the most frames it has.
@@ -27,9 +48,10 @@ export function frameDelays(steps, dt, speed, {every, count}) {
   return Array.from({length: count}, (_, i) => at((i + 1) * every) - at(i * every));
 }
 
-// Makes the GIF of the core's set-up from its restart; reports progress as (frame, frames) and
-// leaves the core at the step it was at.
-export async function makeGif(core, settings, progress) {
+// Makes the GIF of the core's set-up from its restart, each frame handed to `encode(frame)`
+// ({data, width, height, delay}; a promise) and the file from `finish()`; reports progress as
+// (frame, frames) and leaves the core at the step it was at.
+export async function makeGif(core, settings, progress, {encode, finish}) {
   const rows = core.rows();
   const width = Math.round(Geometry.ClientWidth * MovieScale);
   const height = Math.round(Geometry.ClientHeight * MovieScale);
@@ -41,32 +63,37 @@ export async function makeGif(core, settings, progress) {
   frame.height = height * rows;
   const context = frame.getContext('2d', {willReadFrequently: true});
   const sceneScale = MovieScale / (window.devicePixelRatio || 1);
-  const gif = GIFEncoder();
   const resume = core.stepCount();
-  let palette = null;
+  // The page's other work gets its turn at least every 30 ms.
+  let since = performance.now();
+  const yieldNow = async () => {
+    if (performance.now() - since < 30) return;
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    since = performance.now();
+  };
   try {
     core.restart();
+    since = 0;  // the press's own work is done: the first frame starts afresh
     for (let i = 0; i < frames.count; ++i) {
       while (core.stepCount() < i * frames.every) core.step();
       const time = core.stepCount() * settings.dt;
-      scenes.forEach((scene, r) => {
-        core.paint(r, scene, sceneScale);
-        drawOverlay(scene, MovieScale, core.trackName(r), time, core.lowestX(r));
-        context.drawImage(scene, 0, r * height);
-      });
-      const {data} = context.getImageData(0, 0, frame.width, frame.height);
-      palette ??= quantize(data, 256);
-      gif.writeFrame(applyPalette(data, palette), frame.width, frame.height,
-                     {palette: i === 0 ? palette : undefined, delay: 10 * delays[i]});
-      if (i % 10 === 9) {
-        progress(i + 1, frames.count);
-        await new Promise((resolve) => setTimeout(resolve, 0));
+      for (let r = 0; r < rows; ++r) {
+        await yieldNow();
+        core.paint(r, scenes[r], sceneScale);
+        drawOverlay(scenes[r], MovieScale, core.trackName(r), time, core.lowestX(r));
+        context.drawImage(scenes[r], 0, r * height);
       }
+      const {data} = context.getImageData(0, 0, frame.width, frame.height);
+      await encode({data, width: frame.width, height: frame.height, delay: 10 * delays[i]});
+      progress(i + 1, frames.count);
+      await yieldNow();
     }
   } finally {
     core.restart();
-    while (core.stepCount() < resume) core.step();
+    while (core.stepCount() < resume) {
+      core.step();
+      if (core.stepCount() % 2000 === 0) await yieldNow();
+    }
   }
-  gif.finish();
-  return gif.bytes();
+  return finish();
 }

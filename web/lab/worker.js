@@ -3,11 +3,26 @@
 // ending the worker.
 
 import {loadCore} from './core.js';
+import {GifEncoding} from './movie.js';
 
 const ready = loadCore();
 ready.then(() => self.postMessage({ready: true}));
 
+let encoding = null;  // the GIF being encoded
+
 self.onmessage = async ({data}) => {
+  if (data.task === 'gifFrame') {
+    encoding ??= new GifEncoding();
+    encoding.frame(data.data, data.width, data.height, data.delay);
+    self.postMessage({done: true});
+    return;
+  }
+  if (data.task === 'gifFinish') {
+    const bytes = encoding ? encoding.finish() : new Uint8Array();
+    encoding = null;
+    self.postMessage({done: bytes}, [bytes.buffer]);
+    return;
+  }
   const core = await ready;
   try {
     core.setUp(data.settings);

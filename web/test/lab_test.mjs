@@ -419,6 +419,14 @@ try {
           `a sweep at a step of 1e-9 s leaves the page responsive (tasks over 50 ms: ${
               sweepTasks.join(', ') || 'none'})`);
     await page.context().close();
+    page = await open('?track=cycloid,circle,incline&steps=600');
+    await page.evaluate(() => { window.longTasks = []; });
+    const [gif] = await downloads(page, () => page.locator('#download-gif').click());
+    const gifTasks = await page.evaluate(() => window.longTasks);
+    check(gif && gifTasks.every((ms) => ms <= 100),
+          `a GIF of three tracks leaves the page responsive (tasks over 50 ms: ${
+              gifTasks.join(', ') || 'none'})`);
+    await page.context().close();
   }
 
   // A ball that left its track cannot be taken: pressing a resting ball changes nothing.
