@@ -20,27 +20,23 @@ try {
   process.exit(2);
 }
 
-const bundle = await esbuild.build({
-  entryPoints: [path.join(here, 'main.js')],
-  bundle: true,
-  format: 'esm',
-  target: 'es2022',
-  minify: true,
-  write: false,
-  legalComments: 'none',
-  logLevel: 'warning',
-});
+// A script and what it imports, in one text.
+async function bundled(entry, format) {
+  const result = await esbuild.build({
+    entryPoints: [path.join(here, entry)],
+    bundle: true,
+    format,
+    target: 'es2022',
+    minify: true,
+    write: false,
+    legalComments: 'none',
+    logLevel: 'warning',
+  });
+  return result.outputFiles[0].text;
+}
+const script = await bundled('main.js', 'esm');
 // The worker's script, as the page hands it to a worker beside the WebAssembly module's.
-const workerBundle = await esbuild.build({
-  entryPoints: [path.join(here, 'worker.js')],
-  bundle: true,
-  format: 'iife',
-  target: 'es2022',
-  minify: true,
-  write: false,
-  legalComments: 'none',
-  logLevel: 'warning',
-});
+const workerScript = await bundled('worker.js', 'iife');
 const read = (file) => fs.readFileSync(file, 'utf8');
 const uplotCss = read(path.join(here, '..', 'node_modules', 'uplot', 'dist', 'uPlot.min.css'));
 
@@ -56,9 +52,9 @@ const page = read(path.join(here, 'lab.html'))
              () => `<script id="lab-core">${inlineScript(read(coreFile), 'lab-core.js')}</script>`)
     .replace('<script id="lab-worker" type="text/plain">/*WORKER*/</script>',
              () => `<script id="lab-worker" type="text/plain">${
-                 inlineScript(workerBundle.outputFiles[0].text, 'the worker')}</script>`)
+                 inlineScript(workerScript, 'the worker')}</script>`)
     .replace('<script>/*SCRIPT*/</script>',
-             () => `<script type="module">${inlineScript(bundle.outputFiles[0].text, 'the bundle')}</script>`);
+             () => `<script type="module">${inlineScript(script, 'the bundle')}</script>`);
 
 // Written whole or not at all.
 const temporary = `${outFile}.tmp`;
