@@ -11,10 +11,9 @@
 #include <set>
 #include <string>
 
-#include "gif.h"
 #include "help.h"
-#include "lessonframe.h"
 #include "output.h"
+#include "picturelimits.h"
 #include "quote.h"
 
 namespace cycloid {
@@ -24,10 +23,6 @@ const char* const TraceVersion = CYCLOID_VERSION;
 namespace {
 
 constexpr long long MaxSteps = static_cast<long long>(settings::Steps.Range.High);
-// The most bytes the pictures of one output may take while it is made: a movie's frame, the
-// picture the GIF shows so far and the frame's palette indexes; a picture's image.
-constexpr double PictureBudget = 512.0 * 1024 * 1024;
-
 // The most steps of lone balls a sweep may take (depths x tracks x --steps): about a minute of
 // one core, where every ball runs to the end.
 constexpr long long MaxSweepWork = 1'000'000'000;
@@ -322,32 +317,6 @@ std::string HelpText() {
   for (const TOption& option : Options())
     listed.push_back(&option.Setting);
   return FormatHelp(listed, SuffixList(PictureFormats));
-}
-
-std::string Size(QSize size) {
-  return std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
-}
-
-// Why a picture or a movie would not fit its format or the memory it may take; nothing when they
-// do. Checked before any work.
-std::string CheckPictureSizes(const TTraceOptions& options) {
-  if (options.Movie) {
-    const bool lesson = options.MovieStyle == TMovieStyle::Lesson;
-    const QSize size = lesson ? LessonFrameSize(options.Tracks.size()) : ClientSize();
-    const std::string what = lesson ? "--movie of " + std::to_string(options.Tracks.size()) +
-                                          " track(s) would be " + Size(size)
-                                    : "--movie would be " + Size(size);
-    if (size.width() > GifLargestSide || size.height() > GifLargestSide) {
-      return what + ", more than a GIF's " + std::to_string(GifLargestSide) +
-             " a side: fewer tracks";
-    }
-    if (9.0 * size.width() * size.height() > PictureBudget)
-      return what + ", more than the 512 MiB its pictures may take: fewer tracks";
-  }
-  if (options.Plot && 4.0 * options.PlotWidth * options.PlotHeight > PictureBudget)
-    return "--plot-size " + Size({options.PlotWidth, options.PlotHeight}) +
-           " takes more than 512 MiB";
-  return {};
 }
 
 // The rules between options, once each occurrence has been read: why they do not go together,
