@@ -73,7 +73,7 @@ export async function makeGif(core, settings, progress, {encode, finish}) {
   };
   try {
     core.restart();
-    since = 0;  // the press's own work is done: the first frame starts afresh
+    since = 0;  // give way before the first frame: the press's own work came just before
     for (let i = 0; i < frames.count; ++i) {
       while (core.stepCount() < i * frames.every) core.step();
       const time = core.stepCount() * settings.dt;
