@@ -76,6 +76,7 @@ std::string SettingText(const TSetting& setting, std::string_view text, bool lab
       AppendShortest(rangeText, range.High);
       break;
     case TSettingKind::Tracks:
+    case TSettingKind::Other:
       break;
   }
   Replace(out, "{range}", rangeText);
@@ -260,14 +261,13 @@ std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& ti
 
 std::string NoTheory(const TExperiment& experiment) {
   const double gravity = experiment.Scenario.Gravity;
-  if (gravity == 0) return "none, there is no gravity";
+  if (gravity == 0) return "there is no gravity";
   if (!std::isfinite(experiment.Scenario.Track.DescentTime(0, gravity))) {
     char text[96];
-    std::snprintf(text, sizeof text, "none, gravity %g m/s^2 is too small for a finite one",
-                  gravity);
+    std::snprintf(text, sizeof text, "gravity %g m/s^2 is too small for a finite one", gravity);
     return text;
   }
-  return "none, the damping is too strong for a ball to get there";
+  return "the damping is too strong for a ball to get there";
 }
 
 std::string NoArrivalReason(const TExperiment& experiment, std::span<const double> starts) {
@@ -280,9 +280,9 @@ std::string NoArrivalReason(const TExperiment& experiment, std::span<const doubl
   double earliest = INFINITY;
   for (const TTrack& track : experiment.Tracks)
     for (const double start : starts)
-      earliest = std::min(earliest, TimeToBottom(track, start, experiment.Scenario.Gravity,
-                                                 experiment.Rate()));
-  if (!std::isfinite(earliest)) return within + ": in theory " + NoTheory(experiment).substr(6);
+      earliest = std::min(
+          earliest, TimeToBottom(track, start, experiment.Scenario.Gravity, experiment.Rate()));
+  if (!std::isfinite(earliest)) return within + ": in theory " + NoTheory(experiment);
   std::snprintf(text, sizeof text, ": in theory the first gets there after %.3g s; more --steps",
                 earliest);
   return within + text;

@@ -38,6 +38,7 @@ enum class TSettingKind {
   Depths,      ///< four start depths in the interval, separated by commas
   Tracks,      ///< a track's name, or a comma list of different ones
   DepthRange,  ///< A:B, a part of the interval
+  Other,       ///< a flag, a file or a word, which its reader checks alone
 };
 
 /// One setting. Its texts may hold {range} (the interval in the setting's own notation),
@@ -248,8 +249,8 @@ double RelativeFigure(double time, double gravity);
 /// fewer than two balls arrived.
 std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& times);
 
-/// Why the theory has no time to the bottom for the set-up's physics, in words: "none, there is
-/// no gravity", or that the gravity is too small or the damping too strong for one.
+/// Why the theory has no time to the bottom for the set-up's physics, in words: "there is no
+/// gravity", or that the gravity is too small or the damping too strong for one.
 std::string NoTheory(const TExperiment& experiment);
 
 /// Why no ball released from `starts` on the set-up's tracks reached the lowest point, as the end

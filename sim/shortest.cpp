@@ -14,34 +14,35 @@ namespace cycloid {
 
 namespace {
 
-// The text of a finite non-zero `value` whose shortest significant digits are `digits` (no
-// trailing zero but a lone one), the first of them worth 10^exponent: fixed or scientific,
-// whichever is shorter, fixed on a tie.
-std::string FormatShortest(double value, std::string digits, int exponent) {
-  const bool negative = std::signbit(value);
-  const int count = static_cast<int>(digits.size());
-
-  std::string sci = digits.substr(0, 1);
-  if (count > 1) sci += '.' + digits.substr(1);
-  char tail[16];
-  std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  sci += tail;
-
-  std::string fixed;
-  if (exponent < 0) {
-    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+// Appends a finite non-zero `value` whose shortest significant digits are the `count` of
+// `digits` (no trailing zero but a lone one), the first of them worth 10^exponent: fixed or
+// scientific, whichever is shorter, fixed on a tie.
+void AppendDigits(std::string& out, double value, const char* digits, int count, int exponent) {
+  const int scientific = count + (count > 1 ? 1 : 0) + (std::abs(exponent) >= 100 ? 5 : 4);
+  const int fixed = exponent < 0            ? 2 + (-exponent - 1) + count
+                    : exponent + 1 >= count ? exponent + 1
+                                            : count + 1;
+  if (std::signbit(value)) out += '-';
+  if (scientific < fixed) {
+    out += digits[0];
+    if (count > 1) out.append(1, '.').append(digits + 1, static_cast<std::size_t>(count - 1));
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    out += tail;
+  } else if (exponent < 0) {
+    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, static_cast<std::size_t>(count));
   } else if (exponent + 1 >= count) {
     // A whole number is written with all its digits, as %.0f gives them: as long as the
     // shortest digits padded with zeros, and exact.
     char whole[320];
     std::snprintf(whole, sizeof whole, "%.0f", std::abs(value));
-    fixed = whole;
+    out += whole;
   } else {
     const auto point = static_cast<std::size_t>(exponent + 1);
-    fixed = digits.substr(0, point) + '.' + digits.substr(point);
+    out.append(digits, point).append(1, '.');
+    out.append(digits + point, static_cast<std::size_t>(count) - point);
   }
-  const std::string& shorter = sci.size() < fixed.size() ? sci : fixed;
-  return negative ? '-' + shorter : shorter;
 }
 
 // NaN, the infinities and the zeros, as std::to_chars writes them; none for other values.
@@ -63,16 +64,17 @@ std::string ShortestByPrintf(double value) {
     std::snprintf(text, sizeof text, "%.*e", precision, value);
     if (std::strtod(text, nullptr) == value) break;
   }
-  // Split "-d.ddde+XX" into sign, digits and the decimal exponent of the first digit.
+  // Split "-d.ddde+XX" into digits and the decimal exponent of the first digit.
   const std::string_view scientific(text);
-  const bool negative = scientific.front() == '-';
   const std::size_t e = scientific.find('e');
   std::string digits;
-  for (const char c : scientific.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
-    if (c != '.') digits += c;
+  for (const char c : scientific.substr(0, e))
+    if (c != '.' && c != '-') digits += c;
   while (digits.size() > 1 && digits.back() == '0')
     digits.pop_back();
-  return FormatShortest(value, digits, std::atoi(text + e + 1));
+  std::string out;
+  AppendDigits(out, value, digits.data(), static_cast<int>(digits.size()), std::atoi(text + e + 1));
+  return out;
 }
 
 void AppendByDragonbox(std::string& out, double value) {
@@ -89,30 +91,7 @@ void AppendByDragonbox(std::string& out, double value) {
   const int exponent = decimal.exponent + count - 1;  // of the first digit
   while (count > 1 && digits[count - 1] == '0')
     --count;
-  const int scientific = count + (count > 1 ? 1 : 0) + (std::abs(exponent) >= 100 ? 5 : 4);
-  const int fixed = exponent < 0            ? 2 + (-exponent - 1) + count
-                    : exponent + 1 >= count ? exponent + 1
-                                            : count + 1;
-  if (std::signbit(value)) out += '-';
-  if (scientific < fixed) {
-    out += digits[0];
-    if (count > 1) out.append(1, '.').append(digits + 1, static_cast<std::size_t>(count - 1));
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    out += tail;
-  } else if (exponent < 0) {
-    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0');
-    out.append(digits, static_cast<std::size_t>(count));
-  } else if (exponent + 1 >= count) {
-    // A whole number is written with all its digits, as %.0f gives them: exact.
-    char whole[320];
-    std::snprintf(whole, sizeof whole, "%.0f", std::abs(value));
-    out += whole;
-  } else {
-    const auto point = static_cast<std::size_t>(exponent + 1);
-    out.append(digits, point).append(1, '.');
-    out.append(digits + point, static_cast<std::size_t>(count) - point);
-  }
+  AppendDigits(out, value, digits, count, exponent);
 }
 
 std::string ShortestByDragonbox(double value) {

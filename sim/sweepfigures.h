@@ -63,9 +63,9 @@ std::vector<double> SweepTheoryTimes(const TExperiment& experiment, const TTrack
 
 /// The chart's figures for a sweep of `experiment` over [from, to) with the arrivals `sweeps` at
 /// `starts`; the theory's times from `theory` (one list per sweep, SweepTheoryTimes' whole) where
-/// they were worked out already. The lower panel's axis is fitted to the curved tracks, so that a few per cent show;
-/// the incline, whose time goes from nothing to more than the others', crosses it (alone, it is
-/// fitted to).
+/// they were worked out already. The lower panel's axis is fitted to the curved tracks, so that a
+/// few per cent show; the incline, whose time goes from nothing to more than the others', crosses
+/// it (alone, it is fitted to).
 TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, double from, double to,
                            std::span<const double> starts, std::span<const TSweepResult> sweeps,
                            const std::vector<std::vector<double>>* theory = nullptr);

@@ -29,10 +29,10 @@ constexpr long long MaxSweepWork = 1'000'000'000;
 
 // The tool's own options, described as the experiment's settings are.
 constexpr TSetting Flag(std::string_view name, std::string_view help) {
-  return {name, "", TSettingKind::Tracks, {0, true, 0, true}, 0, "", help};
+  return {name, "", TSettingKind::Other, {0, true, 0, true}, 0, "", help};
 }
 constexpr TSetting Text(std::string_view name, std::string_view symbol, std::string_view help) {
-  return {name, symbol, TSettingKind::Tracks, {0, true, 0, true}, 0, "", help};
+  return {name, symbol, TSettingKind::Other, {0, true, 0, true}, 0, "", help};
 }
 constexpr TSetting Summary = Flag("summary", "Print a table per ball instead of the CSV trace.");
 constexpr TSetting Frame =

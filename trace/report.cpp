@@ -112,7 +112,7 @@ std::string TheoryLines(const TTraceOptions& options, std::span<const double> st
   for (const double start : starts)
     theory.push_back(TimeToBottom(track, start, scenario.Gravity, rate));
   const auto [fastest, slowest] = std::minmax_element(theory.begin(), theory.end());
-  if (!std::isfinite(*slowest)) return name + ": " + NoTheory(options) + "\n";
+  if (!std::isfinite(*slowest)) return name + ": none, " + NoTheory(options) + "\n";
   if (track == TTrack{} && rate == 0) {
     out += name + ": pi*sqrt(r/g) = " + Fixed(*fastest, 0, 4) +
            Printf(" s from every depth (r = %g m)", TrackRadius);
@@ -217,8 +217,8 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
     if (lowest <= highest) off = std::pair{lowest, highest};
   } else if (std::none_of(events.begin(), events.end(),
                           [](const TBallEvents& e) { return e.ArrivalStep >= 0; })) {
-    out +=
-        "arrival at the lowest point: no ball got there" + NoArrivalReason(options, scenario.Starts) + "\n";
+    out += "arrival at the lowest point: no ball got there" +
+           NoArrivalReason(options, scenario.Starts) + "\n";
   } else {
     out += "arrival at the lowest point: not every ball got there within the run\n";
   }

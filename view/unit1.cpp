@@ -153,7 +153,7 @@ void TForm1::wheelEvent(QWheelEvent* event) {
   if (!bar->isVisible()) return QWidget::wheelEvent(event);
   const int delta =
       event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-  bar->setValue(bar->value() - delta / 120 * bar->singleStep());
+  bar->setValue(bar->value() - delta * bar->singleStep() / 120);  // a notch is 120
 }
 
 void TForm1::showEvent(QShowEvent* event) {

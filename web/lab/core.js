@@ -35,7 +35,14 @@ export async function loadCore() {
   const numbers = fn('LabNumbers', N, []);
   const failure = text('LabFailure');
   const step = fn('LabStep', N, []);
-  const sweep = fn('LabSweep', N, []);
+  const settingBound = fn('LabSettingBound', N, [S, N]);
+  const ballCanMove = fn('LabBallCanMove', N, [N, N]);
+  const sweepPart = fn('LabSweepPart', N, [N, N]);
+  const sweepArrival = fn('LabSweepArrival', N, [N, N]);
+  const sweepTheoryPart = fn('LabSweepTheoryPart', N, [N, N, N]);
+  const giveArrival = fn('LabSweepGiveArrival', null, [N, N, N]);
+  const giveTheory = fn('LabSweepGiveTheory', null, [N, N, N]);
+  const sweepFinish = fn('LabSweepFinish', null, []);
   const paint = fn('LabPaint', null, [N]);
   const csvBegin = fn('LabCsvBegin', null, [N, N]);
   const csvAdvance = fn('LabCsvAdvance', N, [N]);
@@ -64,7 +71,7 @@ export async function loadCore() {
     // What a setting takes, its field's bounds, and the value read from a text (null when
     // refused), as the one definition has them; "start" is one start depth.
     settingTakes: text('LabSettingTakes', [S]),
-    settingBounds: (name) => [0, 1].map((end) => fn('LabSettingBound', N, [S, N])(name, end)),
+    settingBounds: (name) => [0, 1].map((end) => settingBound(name, end)),
     readSetting: json('LabReadSetting', [S, S]),
     // The settings a link's query gives, and a sentence for each value refused and each key
     // unknown; the page's own keys (`pageKeys`) are left to it.
@@ -95,7 +102,7 @@ export async function loadCore() {
     },
     depth: fn('LabBallDepth', N, [N, N]),
     position: fn('LabBallX', N, [N, N]),
-    canMove: (row, ball) => fn('LabBallCanMove', N, [N, N])(row, ball) === 1,
+    canMove: (row, ball) => ballCanMove(row, ball) === 1,
     // Why no ball of the run (or of the sweep) reached the lowest point; '' when one did.
     noArrival: text('LabNoArrival'),
     sweepNoArrival: text('LabSweepNoArrival'),
@@ -124,34 +131,29 @@ export async function loadCore() {
       const at = csvTake();
       return module.HEAPU8.slice(at, at + textLength());
     },
-    // The lab's sweep of every row's track, the command that gives the same, and its chart's
-    // figures as the tool's chart has them.
-    sweep() {
-      if (sweep()) throw new Error(failure());
-    },
+    // The command that gives the same sweep, and the sweep chart's figures as the tool's chart
+    // has them.
     // The sweep spread over workers: each works out a share (`part` of `parts`) of the
     // arrivals and of the chart's theory; one of them is given the others' and finishes it.
     sweepShare(part, parts) {
-      if (fn('LabSweepPart', N, [N, N])(part, parts)) throw new Error(failure());
-      const rows = fn('LabRows', N, [])();
+      if (sweepPart(part, parts)) throw new Error(failure());
+      const rows = this.rows();
       const arrivals = [], theory = [];
       for (let r = 0; r < rows; ++r) {
         const mine = [];
-        for (let i = part; i < SweepCount; i += parts) mine.push(fn('LabSweepArrival', N, [N, N])(r, i));
+        for (let i = part; i < SweepCount; i += parts) mine.push(sweepArrival(r, i));
         arrivals.push(mine);
-        const length = fn('LabSweepTheoryPart', N, [N, N, N])(r, part, parts);
+        const length = sweepTheoryPart(r, part, parts);
         theory.push(Array.from(new Float64Array(module.HEAPF64.buffer, numbers(), length)));
       }
       return {part, arrivals, theory};
     },
     sweepFinish(parts, shares) {
-      const giveArrival = fn('LabSweepGiveArrival', null, [N, N, N]);
-      const giveTheory = fn('LabSweepGiveTheory', null, [N, N, N]);
       for (const {part, arrivals, theory} of shares) {
         arrivals.forEach((list, r) => list.forEach((step, j) => giveArrival(r, part + j * parts, step)));
         theory.forEach((list, r) => list.forEach((time, j) => giveTheory(r, part + j * parts, time)));
       }
-      fn('LabSweepFinish', null, [])();
+      sweepFinish();
     },
     sweepCommand: text('LabSweepCommand'),
     sweepFigures: json('LabSweepFigures'),

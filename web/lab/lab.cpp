@@ -111,11 +111,6 @@ class TLab {
 
   // The lab's sweep: LabSweepCount depths over where a ball may start, each ball given the
   // lab's number of steps; the same as SweepCommand's.
-  void Sweep() {
-    SweepPart(0, 1);
-    Finish({});
-  }
-
   // The share of the sweep with depth indexes `part`, `part + parts`, ... on every track, as
   // several workers split it: the other depths' arrivals are left at -1 until given. The theory
   // is left for Finish.
@@ -234,6 +229,7 @@ std::optional<std::string> LabValue(const TSetting& setting, std::string_view te
       return JsonNumber(read.Value);
     }
     case TSettingKind::DepthRange:
+    case TSettingKind::Other:
       break;
   }
   return std::nullopt;
@@ -613,11 +609,6 @@ EMSCRIPTEN_KEEPALIVE const char* LabCsvTake() { return cycloid::Hand(Lab.TakeCsv
 /// The length in bytes of the latest text handed over, for taking it as bytes.
 EMSCRIPTEN_KEEPALIVE double LabTextLength() { return static_cast<double>(cycloid::Text.size()); }
 
-/// The lab's sweep of every row's track; 1 when a run failed (LabFailure says why).
-EMSCRIPTEN_KEEPALIVE int LabSweep() {
-  return cycloid::Guarded([] { Lab.Sweep(); });
-}
-
 /// How many start depths the lab's sweep has.
 EMSCRIPTEN_KEEPALIVE int LabSweepDepthCount() { return cycloid::LabSweepCount; }
 
@@ -644,15 +635,16 @@ EMSCRIPTEN_KEEPALIVE void LabSweepGiveArrival(int row, int i, double step) {
 /// indexes `part`, `part + parts`, ...; returns how many there are, at LabNumbers.
 EMSCRIPTEN_KEEPALIVE int LabSweepTheoryPart(int row, int part, int parts) {
   using namespace cycloid;
-  Numbers = SweepTheoryTimes(Lab.Setting(), TrackAt(row), StartDepths.Low, StartDepths.High, part,
-                             parts);
+  Numbers =
+      SweepTheoryTimes(Lab.Setting(), TrackAt(row), StartDepths.Low, StartDepths.High, part, parts);
   return static_cast<int>(Numbers.size());
 }
 
 /// One of the chart's theory times worked out elsewhere: row `row`'s, of sample depth `k`.
 EMSCRIPTEN_KEEPALIVE void LabSweepGiveTheory(int row, int k, double time) {
   auto& times = cycloid::GivenTheory;
-  if (times.size() <= static_cast<std::size_t>(row)) times.resize(static_cast<std::size_t>(row) + 1);
+  if (times.size() <= static_cast<std::size_t>(row))
+    times.resize(static_cast<std::size_t>(row) + 1);
   auto& list = times[static_cast<std::size_t>(row)];
   if (list.size() <= static_cast<std::size_t>(k)) list.resize(static_cast<std::size_t>(k) + 1);
   list[static_cast<std::size_t>(k)] = time;
