@@ -2,11 +2,28 @@
 // WebAssembly module of the worker's own, reporting how far it got. The page ends a task by
 // ending the worker.
 
-import {loadCore} from './core.js';
+import {loadCore, TrackNames} from './core.js';
 import {GifEncoding} from './movie.js';
 
-const ready = loadCore();
-ready.then(() => self.postMessage({ready: true}));
+// The browser compiles a function of the module when it is first called, and compiles it
+// again, faster, once it ran a while: a small sweep and trace of the default set-up on every
+// track, made before the worker says it is ready, leave the first task nothing to compile.
+function warmUp(core) {
+  const settings = {...core.readQuery('').settings, tracks: TrackNames};
+  core.setUp(settings);
+  const share = core.sweepShare(0, 1);
+  core.sweepFinish(1, [share]);
+  core.sweepFigures();
+  core.sweepCsv();
+  core.sweepNoArrival();
+  core.runCsv(0, settings.steps);
+}
+
+const ready = loadCore().then((core) => {
+  warmUp(core);
+  self.postMessage({ready: true});
+  return core;
+});
 
 let encoding = null;  // the GIF being encoded
 
