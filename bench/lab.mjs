@@ -1,8 +1,10 @@
-// Times the lab page's sweep (100 depths, all three tracks, dt 0.0005 s) from the button to the
-// drawn charts, each round in a fresh page, against the native cycloid-trace running the same
-// sweep; then plays the three tracks racing for a few seconds and counts the frames.
+// Times the lab page's sweep (100 depths) from the button to its figures and to its drawn charts,
+// each round in a fresh page, against the native cycloid-trace making the same sweep's CSV and
+// chart; then plays the three tracks racing for a few seconds and counts the frames.
 //   node bench/lab.mjs LAB.html CYCLOID_TRACE [ROUNDS]
 import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {launchChromium} from '../web/test/harness.mjs';
@@ -24,36 +26,51 @@ async function open(query) {
   return page;
 }
 
-// The sweep in the page and in the tool, with a set-up's damping: medians in ms and the command.
-async function sweep(damping) {
-  const pageMs = [];
+// The sweep in the page and in the tool for a link's query: the page's time until the figures
+// and the CSV are there against the tool writing the CSV, and until the charts are drawn against
+// the tool drawing its chart into a PNG; medians in ms.
+async function sweep(query, what) {
+  const computedMs = [], drawnMs = [];
   let command = null;
   for (let round = 1; round <= rounds; ++round) {
-    const page = await open(`?track=cycloid,circle,incline&dt=0.0005&${damping}`);
+    const page = await open(query);
     // The workers load their modules while the page is read: the press comes after.
     await page.waitForFunction(() => window.cycloidLab.workersReady(), null, {timeout: 20000});
     await page.locator('#sweep').click();
     await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 60000});
-    pageMs.push(await page.evaluate(() => window.cycloidLab.sweepMs));
+    computedMs.push(await page.evaluate(() => window.cycloidLab.sweepComputeMs));
+    drawnMs.push(await page.evaluate(() => window.cycloidLab.sweepMs));
     command ??= /cycloid-trace (--sweep [^(]*?)[ .]*(\(|$)/.exec(
         await page.locator('#sweep-note').textContent())[1];
     await page.close();
   }
-  const nativeMs = [];
-  for (let round = 1; round <= rounds; ++round) {
-    const start = process.hrtime.bigint();
-    execFileSync(traceTool, command.split(' '), {stdio: ['ignore', 'ignore', 'inherit']});
-    nativeMs.push(Number(process.hrtime.bigint() - start) / 1e6);
-  }
-  const page = median(pageMs), native = median(nativeMs);
-  console.log(`sweep, ${damping}: the page ${page.toFixed(0)} ms (computed and drawn), ` +
-              `cycloid-trace ${native.toFixed(0)} ms, ratio ${(page / native).toFixed(2)} ` +
-              `(medians of ${rounds}; cycloid-trace ${command})`);
+  const chart = path.join(os.tmpdir(), `cycloid-lab-bench-${process.pid}.png`);
+  const tool = (extra) => {
+    const ms = [];
+    for (let round = 1; round <= rounds; ++round) {
+      const start = process.hrtime.bigint();
+      execFileSync(traceTool, [...command.split(' '), ...extra],
+                   {stdio: ['ignore', 'ignore', 'inherit']});
+      ms.push(Number(process.hrtime.bigint() - start) / 1e6);
+    }
+    return median(ms);
+  };
+  const csv = tool([]), drawn = tool(['--plot', chart]);
+  fs.rmSync(chart, {force: true});
+  const computed = median(computedMs), shown = median(drawnMs);
+  console.log(`sweep, ${what}: computed in the page ${computed.toFixed(0)} ms, cycloid-trace's CSV ` +
+              `${csv.toFixed(0)} ms, ratio ${(computed / csv).toFixed(2)}; drawn in the page ` +
+              `${shown.toFixed(0)} ms, cycloid-trace's --plot ${drawn.toFixed(0)} ms, ratio ` +
+              `${(shown / drawn).toFixed(2)} (medians of ${rounds}; cycloid-trace ${command})`);
 }
-// The demonstration's friction per second, and its factor per step taken at 0.0005 s steps,
-// sixty times the friction, which holds most balls back for the sweep's whole length.
-await sweep('damping-rate=0.335');
-await sweep('damping=0.99');
+// The lab as it opens; the three tracks at a fine step with the demonstration's friction per
+// second; and with its factor per step taken at 0.0005 s steps, sixty times the friction, which
+// holds most balls back for the sweep's whole length.
+await sweep('', 'the lab as it opens');
+await sweep('?track=cycloid,circle,incline&dt=0.0005&damping-rate=0.335',
+            'three tracks, dt 0.0005 s, damping-rate 0.335');
+await sweep('?track=cycloid,circle,incline&dt=0.0005&damping=0.99',
+            'three tracks, dt 0.0005 s, damping 0.99');
 
 // Playback of the three tracks at 1x for 5 s: frames drawn, and the page's work in each.
 {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "shortest.h"
 #include "theory.h"
 
 namespace cycloid {
@@ -102,19 +102,11 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
 
 namespace {
 
-// Seventeen significant digits read back as the same double, in one formatting: quicker than the
-// shortest text where there is no floating-point std::to_chars (in the lab's WebAssembly).
-void AppendNumber(std::string& out, double value) {
-  char text[32];
-  const int length = std::snprintf(text, sizeof text, "%.17g", value);
-  out.append(text, static_cast<std::size_t>(length));
-}
-
 void AppendRange(std::string& out, TFigureRange range) {
   out += '[';
-  AppendNumber(out, range.Low);
+  AppendShortest(out, range.Low);
   out += ',';
-  AppendNumber(out, range.High);
+  AppendShortest(out, range.High);
   out += ']';
 }
 
@@ -122,9 +114,9 @@ void AppendPoints(std::string& out, const std::vector<TFigurePoint>& points) {
   out += '[';
   for (std::size_t i = 0; i < points.size(); ++i) {
     out += i == 0 ? "[" : ",[";
-    AppendNumber(out, points[i].X);
+    AppendShortest(out, points[i].X);
     out += ',';
-    AppendNumber(out, points[i].Y);
+    AppendShortest(out, points[i].Y);
     out += ']';
   }
   out += ']';
