@@ -72,6 +72,44 @@ await sweep('?track=cycloid,circle,incline&dt=0.0005&damping-rate=0.335',
 await sweep('?track=cycloid,circle,incline&dt=0.0005&damping=0.99',
             'three tracks, dt 0.0005 s, damping 0.99');
 
+// The run's CSV at the page's limit, 100,000 steps (about 41 MB a track), made in the page until
+// the file is handed to the browser, against the tool writing the same CSV to a file.
+async function csv(query, what) {
+  const pageMs = [];
+  let options = null;
+  for (let round = 1; round <= rounds; ++round) {
+    const page = await browser.newPage({viewport: {width: 1400, height: 1000}, acceptDownloads: true});
+    await page.goto(url + query);
+    await page.waitForFunction(() => window.cycloidLab?.ready === true);
+    await page.waitForFunction(() => window.cycloidLab.workersReady(), null, {timeout: 20000});
+    await page.locator('#download-csv').click();
+    await page.waitForFunction(() => window.cycloidLab.csvMs != null, null, {timeout: 120000});
+    pageMs.push(await page.evaluate(() => window.cycloidLab.csvMs));
+    options ??= / (--starts .*?)\.?$/.exec(await page.locator('#status').textContent())[1];
+    await page.close();
+  }
+  const tracks = new URLSearchParams(query).get('track')?.split(',') ?? ['cycloid'];
+  const file = path.join(os.tmpdir(), `cycloid-lab-bench-${process.pid}.csv`);
+  const toolMs = [];
+  for (let round = 1; round <= rounds; ++round) {
+    const start = process.hrtime.bigint();
+    for (const track of tracks) {
+      const out = fs.openSync(file, 'w');
+      execFileSync(traceTool, ['--track', track, ...options.split(' ')],
+                   {stdio: ['ignore', out, 'inherit']});
+      fs.closeSync(out);
+    }
+    toolMs.push(Number(process.hrtime.bigint() - start) / 1e6);
+  }
+  fs.rmSync(file, {force: true});
+  const page = median(pageMs), tool = median(toolMs);
+  console.log(`CSV, ${what}: the page ${page.toFixed(0)} ms, cycloid-trace ${tool.toFixed(0)} ms, ` +
+              `ratio ${(page / tool).toFixed(2)} (medians of ${rounds}; cycloid-trace --track ` +
+              `${tracks.join('|')} ${options})`);
+}
+await csv('?steps=100000&dt=0.001', '100,000 steps of the cycloid');
+await csv('?track=cycloid,circle,incline&steps=100000&dt=0.001', '100,000 steps of three tracks');
+
 // Playback of the three tracks at 1x for 5 s: frames drawn, and the page's work in each.
 {
   const playing = await open('?track=cycloid,circle,incline&dt=0.03&steps=100000');

@@ -1,20 +1,26 @@
 // The CSV files of runs and sweeps.
 #include "csv.h"
 
+#include <charconv>
+
 #include "shortest.h"
 
 namespace cycloid {
 
 void AppendRunCsvRows(std::string& out, long long step, double dt, const TBallSet& balls) {
-  const std::string prefix = std::to_string(step);
+  // The step and its time lead every ball's row: written once.
+  std::string prefix(24, '\0');
+  prefix.resize(static_cast<std::size_t>(
+      std::to_chars(prefix.data(), prefix.data() + prefix.size(), step).ptr - prefix.data()));
+  prefix += ',';
+  AppendShortest(prefix, static_cast<double>(step) * dt);
+  prefix += ',';
   const auto masses = balls.Masses();
   for (std::size_t i = 0; i < masses.size(); ++i) {
     const TMass& m = masses[i];
     out += prefix;
-    out += ',';
-    AppendShortest(out, static_cast<double>(step) * dt);
-    out += ',';
-    out += std::to_string(i);
+    char ball[24];
+    out.append(ball, std::to_chars(ball, ball + sizeof ball, i).ptr);
     for (const double value : {m.Y, m.X, m.VY, m.VX, m.AY}) {
       out += ',';
       AppendShortest(out, value);

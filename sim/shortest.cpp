@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #define FMT_HEADER_ONLY
@@ -14,35 +16,104 @@ namespace cycloid {
 
 namespace {
 
+// The largest whole numbers whose every digit a double holds: below 2^53, the shortest digits
+// padded with zeros are the number itself.
+constexpr double ExactWholes = 9007199254740992.0;
+
+// Writes `count` digits, at most three, of `value` at `out`; returns the end.
+char* WriteSmall(char* out, int value, int count) {
+  for (int i = count - 1; i >= 0; --i, value /= 10)
+    out[i] = static_cast<char>('0' + value % 10);
+  return out + count;
+}
+
 // Appends a finite non-zero `value` whose shortest significant digits are the `count` of
 // `digits` (no trailing zero but a lone one), the first of them worth 10^exponent: fixed or
-// scientific, whichever is shorter, fixed on a tie.
+// scientific, whichever is shorter, fixed on a tie. Made in a buffer and appended at once, for
+// the millions of numbers of a long trace.
 void AppendDigits(std::string& out, double value, const char* digits, int count, int exponent) {
   const int scientific = count + (count > 1 ? 1 : 0) + (std::abs(exponent) >= 100 ? 5 : 4);
   const int fixed = exponent < 0            ? 2 + (-exponent - 1) + count
                     : exponent + 1 >= count ? exponent + 1
                                             : count + 1;
-  if (std::signbit(value)) out += '-';
-  if (scientific < fixed) {
-    out += digits[0];
-    if (count > 1) out.append(1, '.').append(digits + 1, static_cast<std::size_t>(count - 1));
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    out += tail;
-  } else if (exponent < 0) {
-    out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0');
-    out.append(digits, static_cast<std::size_t>(count));
-  } else if (exponent + 1 >= count) {
-    // A whole number is written with all its digits, as %.0f gives them: as long as the
-    // shortest digits padded with zeros, and exact.
-    char whole[320];
-    std::snprintf(whole, sizeof whole, "%.0f", std::abs(value));
-    out += whole;
-  } else {
-    const auto point = static_cast<std::size_t>(exponent + 1);
-    out.append(digits, point).append(1, '.');
-    out.append(digits + point, static_cast<std::size_t>(count) - point);
+  const bool whole = scientific >= fixed && exponent + 1 >= count;
+  if (whole && std::abs(value) >= ExactWholes) {
+    // Beyond 2^53 a whole number's digits are written in full, as %.0f gives them.
+    char text[320];
+    const int length = std::snprintf(text, sizeof text, "%.0f", value);
+    out.append(text, static_cast<std::size_t>(length));
+    return;
   }
+  // Either form is at most 17 digits, a sign, a point and five more characters long.
+  char text[32];
+  char* end = text;
+  if (std::signbit(value)) *end++ = '-';
+  const auto copy = [&](const char* from, int length) {
+    std::memcpy(end, from, static_cast<std::size_t>(length));
+    end += length;
+  };
+  if (scientific < fixed) {
+    *end++ = digits[0];
+    if (count > 1) {
+      *end++ = '.';
+      copy(digits + 1, count - 1);
+    }
+    *end++ = 'e';
+    *end++ = exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    end = WriteSmall(end, magnitude, magnitude >= 100 ? 3 : 2);
+  } else if (exponent < 0) {
+    *end++ = '0';
+    *end++ = '.';
+    for (int i = 0; i < -exponent - 1; ++i)
+      *end++ = '0';
+    copy(digits, count);
+  } else if (whole) {
+    copy(digits, count);
+    for (int i = count; i <= exponent; ++i)
+      *end++ = '0';
+  } else {
+    copy(digits, exponent + 1);
+    *end++ = '.';
+    copy(digits + exponent + 1, count - exponent - 1);
+  }
+  out.append(text, end);
+}
+
+// Writes the digits of a significand of at most 17 digits at `out`; returns how many. In eight-
+// digit halves of 32 bits and digit pairs, which WebAssembly works out quicker than 64-bit
+// division digit by digit.
+int WriteSignificand(char* out, std::uint64_t significand) {
+  static constexpr char Pairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+  const auto high = static_cast<std::uint32_t>(significand / 100'000'000);
+  const auto low = static_cast<std::uint32_t>(significand % 100'000'000);
+  char text[24];
+  char* start = text + sizeof text;
+  const auto eight = [&](std::uint32_t part) {
+    for (int i = 0; i < 4; ++i, part /= 100) {
+      start -= 2;
+      std::memcpy(start, Pairs + 2 * (part % 100), 2);
+    }
+  };
+  if (high == 0) {
+    std::uint32_t part = low;
+    do {
+      *--start = static_cast<char>('0' + part % 10);
+      part /= 10;
+    } while (part != 0);
+  } else {
+    eight(low);
+    std::uint32_t part = high;
+    do {
+      *--start = static_cast<char>('0' + part % 10);
+      part /= 10;
+    } while (part != 0);
+  }
+  const auto count = static_cast<int>(text + sizeof text - start);
+  std::memcpy(out, start, static_cast<std::size_t>(count));
+  return count;
 }
 
 // NaN, the infinities and the zeros, as std::to_chars writes them; none for other values.
@@ -86,8 +157,7 @@ void AppendByDragonbox(std::string& out, double value) {
   // written without a string of their own, for the millions of numbers of a long trace.
   const auto decimal = fmt::detail::dragonbox::to_decimal(std::abs(value));
   char digits[24];
-  int count = static_cast<int>(
-      std::to_chars(digits, digits + sizeof digits, decimal.significand).ptr - digits);
+  int count = WriteSignificand(digits, decimal.significand);
   const int exponent = decimal.exponent + count - 1;  // of the first digit
   while (count > 1 && digits[count - 1] == '0')
     --count;

@@ -44,7 +44,7 @@ export async function loadCore() {
   const giveTheory = fn('LabSweepGiveTheory', null, [N, N, N]);
   const sweepFinish = fn('LabSweepFinish', null, []);
   const paint = fn('LabPaint', null, [N]);
-  const csvBegin = fn('LabCsvBegin', null, [N, N]);
+  const csvBegin = fn('LabCsvBegin', null, [N, N, N]);
   const csvAdvance = fn('LabCsvAdvance', N, [N]);
   const csvTake = fn('LabCsvTake', N, []);
   const textLength = fn('LabTextLength', N, []);
@@ -118,18 +118,19 @@ export async function loadCore() {
     amplitude: fn('LabAmplitude', N, [N, N]),
     dampingText: text('LabDampingText'),
     words: text('LabWords', [N]),
-    // The CSV trace of a row's run of `steps` steps from the restart, as its bytes (a long
-    // trace is tens of megabytes: no text is made of it here), made a part at a time with
-    // `progress(steps done)` after each.
-    runCsv(row, steps, progress = () => {}) {
-      csvBegin(row, steps);
-      for (let done = 0; done < steps;) {
+    // A piece of the CSV trace of a row's run from the restart, the rows of steps `first` to
+    // `last` (from step 0 with the header), as a file, made a part at a time with
+    // `progress(fraction)` after each. A long trace is tens of megabytes: its bytes are made in
+    // the module and copied once, into the file, with no text made of them here.
+    runCsv(row, first, last, progress = () => {}) {
+      csvBegin(row, first, last);
+      for (let done = 0; done < last;) {
         done = csvAdvance(5000);
         if (done < 0) throw new Error(failure());
-        progress(done);
+        progress(Math.max(0, done - first + 1) / (last - first + 1));
       }
       const at = csvTake();
-      return module.HEAPU8.slice(at, at + textLength());
+      return new Blob([module.HEAPU8.subarray(at, at + textLength())], {type: 'text/csv'});
     },
     // The command that gives the same sweep, and the sweep chart's figures as the tool's chart
     // has them.

@@ -79,27 +79,35 @@ class TLab {
     r.Canvas.EndPaint();
   }
 
-  // A trace made a part at a time, so that its maker can say how far it got: from the restart
-  // of a row's track, `steps` steps, as cycloid-trace writes it.
-  void CsvBegin(const TTrack& track, long long steps) {
+  // A trace made a part at a time, so that its maker can say how far it got, and a piece at a
+  // time, so that several workers share it: the rows of steps `first` to `last` of a run on
+  // `track` from its restart, as cycloid-trace writes them (from step 0 with the header). The
+  // steps before `first` are run without a row, as they are quick beside writing one.
+  void CsvBegin(const TTrack& track, long long first, long long last) {
     m_csvBalls = std::make_unique<TBallSet>([] { return TDateTime{0}; }, m_setUp.On(track));
     m_csvBalls->CreateBalls();
-    m_csv = RunCsvHeader;
-    m_csv.reserve(static_cast<std::size_t>(steps + 1) * 4 * 104);
-    AppendRunCsvRows(m_csv, 0, m_setUp.Dt, *m_csvBalls);
+    m_csv.clear();
+    if (first == 0) {
+      m_csv = RunCsvHeader;
+      AppendRunCsvRows(m_csv, 0, m_setUp.Dt, *m_csvBalls);
+    }
+    // A row is at most about a hundred characters.
+    m_csv.reserve(m_csv.size() + static_cast<std::size_t>(last - first + 1) *
+                                     m_csvBalls->Masses().size() * 104);
     m_csvStep = 0;
-    m_csvSteps = steps;
+    m_csvFirst = first;
+    m_csvLast = last;
   }
 
   // Up to `count` more steps of the trace begun; the steps done. Throws RunError.
   long long CsvAdvance(long long count) {
-    for (; count > 0 && m_csvStep < m_csvSteps; --count) {
+    for (; count > 0 && m_csvStep < m_csvLast; --count) {
       try {
         m_csvBalls->Step(m_setUp.Dt);
       } catch (const FloatingPointError& error) {
         throw RunError(m_csvStep + 1, error);
       }
-      AppendRunCsvRows(m_csv, ++m_csvStep, m_setUp.Dt, *m_csvBalls);
+      if (++m_csvStep >= m_csvFirst) AppendRunCsvRows(m_csv, m_csvStep, m_setUp.Dt, *m_csvBalls);
     }
     return m_csvStep;
   }
@@ -163,7 +171,7 @@ class TLab {
   std::vector<TSweepResult> m_sweeps;
   std::unique_ptr<TBallSet> m_csvBalls;  // the run of the trace being made
   std::string m_csv;
-  long long m_csvStep = 0, m_csvSteps = 0;
+  long long m_csvStep = 0, m_csvFirst = 0, m_csvLast = 0;
   TExperiment m_swept;      // the set-up the sweep was made for
   TSweepFigures m_figures;  // its chart's
 };
@@ -590,9 +598,10 @@ EMSCRIPTEN_KEEPALIVE const char* LabWords(int which) {
   return words[which];
 }
 
-/// Begins the trace of `steps` steps on a row's track, made a part at a time by LabCsvAdvance.
-EMSCRIPTEN_KEEPALIVE void LabCsvBegin(int row, double steps) {
-  Lab.CsvBegin(cycloid::TrackAt(row), static_cast<long long>(steps));
+/// Begins the piece of a trace on a row's track with the rows of steps `first` to `last` (with
+/// the header from step 0), made a part at a time by LabCsvAdvance.
+EMSCRIPTEN_KEEPALIVE void LabCsvBegin(int row, double first, double last) {
+  Lab.CsvBegin(cycloid::TrackAt(row), static_cast<long long>(first), static_cast<long long>(last));
 }
 
 /// Up to `count` more steps of the trace; the steps done, or -1 when a step failed (LabFailure

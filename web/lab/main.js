@@ -296,11 +296,23 @@ $('download-csv').addEventListener('click', async () => {
   const options = core.toolOptions();
   try {
     working(true);
-    // One file per track, each as cycloid-trace --track NAME writes it, made in the worker.
-    const files = await work.run('csv', settings, {progress: (fraction) => {
-      status(`Making the CSV: ${Math.floor(100 * fraction)} %…`);
-    }});
-    for (const file of files) download(`cycloid-lab-${file.track}.csv`, 'text/csv', file.file);
+    // One file per track, each as cycloid-trace --track NAME writes it, made in the workers:
+    // each the rows of its share of the steps of every track, which are put together here.
+    const parts = work.size(), rows = core.rows(), steps = settings.steps;
+    const done = new Array(parts).fill(0);
+    const shares = await Promise.all(Array.from({length: parts}, (_, part) => {
+      const first = part === 0 ? 0 : Math.floor(steps * part / parts) + 1;
+      const last = Math.floor(steps * (part + 1) / parts);
+      const pieces = first > last ? [] : Array.from({length: rows}, (__, row) => ({row, first, last}));
+      return work.run('csv', settings, {index: part, more: {pieces}, progress: (fraction) => {
+        done[part] = fraction;
+        status(`Making the CSV: ${Math.floor(100 * done.reduce((a, b) => a + b) / parts)} %…`);
+      }});
+    }));
+    for (let row = 0; row < rows; ++row) {
+      const file = new Blob(shares.flatMap((pieces) => pieces.slice(row, row + 1)), {type: 'text/csv'});
+      download(`cycloid-lab-${core.trackName(row)}.csv`, 'text/csv', file);
+    }
     lab.csvMs = performance.now() - started;
     const track = settings.tracks.length > 1 ? 'NAME (one file each)' : settings.tracks[0];
     status(`Saved the trace of ${settings.steps} steps: the same as cycloid-trace ` +

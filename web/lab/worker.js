@@ -16,7 +16,7 @@ function warmUp(core) {
   core.sweepFigures();
   core.sweepCsv();
   core.sweepNoArrival();
-  core.runCsv(0, settings.steps);
+  core.runCsv(0, 0, settings.steps);
 }
 
 const ready = loadCore().then((core) => {
@@ -44,16 +44,11 @@ self.onmessage = async ({data}) => {
   try {
     core.setUp(data.settings);
     if (data.task === 'csv') {
-      // One trace per track, each as cycloid-trace --track NAME writes it.
-      const rows = core.rows(), steps = data.settings.steps;
-      const files = [];
-      for (let r = 0; r < rows; ++r) {
-        const bytes = core.runCsv(r, steps, (done) => {
-          self.postMessage({progress: (r * steps + done) / Math.max(1, rows * steps)});
-        });
-        // As a file already, which the page hands on without copying tens of megabytes.
-        files.push({track: core.trackName(r), file: new Blob([bytes], {type: 'text/csv'})});
-      }
+      // Pieces of the traces, each a file of the rows of its steps, as cycloid-trace --track
+      // NAME writes them: the page puts a track's pieces together.
+      const files = data.pieces.map(({row, first, last}, i) => core.runCsv(row, first, last, (done) => {
+        self.postMessage({progress: (i + done) / data.pieces.length});
+      }));
       self.postMessage({done: files});
     } else if (data.task === 'sweepShare') {
       self.postMessage({done: core.sweepShare(data.part, data.parts)});
