@@ -77,43 +77,48 @@ void AppendDigits(std::string& out, double value, const char* digits, int count,
     *end++ = '.';
     copy(digits + exponent + 1, count - exponent - 1);
   }
-  out.append(text, end);
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
-// Writes the digits of a significand of at most 17 digits at `out`; returns how many. In eight-
-// digit halves of 32 bits and digit pairs, which WebAssembly works out quicker than 64-bit
-// division digit by digit.
+constexpr char DigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// How many digits `value` has.
+int DigitCount(std::uint32_t value) {
+  int count = 1;
+  for (std::uint32_t limit = 10; count < 10 && value >= limit; limit *= 10)
+    ++count;
+  return count;
+}
+
+// Writes the digits of `value` to end at `end`, two at a time, at least `count` of them (with
+// leading zeros).
+void WriteBackward(char* end, std::uint32_t value, int count) {
+  char* const start = end - count;
+  while (end - start >= 2) {
+    end -= 2;
+    std::memcpy(end, DigitPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (end > start) *--end = static_cast<char>('0' + value % 10);
+}
+
+// Writes the digits of a significand of at most 17 digits at `out`; returns how many. In
+// halves of at most nine digits, 32 bits each, and digit pairs, which WebAssembly works out
+// quicker than 64-bit division digit by digit.
 int WriteSignificand(char* out, std::uint64_t significand) {
-  static constexpr char Pairs[] =
-      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
   const auto high = static_cast<std::uint32_t>(significand / 100'000'000);
   const auto low = static_cast<std::uint32_t>(significand % 100'000'000);
-  char text[24];
-  char* start = text + sizeof text;
-  const auto eight = [&](std::uint32_t part) {
-    for (int i = 0; i < 4; ++i, part /= 100) {
-      start -= 2;
-      std::memcpy(start, Pairs + 2 * (part % 100), 2);
-    }
-  };
   if (high == 0) {
-    std::uint32_t part = low;
-    do {
-      *--start = static_cast<char>('0' + part % 10);
-      part /= 10;
-    } while (part != 0);
-  } else {
-    eight(low);
-    std::uint32_t part = high;
-    do {
-      *--start = static_cast<char>('0' + part % 10);
-      part /= 10;
-    } while (part != 0);
+    const int count = DigitCount(low);
+    WriteBackward(out + count, low, count);
+    return count;
   }
-  const auto count = static_cast<int>(text + sizeof text - start);
-  std::memcpy(out, start, static_cast<std::size_t>(count));
-  return count;
+  const int count = DigitCount(high);
+  WriteBackward(out + count, high, count);
+  WriteBackward(out + count + 8, low, 8);
+  return count + 8;
 }
 
 // NaN, the infinities and the zeros, as std::to_chars writes them; none for other values.

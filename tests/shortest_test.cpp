@@ -40,6 +40,12 @@ TEST(ShortestTest, PrintfAndDragonboxFormsMatchToCharsOnTheEdges) {
                           12345.678,
                           1e16,
                           9007199254740993.0,
+                          9007199254740990.0,
+                          -4503599627370497.0,
+                          123456789012345.0,
+                          1e15,
+                          1.5e-100,
+                          -2.5e300,
                           0.3};
   for (const double value : cases) {
     SCOPED_TRACE(ByToChars(value));
