@@ -64,10 +64,11 @@ export async function makeGif(core, settings, progress, {encode, finish}) {
   const context = frame.getContext('2d', {willReadFrequently: true});
   const sceneScale = MovieScale / (window.devicePixelRatio || 1);
   const resume = core.stepCount();
-  // The page's other work gets its turn at least every 30 ms.
+  // The page's other work gets its turn at least every 15 ms, so that a slow scene or a busy
+  // machine still leaves no task anywhere near 100 ms.
   let since = performance.now();
   const yieldNow = async () => {
-    if (performance.now() - since < 30) return;
+    if (performance.now() - since < 15) return;
     await new Promise((resolve) => setTimeout(resolve, 0));
     since = performance.now();
   };
@@ -83,6 +84,7 @@ export async function makeGif(core, settings, progress, {encode, finish}) {
         drawOverlay(scenes[r], MovieScale, core.trackName(r), time, core.lowestX(r));
         context.drawImage(scenes[r], 0, r * height);
       }
+      await yieldNow();
       const {data} = context.getImageData(0, 0, frame.width, frame.height);
       await encode({data, width: frame.width, height: frame.height, delay: 10 * delays[i]});
       progress(i + 1, frames.count);

@@ -28,10 +28,10 @@ export function warm() {
   while (workers.length < size()) workers.push(make());
 }
 
-// Runs `task` with the page's `settings` (and `more` of the task's own) in worker `index`;
-// `progress(fraction)` as it goes. Resolves with what the task made, rejects with what went
-// wrong or when cancelled.
-export function run(task, settings, {progress = () => {}, index = 0, more = {}} = {}) {
+// Runs `task` with the page's `settings` (and `more` of the task's own, with the buffers in
+// `transfer` handed over rather than copied) in worker `index`; `progress(fraction)` as it goes.
+// Resolves with what the task made, rejects with what went wrong or when cancelled.
+export function run(task, settings, {progress = () => {}, index = 0, more = {}, transfer = []} = {}) {
   warm();
   const worker = workers[index];
   return new Promise((resolve, reject) => {
@@ -55,7 +55,7 @@ export function run(task, settings, {progress = () => {}, index = 0, more = {}} 
       finish(reject, new Error(event.message || 'the worker failed'));
     };
     worker.pending = () => finish(reject, new Error('cancelled'));
-    worker.postMessage({task, settings: {...settings}, ...more});
+    worker.postMessage({task, settings: {...settings}, ...more}, transfer);
   });
 }
 

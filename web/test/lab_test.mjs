@@ -65,9 +65,14 @@ async function open(query = '') {
   });
   // The page's main-thread tasks over 50 ms, as the browser counts them.
   await context.addInitScript(() => {
+    // The page's tasks over 50 ms, each [when it began, ms]; the observer may report a task of
+    // the page's loading after the page is ready, so a test counts those that began after its
+    // press (tasksSince).
     window.longTasks = [];
     new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+      for (const entry of list.getEntries()) {
+        window.longTasks.push([entry.startTime, Math.round(entry.duration)]);
+      }
     }).observe({type: 'longtask', buffered: true});
   });
   const page = await context.newPage();
@@ -98,6 +103,10 @@ async function downloads(page, press, count = 1) {
   await Promise.race([arrived, new Promise((resolve) => setTimeout(resolve, 60000))]);
   return files;
 }
+
+// The durations of the page's tasks over 50 ms that began after `from` (its clock's ms).
+const tasksSince = (page, from) => page.evaluate(
+    (start) => window.longTasks.filter(([at]) => at >= start).map(([, ms]) => ms), from);
 
 // The name the focused element goes by: its label, or a button's text.
 const focusedName = (page) => page.evaluate(() => {
@@ -242,6 +251,17 @@ try {
                   '--gravity', '9.7', '--dt', '0.01', '--steps', '400'];
     const difference = sameCsv(fs.readFileSync(csv.file, 'utf8'), native(args));
     check(difference === '', `the CSV is cycloid-trace ${args.join(' ')}'s ${difference}`);
+    // The workers share a CSV's steps: however few there are, each row comes once, in order.
+    for (const steps of ['0', '1', '3']) {
+      const short = await open(`?steps=${steps}`);
+      const [file] = await downloads(short, () => short.locator('#download-csv').click());
+      const shortArgs = ['--steps', steps];
+      const shortDifference = file ? sameCsv(fs.readFileSync(file.file, 'utf8'), native(shortArgs))
+                                   : 'no file';
+      check(shortDifference === '',
+            `the CSV is cycloid-trace ${shortArgs.join(' ')}'s ${shortDifference}`);
+      await short.context().close();
+    }
 
     const [sweep] = await downloads(page, () => page.locator('#download-sweep').click());
     const note = await page.locator('#sweep-note').textContent();
@@ -398,9 +418,9 @@ try {
   // at a step of 1e-9 s take no task of the page's over 100 ms; a CSV can be cancelled.
   {
     let page = await open('?steps=100000&dt=0.001');
-    await page.evaluate(() => { window.longTasks = []; });
+    let from = await page.evaluate(() => performance.now());
     const [csv] = await downloads(page, () => page.locator('#download-csv').click());
-    const csvTasks = await page.evaluate(() => window.longTasks);
+    const csvTasks = await tasksSince(page, from);
     const csvMs = await page.evaluate(() => window.cycloidLab.csvMs);
     check(csv && fs.statSync(csv.file).size > 40e6 && csvTasks.every((ms) => ms <= 100),
           `a 100,000-step CSV (${csv && fs.statSync(csv.file).size} bytes in ${Math.round(csvMs)} ms) ` +
@@ -411,18 +431,18 @@ try {
     check(await page.locator('#cancel').isHidden(), 'a CSV under way can be cancelled');
     await page.context().close();
     page = await open('?track=cycloid,circle,incline&dt=1e-9&damping-rate=0');
-    await page.evaluate(() => { window.longTasks = []; });
+    from = await page.evaluate(() => performance.now());
     await page.locator('#sweep').click();
     await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 60000});
-    const sweepTasks = await page.evaluate(() => window.longTasks);
+    const sweepTasks = await tasksSince(page, from);
     check(sweepTasks.every((ms) => ms <= 100),
           `a sweep at a step of 1e-9 s leaves the page responsive (tasks over 50 ms: ${
               sweepTasks.join(', ') || 'none'})`);
     await page.context().close();
     page = await open('?track=cycloid,circle,incline&steps=600');
-    await page.evaluate(() => { window.longTasks = []; });
+    from = await page.evaluate(() => performance.now());
     const [gif] = await downloads(page, () => page.locator('#download-gif').click());
-    const gifTasks = await page.evaluate(() => window.longTasks);
+    const gifTasks = await tasksSince(page, from);
     check(gif && gifTasks.every((ms) => ms <= 100),
           `a GIF of three tracks leaves the page responsive (tasks over 50 ms: ${
               gifTasks.join(', ') || 'none'})`);
