@@ -92,8 +92,8 @@ class TLab {
       AppendRunCsvRows(m_csv, 0, m_setUp.Dt, *m_csvBalls);
     }
     // A row is at most about a hundred characters.
-    m_csv.reserve(m_csv.size() + static_cast<std::size_t>(last - first + 1) *
-                                     m_csvBalls->Masses().size() * 104);
+    m_csv.reserve(m_csv.size() +
+                  static_cast<std::size_t>(last - first + 1) * m_csvBalls->Masses().size() * 104);
     m_csvStep = 0;
     m_csvFirst = first;
     m_csvLast = last;
