@@ -1,5 +1,7 @@
 // The lab page: its controls, the run played back on the page's clock, and what it hands out.
 
+// First: the browser's language checked before any library hands it to Intl.
+import './locale.js';
 import {RunCharts, SweepCharts, BallStrokes, TrackStrokes} from './charts.js';
 import {Geometry, loadCore} from './core.js';
 import {composePicture, download} from './files.js';

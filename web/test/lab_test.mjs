@@ -51,7 +51,9 @@ const browser = await launchChromium();
 const problems = [];
 const requests = [];
 
-async function open(query = '') {
+// Opens the lab with a link's query; `before` runs in the page before its scripts (to play a
+// browser's quirk), and the page is awaited ready unless `ready` is false.
+async function open(query = '', {before = null, ready = true} = {}) {
   const context = await browser.newContext({viewport: {width: 1400, height: 1000},
                                             acceptDownloads: true});
   // Offline: anything but the file itself is refused, and noted.
@@ -75,13 +77,16 @@ async function open(query = '') {
       }
     }).observe({type: 'longtask', buffered: true});
   });
+  if (before) await context.addInitScript(before);
   const page = await context.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`${query}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`${query}: ${error.message}`));
+  if (ready) {
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(`${query}: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`${query}: ${error.message}`));
+  }
   await page.goto(pageUrl + query);
-  await page.waitForFunction(() => window.cycloidLab?.ready === true, null, {timeout: 20000});
+  if (ready) await page.waitForFunction(() => window.cycloidLab?.ready === true, null, {timeout: 20000});
   return page;
 }
 
@@ -371,6 +376,28 @@ try {
     await page.locator('#play').click();
     await page.waitForTimeout(300);
     check(await stepCount(page) > 0, 'the page still runs');
+    await page.context().close();
+  }
+
+  // Any browser language: one Intl refuses (WebKitGTK's "C" under a C locale) leaves the lab
+  // working; a failure while its script loads is said in the page, never left blank.
+  {
+    let page = await open('', {before: () => {
+      Object.defineProperty(Navigator.prototype, 'language', {get: () => 'C'});
+      Object.defineProperty(Navigator.prototype, 'languages', {get: () => ['C']});
+    }});
+    await page.locator('#sweep').click();
+    await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
+    check(await page.locator('#notice').isHidden(),
+          'a browser language Intl refuses leaves the lab and its charts working');
+    await page.context().close();
+    page = await open('', {ready: false, before: () => {
+      Intl.NumberFormat = function () { throw new RangeError('no number format here'); };
+    }});
+    await page.waitForFunction(() => !document.getElementById('notice').hidden);
+    const said = await page.locator('#notice').textContent();
+    check(/could not start.*no number format here/.test(said),
+          `a failure while the script loads is said in the page (${said})`);
     await page.context().close();
   }
 
