@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build, the same under AddressSanitizer and UBSan, the
-# web page (its simulation under Node, the page in Chromium) and the Debian package. Every stage
-# runs even when one before it failed; the run ends with a table of the stages and one line of
-# totals, and exits non-zero when anything failed.
+# web pages (their simulation under Node, the pages in Chromium), both pages in each of the three
+# browser engines (a row each) and the Debian package. Every stage runs even when one before it
+# failed; the run ends with a table of the stages and one line of totals, and exits non-zero when
+# anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -16,27 +17,28 @@ XDG_RUNTIME_DIR=$(mktemp -d) || exit 1
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
-stages=(release asan web package)
+stages=(release asan web chromium firefox webkit package)
 declare -A passed failed took built
 run_start=$SECONDS
 
 duration() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
-# Runs ctest for a preset; its counts land in passed/failed (a ctest that ran nothing, or that
-# could not run at all, counts as one failure).
+# Runs ctest for a preset (with ctest's further options) as a stage; its counts land in
+# passed/failed (a ctest that ran nothing, or that could not run at all, counts as one failure).
 run_ctest() {
-  local preset=$1 log=build/$1/ctest.log summary
-  ctest --preset "$preset" 2>&1 | tee "$log"
+  local stage=$1 preset=$2 log=build/$2/ctest-$1.log summary
+  shift 2
+  ctest --preset "$preset" "$@" 2>&1 | tee "$log"
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -n "$summary" ]; then
     local total fails
     fails=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-    passed[$preset]=$((total - fails))
-    failed[$preset]=$fails
+    passed[$stage]=$((total - fails))
+    failed[$stage]=$fails
   else
-    passed[$preset]=0
-    failed[$preset]=1
+    passed[$stage]=0
+    failed[$stage]=1
   fi
 }
 
@@ -50,7 +52,7 @@ run_stage() {
       if cycloid_build "$stage"; then
         built[$stage]=yes
         echo "-- $stage built in $(duration $((SECONDS - start))); testing"
-        run_ctest "$stage"
+        run_ctest "$stage" "$stage"
       else
         echo "FAIL: the $stage build failed" >&2
         failed[$stage]=1
@@ -65,11 +67,20 @@ run_stage() {
         echo "FAIL: npm ci in web/ failed" >&2
         failed[$stage]=1
       elif cycloid_build web; then
+        built[web]=yes
         echo "-- web built in $(duration $((SECONDS - start))); testing"
-        run_ctest web
+        run_ctest web web --label-exclude engine
       else
         echo "FAIL: the web build failed" >&2
         failed[$stage]=1
+      fi
+      ;;
+    chromium | firefox | webkit)
+      if [ "${built[web]:-}" != yes ]; then
+        echo "FAIL: the $stage stage needs the web build, which failed" >&2
+        failed[$stage]=1
+      else
+        run_ctest "$stage" web --tests-regex "^engine\\.$stage"
       fi
       ;;
     package)

@@ -1,0 +1,127 @@
+// What both pages must do in every engine, Chromium, Firefox ESR and WebKitGTK alike, opened
+// from disk: the demonstration's scene, its motion, its rest and "Neustart"; the lab's controls,
+// run, sweep, CSV, a link's set-up, a bad link's notice, and no error anywhere.
+//   node engines_test.mjs ENGINE PAGE.html LAB.html      (webkit: under xvfb-run)
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+import {startEngine} from './engines.mjs';
+import {checks} from './harness.mjs';
+
+const [engineName, pageFile, labFile] = process.argv.slice(2);
+if (!engineName || !pageFile || !labFile) {
+  console.error('usage: node engines_test.mjs ENGINE PAGE.html LAB.html');
+  process.exit(2);
+}
+const {check, failures} = checks();
+const pageUrl = pathToFileURL(path.resolve(pageFile)).href;
+const labUrl = pathToFileURL(path.resolve(labFile)).href;
+
+const engine = await startEngine(engineName);
+const errors = [];
+const close = async (page, what) => {
+  errors.push(...page.errors().map((error) => `${what}: ${error}`));
+  await page.close();
+};
+
+// The demonstration: its picture as a short fingerprint, and how many pixels of each ball's
+// colour it shows.
+const picture = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('canvas');
+  const {data} = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  const colours = {navy: [0, 0, 128], red: [255, 0, 0], green: [0, 128, 0], yellow: [255, 255, 0]};
+  const counts = Object.fromEntries(Object.keys(colours).map((name) => [name, 0]));
+  let hash = 0;
+  for (let i = 0; i < data.length; i += 4) {
+    hash = (hash * 31 + data[i] * 7 + data[i + 1] * 3 + data[i + 2]) >>> 0;
+    for (const [name, [r, g, b]] of Object.entries(colours)) {
+      if (data[i] === r && data[i + 1] === g && data[i + 2] === b) counts[name]++;
+    }
+  }
+  return {hash, counts};
+});
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+try {
+  {
+    const page = await engine.open(pageUrl);
+    await page.waitFor(() => window.cycloidGeometry !== undefined);
+    const first = await picture(page);
+    check(Object.values(first.counts).every((count) => count > 20),
+          `the page draws the four balls (${JSON.stringify(first.counts)})`);
+    check(await page.evaluate(() => document.getElementById('button1').textContent) === 'Neustart',
+          'the page\'s button says "Neustart"');
+    await pause(1500);
+    const moving = await picture(page);
+    check(moving.hash !== first.hash, 'the balls move');
+    // They come to rest on the floor within the run's first half minute.
+    let before = moving, rest = null;
+    for (let i = 0; i < 40 && !rest; ++i) {
+      await pause(1000);
+      const now = await picture(page);
+      if (now.hash === before.hash) rest = now;
+      before = now;
+    }
+    check(rest !== null, 'the balls come to rest');
+    await page.click('#button1');
+    await pause(300);
+    check((await picture(page)).hash !== rest?.hash, '"Neustart" sets the balls off again');
+    await close(page, 'cycloid.html');
+  }
+
+  {
+    const page = await engine.open(labUrl);
+    await page.waitFor(() => window.cycloidLab?.ready === true);
+    check(await page.evaluate(() => document.getElementById('notice').hidden),
+          'the lab starts without a notice');
+    const controls = await page.evaluate(() => ['play', 'sweep', 'download-csv', 'track', 'dt']
+        .filter((id) => document.getElementById(id)?.getBoundingClientRect().width > 0));
+    check(controls.length === 5, `the lab shows its controls (${controls.join(', ')})`);
+    await page.click('#play');
+    await page.waitFor(() => window.cycloidLab.stepCount() > 30);
+    check(true, 'the lab plays the run');
+    await page.click('#sweep');
+    await page.waitFor(() => window.cycloidLab.sweepMs !== null, null, 60000);
+    const sweep = await page.evaluate(() => {
+      const charts = [...document.querySelectorAll('#sweep-charts > div')]
+          .map((chart) => chart.getBoundingClientRect().top);
+      return {plotted: window.cycloidLab.sweepPlotted().length, charts,
+              note: document.getElementById('sweep-note').textContent};
+    });
+    check(sweep.plotted === 2 && sweep.note.includes('cycloid-trace --sweep 100'),
+          `the sweep draws its two charts and names the tool's command (${sweep.note})`);
+    check(sweep.charts.length === 2 && sweep.charts[0] === sweep.charts[1],
+          `the sweep's two charts stand side by side (tops ${sweep.charts.join(', ')})`);
+    await page.click('#download-csv');
+    await page.waitFor(() => window.cycloidLab.csvMs != null, null, 60000);
+    const saved = await page.evaluate(() => document.getElementById('status').textContent);
+    check(saved.startsWith('Saved the trace of 300 steps'), `the lab makes its CSV (${saved})`);
+    await close(page, 'lab.html');
+  }
+
+  {
+    const page = await engine.open(`${labUrl}?track=circle&starts=0.5,2,4.25,6.9&steps=400`);
+    await page.waitFor(() => window.cycloidLab?.ready === true);
+    const shown = await page.evaluate(() => ['track', 'start1', 'start4', 'steps']
+        .map((id) => document.getElementById(id).value).join());
+    check(shown === 'circle,0.5,6.9,400', `the controls show a link's set-up (${shown})`);
+    await close(page, 'lab.html with a set-up');
+  }
+
+  {
+    const page = await engine.open(`${labUrl}?dt=abc&gravty=1`);
+    await page.waitFor(() => window.cycloidLab?.ready === true);
+    const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+    check(notice.includes('The link\'s dt takes') && notice.includes("'gravty'"),
+          `a bad link's values and keys are named (${notice})`);
+    await close(page, 'lab.html with a bad link');
+  }
+  check(errors.length === 0, `no console or page error (${errors.join('; ') || 'none'})`);
+} finally {
+  await engine.stop();
+}
+if (failures()) {
+  console.log(`${failures()} checks failed in ${engineName}`);
+  process.exit(1);
+}
+console.log(`all checks passed in ${engineName}`);
