@@ -49,7 +49,7 @@ const sweepCharts = new SweepCharts($('sweep-charts'), core);
 
 // What tests and benchmarks read of the page.
 const lab = window.cycloidLab = {
-  ready: false, frameMs: [], sweepMs: null, stepCount: () => core.stepCount(),
+  ready: false, drawnMs: null, frameMs: [], sweepMs: null, stepCount: () => core.stepCount(),
   // The sweep's figures and what its charts plot, for tests that hold them to the tool's.
   sweepFigures: () => sweepCharts.figures, sweepPlotted: () => sweepCharts.plotted(),
   geometry: Geometry,
@@ -378,5 +378,8 @@ notice(problems);
 showSettings();
 setUp();
 lab.ready = true;
-// The workers start once the page is drawn.
-requestAnimationFrame(() => setTimeout(work.warm, 0));
+// The workers start once the page is drawn; when that was, from the navigation on, is kept.
+requestAnimationFrame(() => {
+  lab.drawnMs = performance.now();
+  setTimeout(work.warm, 0);
+});
