@@ -12,19 +12,28 @@ export function download(name, type, content) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-// The scenes in a column on the left, the charts (each {canvas, title}) in a column on the
-// right, under a heading; `key` is a list of [colour, label] drawn under the heading.
-export function composePicture(heading, key, scenes, charts) {
-  const gap = 16, top = 76, titleHeight = 26;
+// The scenes in a column on the left; on the right a table ({caption, rows}, the first row its
+// head), as text in columns, over the charts (each {canvas, title}); all under a heading, and
+// `key`, a list of [colour, label], under the heading.
+export function composePicture(heading, key, scenes, table, charts) {
+  const gap = 16, top = 76, titleHeight = 26, rowHeight = 22, cellGap = 18;
   const headingFont = '20px system-ui, sans-serif', textFont = '16px system-ui, sans-serif';
   const measure = document.createElement('canvas').getContext('2d');
   measure.font = headingFont;
   const headingWidth = measure.measureText(heading).width;
+  measure.font = `bold ${textFont}`;
+  const columns = table.rows[0].map((_, i) => Math.max(...table.rows.map(
+      (row) => measure.measureText(row[i] ?? '').width)));
+  const tableWidth = Math.max(measure.measureText(table.caption).width,
+                              columns.reduce((sum, width) => sum + width + cellGap, 0));
+  const tableHeight = (table.rows.length + 1) * rowHeight + gap;
   const column = (items, extra) => ({
     width: Math.max(0, ...items.map((c) => c.width)),
     height: items.reduce((sum, c) => sum + c.height + extra + gap, 0),
   });
   const left = column(scenes, 0), right = column(charts.map((c) => c.canvas), titleHeight);
+  right.width = Math.max(right.width, tableWidth);
+  right.height += tableHeight;
   const picture = document.createElement('canvas');
   picture.width = Math.ceil(Math.max(left.width + right.width + 3 * gap, headingWidth + 2 * gap));
   picture.height = top + Math.max(left.height, right.height) + gap;
@@ -49,11 +58,21 @@ export function composePicture(heading, key, scenes, charts) {
     context.drawImage(canvas, gap, y);
     y += canvas.height + gap;
   }
-  y = top;
+  const at = left.width + 2 * gap;
+  context.font = `bold ${textFont}`;
+  context.fillText(table.caption, at, top);
+  table.rows.forEach((row, r) => {
+    context.font = r === 0 ? `bold ${textFont}` : textFont;
+    let cellAt = at;
+    row.forEach((cell, i) => {
+      context.fillText(cell, cellAt, top + (r + 1) * rowHeight);
+      cellAt += columns[i] + cellGap;
+    });
+  });
+  y = top + tableHeight;
   context.textAlign = 'center';
   context.font = `bold ${textFont}`;
   for (const {canvas, title} of charts) {
-    const at = left.width + 2 * gap;
     context.fillText(title, at + canvas.width / 2, y + 4);
     context.drawImage(canvas, at, y + titleHeight);
     y += canvas.height + titleHeight + gap;

@@ -120,6 +120,8 @@ function draw() {
   scenes.paint(core.stepCount() * settings.dt);
   stopwatch.update();
   runCharts.redraw();
+  // The printed page's line, which is not shown on screen.
+  $('print-setup').textContent = setUpLine();
 }
 
 // A new set-up: the run starts over, paused, with everything drawn for it.
@@ -335,14 +337,22 @@ function working(on) {
   $('cancel').hidden = !on;
 }
 $('cancel').addEventListener('click', () => work.cancel());
+// The set-up and the run's time in one line, over the PNG and the printed page.
+function setUpLine() {
+  return `Cycloid lab: ${settings.tracks.join(', ')}; starts ${settings.starts.join(', ')} m; ` +
+      `${core.dampingText()}; g = ${settings.gravity} m/s²; dt = ${settings.dt} s; ` +
+      `t = ${(core.stepCount() * settings.dt).toFixed(2)} s (dashed: theory)`;
+}
 $('download-png').addEventListener('click', async () => {
   const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], `${core.words(6 + b)} ball`]);
   if (sweptFor) key.push(...settings.tracks.map((name) => [TrackStrokes[name], name]));
-  const heading = `Cycloid lab: ${settings.tracks.join(', ')}; starts ` +
-      `${settings.starts.join(', ')} m; ${core.dampingText()}; g = ${settings.gravity} m/s²; ` +
-      `dt = ${settings.dt} s; t = ${(core.stepCount() * settings.dt).toFixed(2)} s` +
-      ' (dashed: theory)';
-  const picture = await composePicture(heading, key, scenes.canvases,
+  const heading = setUpLine();
+  // The stopwatch as its table reads.
+  const table = $('stopwatch');
+  const stopwatch = {caption: table.caption.textContent.trim(),
+                     rows: [...table.rows].map((row) => [...row.cells].map((cell) =>
+                         cell.textContent.trim()))};
+  const picture = await composePicture(heading, key, scenes.canvases, stopwatch,
                                        [...runCharts.pictures(), ...sweepCharts.pictures()]);
   download(`${baseName()}.png`, 'image/png', picture);
 });

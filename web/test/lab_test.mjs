@@ -223,6 +223,30 @@ try {
     const header = png.length ? fs.readFileSync(png[0].file).subarray(0, 8) : Buffer.alloc(0);
     check(header.equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])),
           `Download PNG saves a PNG (${png[0]?.name})`);
+    // The stopwatch's caption stands at the top of the right column, over the charts.
+    const captionInk = png.length ? await page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const left = Math.max(...[...document.querySelectorAll('#scenes canvas')].map((c) => c.width));
+      const pixels = context.getImageData(left + 32, 76, 60, 22).data;
+      let ink = 0;
+      for (let i = 0; i < pixels.length; i += 4) ink += pixels[i] < 100 && pixels[i + 2] < 100;
+      return ink;
+    }, fs.readFileSync(png[0].file).toString('base64')) : 0;
+    check(captionInk > 30, `the PNG shows the stopwatch (${captionInk} dark pixels of its caption)`);
+    // Printed (here as Chromium prints to PDF, on the page's own paper size): one A4 page.
+    const pdf = (await page.pdf({preferCSSPageSize: true})).toString('latin1');
+    const pages = pdf.match(/\/Type\s*\/Page[^s]/g)?.length ?? 0;
+    const [, width, height] = /\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)/.exec(pdf) ?? [];
+    check(pages === 1 && Math.round(width) === 842 && Math.round(height) === 595,
+          `printing the lab with three tracks and a sweep gives one A4 landscape page (${pages} ` +
+              `of ${width} x ${height} pt)`);
     const csvs = await downloads(page, async () => {
       await tabTo(page, 'Download CSV');
       await page.keyboard.press('Enter');
