@@ -134,10 +134,19 @@ function setUp() {
   writeAddress();
 }
 
+// A chart's width for `room` pixels: at least 360, unless the page's column is narrower.
+const chartWidth = (room) => Math.floor(Math.min(Math.max(360, room),
+                                                 document.documentElement.clientWidth - 32));
+
+// A window made narrower or wider: the scenes fit its column anew.
+window.addEventListener('resize', () => {
+  if (scenes.fit()) draw();
+});
+
 function restart() {
   core.restart();
   playTime = 0;
-  const width = Math.max(360, Math.min(720, $('side').clientWidth || 560));
+  const width = chartWidth(Math.min(720, $('side').clientWidth || 560));
   runCharts.build(settings, $('chart-kind').value === 'depth', width);
   runCharts.record(0);
   setPlaying(false);
@@ -270,7 +279,7 @@ async function sweep() {
   }
   lab.sweepComputeMs = performance.now() - started;
   sweepCharts.build(result.figures,
-                    Math.max(360, Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
+                    chartWidth(Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
   swept = result;
   sweptFor = query;
   const note = `The sweep on ${settings.tracks.join(', ')}, ${result.damping}: ` +

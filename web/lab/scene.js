@@ -111,7 +111,8 @@ export class Scenes {
   // One canvas per row, sized for how many there are.
   build(rows) {
     this.container.replaceChildren();
-    this.scale = rows === 1 ? 0.8 : 0.46;
+    this.rows = rows;
+    this.fit();
     this.canvases = [];
     for (let r = 0; r < rows; ++r) {
       const canvas = document.createElement('canvas');
@@ -121,6 +122,16 @@ export class Scenes {
       this.container.append(canvas);
       this.canvases.push(canvas);
     }
+  }
+
+  // The scenes' size: smaller with more of them, and never wider than the page's column (a
+  // phone's, say); whether it changed.
+  fit() {
+    const column = document.documentElement.clientWidth - 32;
+    const scale = Math.min(this.rows === 1 ? 0.8 : 0.46, column / Geometry.ClientWidth);
+    const changed = scale !== this.scale;
+    this.scale = scale;
+    return changed;
   }
 
   paint(time) {

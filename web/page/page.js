@@ -30,6 +30,16 @@ mergeInto(LibraryManager.library, {
     var form = document.getElementById('form1');
     form.style.width = clientWidth + 'px';
     form.style.height = clientHeight + 'px';
+    // On a screen narrower than the window (a phone's) the picture is scaled down whole to the
+    // screen's width, keeping its proportions; at any wider, it is the window's size.
+    function fit() {
+      var k = Math.min(1, document.documentElement.clientWidth / clientWidth);
+      form.style.transformOrigin = '0 0';
+      form.style.transform = k < 1 ? 'scale(' + k + ')' : '';
+      form.style.marginBottom = k < 1 ? (k - 1) * clientHeight + 'px' : '';
+    }
+    fit();
+    window.addEventListener('resize', fit);
     window['cycloidGeometry'] = {
       clientWidth: clientWidth, clientHeight: clientHeight, scale: scale, originX: originX,
       originY: originY,

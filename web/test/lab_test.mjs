@@ -52,10 +52,11 @@ const problems = [];
 const requests = [];
 
 // Opens the lab with a link's query; `before` runs in the page before its scripts (to play a
-// browser's quirk), and the page is awaited ready unless `ready` is false.
-async function open(query = '', {before = null, ready = true} = {}) {
+// browser's quirk), `device` sets the browser's screen (a phone's, say), and the page is awaited
+// ready unless `ready` is false.
+async function open(query = '', {before = null, ready = true, device = {}} = {}) {
   const context = await browser.newContext({viewport: {width: 1400, height: 1000},
-                                            acceptDownloads: true});
+                                            acceptDownloads: true, ...device});
   // Offline: anything but the file itself is refused, and noted.
   await context.route('**/*', (route) => {
     const url = route.request().url();
@@ -401,6 +402,28 @@ try {
     await page.waitForTimeout(300);
     check(await stepCount(page) > 0, 'the page still runs');
     await page.context().close();
+  }
+
+  // A phone's and a tablet's screen, touched with a finger: nothing wider than the screen, with
+  // one track or three and a sweep drawn, and every control at least 44 CSS pixels each way.
+  for (const [width, height] of [[390, 844], [768, 1024]]) {
+    for (const track of ['cycloid', 'cycloid,circle,incline']) {
+      const page = await open(`?track=${track}`, {device: {viewport: {width, height},
+                                                           isMobile: true, hasTouch: true}});
+      await page.locator('#sweep').click();
+      await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
+      const fit = await page.evaluate(() => ({
+        wide: document.documentElement.scrollWidth,
+        small: [...document.querySelectorAll('button, select, input, a')]
+                   .map((e) => [e.id, e.getBoundingClientRect()])
+                   .filter(([, r]) => r.width > 0 && (r.width < 44 || r.height < 44))
+                   .map(([id]) => id),
+      }));
+      check(fit.wide === width && fit.small.length === 0,
+            `at ${width} x ${height} with ${track} the lab is ${fit.wide} wide and its controls ` +
+                `fit a finger (too small: ${fit.small.join(', ') || 'none'})`);
+      await page.context().close();
+    }
   }
 
   // Any browser language: one Intl refuses (WebKitGTK's "C" under a C locale) leaves the lab

@@ -264,6 +264,26 @@ try {
             !same(at(picture, 2 * 80 - 26, 2 * 80), Navy),
         'the navy disc is drawn at twice the size');
   check(sharp.problems.length === 0, `no console error at ratio 2 (${sharp.problems.join('; ')})`);
+
+  // On a phone the picture is scaled down whole to the screen's width, in its proportions, and
+  // nothing scrolls sideways.
+  {
+    const context = await browser.newContext({viewport: {width: 390, height: 844},
+                                              isMobile: true, hasTouch: true});
+    const phone = await context.newPage();
+    await phone.goto(url);
+    await phone.waitForFunction(() => window.cycloidReady === true);
+    const fit = await phone.evaluate(() => {
+      const box = document.getElementById('form1').getBoundingClientRect();
+      return {wide: document.documentElement.scrollWidth, width: box.width, height: box.height,
+              lang: document.documentElement.lang};
+    });
+    check(fit.wide === 390 && Math.abs(fit.width - 390) < 0.5 &&
+              Math.abs(fit.height - 390 * 626 / 781) < 0.5,
+          `on a 390-pixel phone the picture is 390 wide in its proportions (${JSON.stringify(fit)})`);
+    check(fit.lang === 'de', 'the page\'s language is German, as its one word is');
+    await context.close();
+  }
 } finally {
   await browser.close();
 }
