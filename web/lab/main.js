@@ -117,7 +117,11 @@ function setPlaying(on) {
 }
 
 function draw() {
-  scenes.paint(core.stepCount() * settings.dt);
+  const time = core.stepCount() * settings.dt;
+  scenes.paint(time);
+  // The clock the class reads from the back of the room.
+  const reading = `t = ${time.toFixed(2)} s`;
+  if ($('clock').textContent !== reading) $('clock').textContent = reading;
   stopwatch.update();
   runCharts.redraw();
   // The printed page's line, which is not shown on screen.
@@ -137,6 +141,19 @@ function setUp() {
 // A chart's width for `room` pixels: at least 360, unless the page's column is narrower.
 const chartWidth = (room) => Math.floor(Math.min(Math.max(360, room),
                                                  document.documentElement.clientWidth - 32));
+
+// Full screen, for a projector: the page fills the screen, and the scenes fit it anew. Where the
+// browser offers none (a phone's), there is no such control.
+if (document.fullscreenEnabled) {
+  $('full-screen').hidden = false;
+  $('full-screen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen();
+  });
+  document.addEventListener('fullscreenchange', () => {
+    $('full-screen').textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
+}
 
 // A window made narrower or wider: the scenes fit its column anew.
 window.addEventListener('resize', () => {

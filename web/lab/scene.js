@@ -5,6 +5,8 @@
 import {Geometry} from './core.js';
 
 const Ink = '#222';
+// The page's layout for a wide screen, as its style sheet names it.
+const WideScreen = '(min-width: 1000px)';
 const Mark = '#b00020';
 
 // Where a depth and a horizontal position are in the window's pixels.
@@ -122,15 +124,33 @@ export class Scenes {
       this.container.append(canvas);
       this.canvases.push(canvas);
     }
+    this.size();
   }
 
-  // The scenes' size: smaller with more of them, and never wider than the page's column (a
-  // phone's, say); whether it changed.
+  // Each canvas at the scenes' size on the page, ahead of its first paint, so that what stands
+  // beside the scenes is laid out around them.
+  size() {
+    for (const canvas of this.canvases) {
+      canvas.style.width = `${Geometry.ClientWidth * this.scale}px`;
+      canvas.style.height = `${Geometry.ClientHeight * this.scale}px`;
+    }
+  }
+
+  // The scenes' size: smaller with more of them and never wider than the page's column (a
+  // phone's, say); on a wide screen, where they stand beside the controls, as large as the
+  // window's height holds them all. Whether it changed.
   fit() {
-    const column = document.documentElement.clientWidth - 32;
-    const scale = Math.min(this.rows === 1 ? 0.8 : 0.46, column / Geometry.ClientWidth);
+    const page = document.documentElement;
+    let scale = Math.min(this.rows === 1 ? 0.8 : 0.46, (page.clientWidth - 32) / Geometry.ClientWidth);
+    if (matchMedia(WideScreen).matches) {
+      const top = this.container.getBoundingClientRect().top + window.scrollY;
+      const room = window.innerHeight - top - 8 - 4 * (this.rows - 1);
+      scale = Math.max(0.25, Math.min(this.rows === 1 ? 0.8 : 0.6,
+                                      room / (this.rows * Geometry.ClientHeight)));
+    }
     const changed = scale !== this.scale;
     this.scale = scale;
+    if (changed) this.size();
     return changed;
   }
 

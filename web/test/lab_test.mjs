@@ -149,7 +149,7 @@ try {
     }
     const controls = ['Track', 'Start depth 1', 'Start depth 2', 'Start depth 3', 'Start depth 4',
                       'Damping', 'Gravity', 'Step length', 'Steps', 'Play', 'Step', 'Restart',
-                      'Speed', 'Sweep', 'Download CSV', 'Download sweep CSV', 'Download PNG',
+                      'Full screen', 'Speed', 'Sweep', 'Download CSV', 'Download sweep CSV', 'Download PNG',
                       'Download GIF'];
     const missing = controls.filter((name) => !names.includes(name));
     check(missing.length === 0, `Tab reaches every control (missing: ${missing.join(', ')})`);
@@ -401,6 +401,45 @@ try {
     await page.locator('#play').click();
     await page.waitForTimeout(300);
     check(await stepCount(page) > 0, 'the page still runs');
+    await page.context().close();
+  }
+
+  // A projector's screen: with three tracks, the three scenes, the clock (5 % of the window's
+  // height at least) and the stopwatch all inside the window, as it opens and after the window
+  // was made that size.
+  {
+    const inside = (page) => page.evaluate(() => {
+      const parts = [...document.querySelectorAll('#scenes canvas'),
+                     document.getElementById('clock'), document.getElementById('stopwatch')];
+      const out = parts.filter((e) => {
+        const r = e.getBoundingClientRect();
+        return r.width === 0 || r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 ||
+               r.bottom > innerHeight + 0.5;
+      }).map((e) => e.id || e.tagName.toLowerCase());
+      const clock = parseFloat(getComputedStyle(document.getElementById('clock')).fontSize);
+      return {out, clock, height: innerHeight, wide: document.documentElement.scrollWidth};
+    });
+    for (const [width, height] of [[1024, 768], [1366, 768], [1920, 1080]]) {
+      const page = await open('?track=cycloid,circle,incline', {device: {viewport: {width, height}}});
+      const seen = await inside(page);
+      check(seen.out.length === 0 && seen.clock >= 0.05 * seen.height && seen.wide === width,
+            `at ${width} x ${height} the three scenes, the clock (${seen.clock} px) and the ` +
+                `stopwatch are inside the window (outside: ${seen.out.join(', ') || 'none'}; ` +
+                `the page ${seen.wide} wide)`);
+      await page.context().close();
+    }
+    const page = await open('?track=cycloid,circle,incline');
+    await page.locator('#full-screen').click();
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    check(await page.locator('#full-screen').textContent() === 'Leave full screen',
+          'Full screen fills the screen with the page, and says how to leave');
+    await page.locator('#full-screen').click();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.setViewportSize({width: 1024, height: 768});
+    await page.waitForTimeout(200);
+    const seen = await inside(page);
+    check(seen.out.length === 0, `made 1024 x 768, the window still shows them all (outside: ${
+        seen.out.join(', ') || 'none'})`);
     await page.context().close();
   }
 
