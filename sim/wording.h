@@ -2,11 +2,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
 
 namespace cycloid {
 
-/// The balls' names, in the order of their colours.
+/// The balls' colours' names, in the balls' order.
 inline constexpr std::array<const char*, 4> BallColourNames{"navy", "red", "green", "yellow"};
+
+/// A ball's name wherever one is named: its number, 1 to 4, and its colour ("1 navy"), so that no
+/// ball is known by its colour alone.
+inline std::string BallName(std::size_t ball) {
+  return std::to_string(ball + 1) + " " + BallColourNames[ball];
+}
 
 /// Axis titles.
 inline constexpr const char* TimeAxisTitle = "time (s)";

@@ -96,7 +96,7 @@ TEST(PlotLayout, RunChartsAtEverySize) {
       const TChartPicture arcChart = RenderPlot(run.Recorder, run.Events.Events(), arc, size);
       ExpectReadable(arcChart);
       EXPECT_TRUE(Has(arcChart, "arc length") || Has(arcChart, "m"));
-      EXPECT_TRUE(Has(arcChart, "navy from"));
+      EXPECT_TRUE(Has(arcChart, "1 navy from"));
 
       const TChartPicture chart = run.Render(size);
       ASSERT_EQ(chart.Image.size(), size);
@@ -106,7 +106,8 @@ TEST(PlotLayout, RunChartsAtEverySize) {
       EXPECT_TRUE(Has(chart, "depth"));
       EXPECT_TRUE(Has(chart, "energy"));
       EXPECT_TRUE(Has(chart, "time (s)"));
-      for (const char* ball : {"navy from", "red from", "green from", "yellow from"})
+      // Each ball by its number as well as its colour.
+      for (const char* ball : {"1 navy from", "2 red from", "3 green from", "4 yellow from"})
         EXPECT_TRUE(Has(chart, ball)) << ball;
       // At least two tick labels on each of the four axes.
       const auto numbers =

@@ -106,10 +106,12 @@ std::vector<TLegendRow> BallRows(const TChart& chart, const std::array<TBallEven
     const double start = options.Scenario.Starts[i];
     QString text = amplitudes
                        ? QString("%1 from %2 m (s = %3 m)")
-                             .arg(BallColourNames[i])
+                             .arg(QString::fromStdString(BallName(i)))
                              .arg(start, 0, 'f', 2)
                              .arg(ArcLength(options.Scenario.Track, start), 0, 'f', 2)
-                       : QString("%1 from %2 m").arg(BallColourNames[i]).arg(start, 0, 'f', 2);
+                       : QString("%1 from %2 m")
+                             .arg(QString::fromStdString(BallName(i)))
+                             .arg(start, 0, 'f', 2);
     text += events[i].ArrivalStep < 0
                 ? QString(", not at the bottom")
                 : QString(", at the bottom %1 s")

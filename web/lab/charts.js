@@ -49,6 +49,32 @@ function aligned(lists) {
   return [xs, ...columns];
 }
 
+// Marks each ball's curves with its number where they begin, so that no curve is known by its
+// colour alone: a uPlot draw hook for the run's charts, whose series 1 to 4 are the balls'
+// simulated values and 5 to 8 their theory.
+function numberCurves(u) {
+  const context = u.ctx;
+  const ratio = devicePixelRatio || 1;
+  context.save();
+  context.font = `bold ${Math.round(12 * ratio)}px system-ui, sans-serif`;
+  context.textAlign = 'right';
+  context.textBaseline = 'middle';
+  context.lineWidth = 3 * ratio;
+  context.strokeStyle = '#fff';
+  context.fillStyle = '#222';
+  const [xs] = u.data;
+  for (let b = 0; b < 4; ++b) {
+    const values = u.data[5 + b].some((v) => v !== null) ? u.data[5 + b] : u.data[1 + b];
+    const i = values.findIndex((v) => v !== null);
+    if (i < 0) continue;
+    const x = u.valToPos(xs[i], 'x', true) - 4 * ratio;
+    const y = u.valToPos(values[i], 'y', true);
+    context.strokeText(String(b + 1), x + 14 * ratio, y);
+    context.fillText(String(b + 1), x + 14 * ratio, y);
+  }
+  context.restore();
+}
+
 export class RunCharts {
   constructor(container, core) {
     this.container = container;
@@ -96,10 +122,16 @@ export class RunCharts {
       ];
       const title = `${core.trackName(r)}: ${showDepth ? 'depth' : 'arc length'} against time`;
       const div = document.createElement('div');
+      // What the chart shows, for a screen reader.
+      div.setAttribute('role', 'img');
+      div.setAttribute('aria-label', `${title}, the simulation solid and the theory dashed: ` +
+          settings.starts.map((start, b) => `${names[b]} from ${start} m, by the theory at the ` +
+              `lowest point after ${core.theoryTime(r, start).toFixed(3)} s`).join('; ') + '.');
       this.container.append(div);
       const chart = options(title, width, rows === 1 ? 340 : 300, core.words(0),
                             core.words(showDepth ? 2 : 1), series);
       chart.legend.show = false;  // the page's key above the charts says it once
+      chart.hooks = {draw: [numberCurves]};
       // Fixed scales, which the balls' values fill in: the whole run across; depth growing
       // downward, as in the scene, to the floor; arc length up to the longest release's.
       chart.scales.x.range = [0, Math.max(end, settings.dt)];
@@ -166,6 +198,14 @@ export class SweepCharts {
     this.figures = figures;
     const add = (title, yLabel, simulated, theory, range) => {
       const div = document.createElement('div');
+      // What the chart shows, for a screen reader: each track's simulated values, from the
+      // smallest amplitude to the largest.
+      const ends = (points) => points.length
+          ? `from ${points[0][1].toPrecision(4)} to ${points[points.length - 1][1].toPrecision(4)}`
+          : 'none';
+      div.setAttribute('role', 'img');
+      div.setAttribute('aria-label', `${title}, ${yLabel} against ${core.words(4)}: ` +
+          curves.map((c) => `${c.track} ${ends(simulated(c))}`).join('; ') + '.');
       this.container.append(div);
       const chart = options(title, width, 260, core.words(4), yLabel, series);
       chart.scales.x.range = figures.across;

@@ -6,9 +6,11 @@
 export const TrackNames = ['cycloid', 'circle', 'incline'];
 
 // The window's client area in pixels, its pixels per metre and where depth 0 and position 0
-// are, and the lowest point's depth: filled in from the C++ side by loadCore.
+// are, the lowest point's depth and a ball's radius (m): filled in from the C++ side by
+// loadCore.
 export const Geometry = {
   ClientWidth: 0, ClientHeight: 0, Scale: 0, OriginX: 0, OriginY: 0, LowestDepth: 0,
+  BallRadius: 0,
 };
 
 export async function loadCore() {
@@ -57,6 +59,7 @@ export async function loadCore() {
   Object.assign(Geometry, {
     ClientWidth: geometry(0), ClientHeight: geometry(1), Scale: geometry(2), OriginX: geometry(3),
     OriginY: geometry(4), LowestDepth: fn('LabLowestDepth', N, [])(),
+    BallRadius: fn('LabBallRadius', N, [])(),
   });
 
   return {

@@ -581,6 +581,9 @@ EMSCRIPTEN_KEEPALIVE int LabGeometry(int which) {
   return values[which];
 }
 
+/// A ball's radius as the scene draws it, m.
+EMSCRIPTEN_KEEPALIVE double LabBallRadius() { return cycloid::BallRadius; }
+
 /// The lowest point's depth and the horizontal position of a row's track there, m.
 EMSCRIPTEN_KEEPALIVE double LabLowestDepth() { return cycloid::StartDepths.High; }
 EMSCRIPTEN_KEEPALIVE double LabLowestX(int row) {
@@ -588,13 +591,14 @@ EMSCRIPTEN_KEEPALIVE double LabLowestX(int row) {
 }
 
 /// A shared text by number: 0 time axis, 1 arc length axis, 2 depth axis, 3 descent axis,
-/// 4 amplitude axis, 5 relative axis, 6 to 9 the balls' colour names.
+/// 4 amplitude axis, 5 relative axis, 6 to 9 the balls' names ("1 navy").
 EMSCRIPTEN_KEEPALIVE const char* LabWords(int which) {
   using namespace cycloid;
+  static const std::array<std::string, 4> balls{BallName(0), BallName(1), BallName(2), BallName(3)};
   const char* const words[] = {TimeAxisTitle,      ArcLengthAxisTitle, DepthAxisTitle,
                                DescentAxisTitle,   AmplitudeAxisTitle, RelativeAxisTitle,
-                               BallColourNames[0], BallColourNames[1], BallColourNames[2],
-                               BallColourNames[3]};
+                               balls[0].c_str(),   balls[1].c_str(),   balls[2].c_str(),
+                               balls[3].c_str()};
   return words[which];
 }
 

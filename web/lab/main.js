@@ -378,7 +378,7 @@ $('download-png').addEventListener('click', async () => {
   const stopwatch = {caption: table.caption.textContent.trim(),
                      rows: [...table.rows].map((row) => [...row.cells].map((cell) =>
                          cell.textContent.trim()))};
-  const picture = await composePicture(heading, key, scenes.canvases, stopwatch,
+  const picture = await composePicture(heading, key, scenes.pictures(), stopwatch,
                                        [...runCharts.pictures(), ...sweepCharts.pictures()]);
   download(`${baseName()}.png`, 'image/png', picture);
 });

@@ -5,7 +5,7 @@
 import {applyPalette, GIFEncoder, quantize} from 'gifenc';
 
 import {Geometry} from './core.js';
-import {drawOverlay} from './scene.js';
+import {ballNumberAt, drawNumbers, drawOverlay} from './scene.js';
 
 // The encoder's side, which the worker runs: frames in, in order, and the file at the end; the
 // palette is the first frame's.
@@ -83,6 +83,11 @@ export async function makeGif(core, settings, progress, {encode, finish}) {
         core.paint(r, scenes[r], sceneScale);
         drawOverlay(scenes[r], MovieScale, core.trackName(r), time, core.lowestX(r));
         context.drawImage(scenes[r], 0, r * height);
+        // The balls' numbers on the frame, not on the scene, whose next paint starts from it.
+        context.save();
+        context.translate(0, r * height);
+        drawNumbers(context, MovieScale, (b) => ballNumberAt(core, r, b));
+        context.restore();
       }
       await yieldNow();
       const {data} = context.getImageData(0, 0, frame.width, frame.height);

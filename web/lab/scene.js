@@ -81,6 +81,30 @@ function drawClock(context, scale, face, name, time) {
   context.restore();
 }
 
+// Where ball `b` of row `r` has its number, in the window's pixels: up and to the right of its
+// disc.
+export function ballNumberAt(core, r, b) {
+  const offset = 1.2 * Geometry.BallRadius * Geometry.Scale;
+  return [column(core.position(r, b)) + offset, row(core.depth(r, b)) - offset];
+}
+
+// Draws the balls' numbers onto a picture of a scene with `ratio` of its pixels per window pixel;
+// `at(b)` is where ball `b`'s number goes, in the window's pixels.
+export function drawNumbers(context, ratio, at) {
+  context.save();
+  context.font = `bold ${Math.max(10, Math.round(13 * ratio / 0.46))}px system-ui, sans-serif`;
+  context.textBaseline = 'bottom';
+  context.lineWidth = Math.max(2, 3 * ratio / 0.46);
+  context.strokeStyle = '#fff';
+  context.fillStyle = Ink;
+  for (let b = 0; b < 4; ++b) {
+    const [x, y] = at(b);
+    context.strokeText(String(b + 1), x * ratio, y * ratio);
+    context.fillText(String(b + 1), x * ratio, y * ratio);
+  }
+  context.restore();
+}
+
 // Draws what the page adds to a scene just painted onto `canvas`: the scales go into the kept
 // picture the scene's paints start from whenever that is drawn anew, and onto the canvas then
 // and whenever it was painted whole without it; the clock every time. `lowestX`: where the track's
@@ -116,15 +140,58 @@ export class Scenes {
     this.rows = rows;
     this.fit();
     this.canvases = [];
+    this.numbers = [];
     for (let r = 0; r < rows; ++r) {
       const canvas = document.createElement('canvas');
       canvas.setAttribute('role', 'img');
       canvas.setAttribute('aria-label', `The ${this.core.trackName(r)} track and its balls`);
       canvas.addEventListener('pointerdown', (event) => this.grab(event, r));
-      this.container.append(canvas);
+      // Each ball's number beside its disc, so that no ball is known by its colour alone: on a
+      // layer of its own over the scene, which the scene's paints leave alone.
+      const numbers = document.createElement('div');
+      numbers.className = 'ball-numbers';
+      numbers.setAttribute('aria-hidden', 'true');
+      for (let b = 0; b < 4; ++b) {
+        const label = document.createElement('span');
+        label.textContent = String(b + 1);
+        numbers.append(label);
+      }
+      const scene = document.createElement('div');
+      scene.className = 'scene';
+      scene.append(canvas, numbers);
+      this.container.append(scene);
       this.canvases.push(canvas);
+      this.numbers.push(numbers);
     }
     this.size();
+  }
+
+  numberAt(r, b) {
+    return ballNumberAt(this.core, r, b);
+  }
+
+  // The balls' numbers where the balls are.
+  placeNumbers() {
+    this.numbers.forEach((layer, r) => {
+      [...layer.children].forEach((label, b) => {
+        const [x, y] = this.numberAt(r, b);
+        label.style.transform = `translate(${x * this.scale}px, ${y * this.scale}px)`;
+      });
+    });
+  }
+
+  // Each scene's picture with its balls' numbers, for the page's PNG.
+  pictures() {
+    return this.canvases.map((canvas, r) => {
+      const picture = document.createElement('canvas');
+      picture.width = canvas.width;
+      picture.height = canvas.height;
+      const context = picture.getContext('2d');
+      context.drawImage(canvas, 0, 0);
+      const ratio = canvas.width / Geometry.ClientWidth;
+      drawNumbers(context, ratio, (b) => this.numberAt(r, b));
+      return picture;
+    });
   }
 
   // Each canvas at the scenes' size on the page, ahead of its first paint, so that what stands
@@ -159,6 +226,7 @@ export class Scenes {
       this.core.paint(r, canvas, this.scale);
       drawOverlay(canvas, this.scale, this.core.trackName(r), time, this.core.lowestX(r));
     });
+    this.placeNumbers();
   }
 
   // The window pixel under a pointer event on a row's canvas.

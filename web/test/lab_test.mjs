@@ -443,6 +443,48 @@ try {
     await page.context().close();
   }
 
+  // No ball is known by its colour alone: each has its number beside its disc in the scenes, in
+  // the stopwatch, the key and the charts' labels; the charts say what they show to a screen
+  // reader.
+  {
+    const page = await open('?track=cycloid,circle,incline');
+    await page.locator('#sweep').click();
+    await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
+    const marks = await page.evaluate(() => {
+      const g = window.cycloidLab.geometry;
+      const far = [];
+      document.querySelectorAll('#scenes .scene').forEach((scene, r) => {
+        const canvas = scene.querySelector('canvas').getBoundingClientRect();
+        const scale = canvas.width / g.ClientWidth;
+        const balls = window.cycloidLab.balls(r);
+        [...scene.querySelectorAll('.ball-numbers span')].forEach((label, b) => {
+          const box = label.getBoundingClientRect();
+          const x = canvas.left + (g.OriginX + g.Scale * balls[b].x) * scale;
+          const y = canvas.top + (g.OriginY + g.Scale * balls[b].y) * scale;
+          const distance = Math.hypot((box.left + box.right) / 2 - x, (box.top + box.bottom) / 2 - y);
+          if (label.textContent !== String(b + 1) || distance > 4 * g.BallRadius * g.Scale * scale + 12) {
+            far.push(`${r}:${b + 1} ${Math.round(distance)} px`);
+          }
+        });
+      });
+      const cells = [...document.querySelectorAll('#stopwatch tbody tr')].map((row) => row.cells[1].textContent.trim());
+      const labels = [...document.querySelectorAll('#run-charts [role="img"], #sweep-charts [role="img"]')]
+          .map((chart) => chart.getAttribute('aria-label'));
+      return {far, cells, key: document.getElementById('chart-key').textContent, labels,
+              numbers: document.querySelectorAll('.ball-numbers span').length};
+    });
+    check(marks.numbers === 12 && marks.far.length === 0,
+          `each ball's number stands beside its disc in every scene (${marks.numbers} numbers; ` +
+              `off: ${marks.far.join(', ') || 'none'})`);
+    check(marks.cells.slice(0, 4).join() === '1 navy,2 red,3 green,4 yellow' &&
+              /1 navy.*2 red.*3 green.*4 yellow/s.test(marks.key),
+          `the stopwatch and the key name each ball by number and colour (${marks.cells.slice(0, 4)})`);
+    check(marks.labels.length === 5 && marks.labels.every((label) => label.length > 60) &&
+              /1 navy from 0 m, by the theory at the lowest point after 2\.161 s/.test(marks.labels[0]),
+          `each chart says what it shows to a screen reader (${marks.labels[0]})`);
+    await page.context().close();
+  }
+
   // A phone's and a tablet's screen, touched with a finger: nothing wider than the screen, with
   // one track or three and a sweep drawn, and every control at least 44 CSS pixels each way.
   for (const [width, height] of [[390, 844], [768, 1024]]) {
