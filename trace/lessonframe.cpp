@@ -153,10 +153,9 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
     painter.setPen(QPen(Qt::black, 1.5));
     painter.setBrush(ToQColor(BallColors[i]));
     painter.drawEllipse(panel.At(*arcs[i].Arrival, 0), 0.4 * style.Em, 0.4 * style.Em);
-    const QString text =
-        QString("%1 at the bottom %2 s")
-            .arg(QString::fromStdString(BallName(i)))
-            .arg(*arcs[i].Arrival, 0, 'f', 2);
+    const QString text = QString("%1 at the bottom %2 s")
+                             .arg(QString::fromStdString(BallName(i)))
+                             .arg(*arcs[i].Arrival, 0, 'f', 2);
     const double width = metrics.horizontalAdvance(text);
     chart.Place(
         text, style.Font,

@@ -104,14 +104,13 @@ std::vector<TLegendRow> BallRows(const TChart& chart, const std::array<TBallEven
   std::vector<TLegendRow> rows;
   for (std::size_t i = 0; i < 4; ++i) {
     const double start = options.Scenario.Starts[i];
-    QString text = amplitudes
-                       ? QString("%1 from %2 m (s = %3 m)")
-                             .arg(QString::fromStdString(BallName(i)))
-                             .arg(start, 0, 'f', 2)
-                             .arg(ArcLength(options.Scenario.Track, start), 0, 'f', 2)
-                       : QString("%1 from %2 m")
-                             .arg(QString::fromStdString(BallName(i)))
-                             .arg(start, 0, 'f', 2);
+    QString text = amplitudes ? QString("%1 from %2 m (s = %3 m)")
+                                    .arg(QString::fromStdString(BallName(i)))
+                                    .arg(start, 0, 'f', 2)
+                                    .arg(ArcLength(options.Scenario.Track, start), 0, 'f', 2)
+                              : QString("%1 from %2 m")
+                                    .arg(QString::fromStdString(BallName(i)))
+                                    .arg(start, 0, 'f', 2);
     text += events[i].ArrivalStep < 0
                 ? QString(", not at the bottom")
                 : QString(", at the bottom %1 s")

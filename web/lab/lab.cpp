@@ -595,10 +595,9 @@ EMSCRIPTEN_KEEPALIVE double LabLowestX(int row) {
 EMSCRIPTEN_KEEPALIVE const char* LabWords(int which) {
   using namespace cycloid;
   static const std::array<std::string, 4> balls{BallName(0), BallName(1), BallName(2), BallName(3)};
-  const char* const words[] = {TimeAxisTitle,      ArcLengthAxisTitle, DepthAxisTitle,
-                               DescentAxisTitle,   AmplitudeAxisTitle, RelativeAxisTitle,
-                               balls[0].c_str(),   balls[1].c_str(),   balls[2].c_str(),
-                               balls[3].c_str()};
+  const char* const words[] = {
+      TimeAxisTitle,     ArcLengthAxisTitle, DepthAxisTitle,   DescentAxisTitle, AmplitudeAxisTitle,
+      RelativeAxisTitle, balls[0].c_str(),   balls[1].c_str(), balls[2].c_str(), balls[3].c_str()};
   return words[which];
 }
 
