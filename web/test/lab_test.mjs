@@ -645,6 +645,31 @@ try {
           `dragging the yellow ball sets Start depth 4 (${starts})`);
     await page.context().close();
   }
+
+  // The same with a finger, on a phone.
+  {
+    const page = await open('', {device: {viewport: {width: 390, height: 844}, isMobile: true,
+                                          hasTouch: true}});
+    await page.locator('#scenes canvas').scrollIntoViewIfNeeded();
+    const box = await page.locator('#scenes canvas').boundingBox();
+    const g = await page.evaluate(() => window.cycloidLab.geometry);
+    const scale = box.width / g.ClientWidth;
+    const at = (x, y) => ({x: box.x + scale * (g.OriginX + g.Scale * x),
+                           y: box.y + scale * (g.OriginY + g.Scale * y)});
+    const along = (depth) => {
+      const theta = 2 * Math.acos(Math.sqrt(1 - depth / 7));
+      return at(3.5 * (theta - Math.sin(theta)), depth);
+    };
+    const touch = await page.context().newCDPSession(page);
+    const send = (type, points) => touch.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+    await send('touchStart', [along(6.5)]);
+    for (const depth of [6, 5, 4, 3]) await send('touchMove', [along(depth)]);
+    await send('touchEnd', []);
+    const starts = (await query(page)).starts.split(',').map(Number);
+    check(Math.abs(starts[3] - 3) < 0.15 && starts.slice(0, 3).join() === '0,3,5.2',
+          `dragging the yellow ball by touch sets Start depth 4 (${starts})`);
+    await page.context().close();
+  }
 } catch (error) {
   check(false, `the test ran to its end (${error.stack})`);
 } finally {
