@@ -393,7 +393,7 @@ $('download-gif').addEventListener('click', async () => {
     // The frames drawn here, encoded in the worker.
     const bytes = await makeGif(core, settings, (done, all) => {
       status(`Making the GIF: frame ${done} of ${all}…`);
-    }, {encode: (frame) => work.run('gifFrame', settings, {more: frame, transfer: [frame.data.buffer]}),
+    }, {encode: (frame) => work.run('gifFrame', settings, {more: frame, transfer: [frame.data]}),
         finish: () => work.run('gifFinish', settings)});
     download(`${baseName()}.gif`, 'image/gif', bytes);
     status(`Saved the GIF: ${(settings.steps * settings.dt / settings.speed).toFixed(2)} s ` +

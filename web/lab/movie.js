@@ -15,7 +15,17 @@ export class GifEncoding {
     this.palette = null;
   }
 
-  frame(data, width, height, delay) {
+  // A frame given as its pixels' bytes, or as a picture (an ImageBitmap) read here.
+  frame(picture, width, height, delay) {
+    let data = picture;
+    if (!(picture instanceof Uint8ClampedArray)) {
+      this.reader ??= new OffscreenCanvas(width, height).getContext('2d', {willReadFrequently: true});
+      this.reader.canvas.width = width;
+      this.reader.canvas.height = height;
+      this.reader.drawImage(picture, 0, 0);
+      picture.close();
+      data = this.reader.getImageData(0, 0, width, height).data;
+    }
     const first = this.palette === null;
     this.palette ??= quantize(data, 256);
     this.gif.writeFrame(applyPalette(data, this.palette), width, height,
@@ -61,7 +71,7 @@ export async function makeGif(core, settings, progress, {encode, finish}) {
   const frame = document.createElement('canvas');
   frame.width = width;
   frame.height = height * rows;
-  const context = frame.getContext('2d', {willReadFrequently: true});
+  const context = frame.getContext('2d');
   const sceneScale = MovieScale / (window.devicePixelRatio || 1);
   const resume = core.stepCount();
   // The page's other work gets its turn at least every 15 ms, so that a slow scene or a busy
@@ -89,8 +99,8 @@ export async function makeGif(core, settings, progress, {encode, finish}) {
         drawNumbers(context, MovieScale, (b) => ballNumberAt(core, r, b));
         context.restore();
       }
-      await yieldNow();
-      const {data} = context.getImageData(0, 0, frame.width, frame.height);
+      // The frame's pixels are read in the worker, off the page's thread.
+      const data = await createImageBitmap(frame);
       await encode({data, width: frame.width, height: frame.height, delay: 10 * delays[i]});
       progress(i + 1, frames.count);
       await yieldNow();

@@ -1,6 +1,6 @@
 // What both pages must do in every engine, Chromium, Firefox ESR and WebKitGTK alike, opened
 // from disk: the demonstration's scene, its motion, its rest and "Neustart"; the lab's controls,
-// run, sweep, CSV, a link's set-up, a bad link's notice, and no error anywhere.
+// run, sweep, CSV, GIF, a link's set-up, a bad link's notice, and no error anywhere.
 //   node engines_test.mjs ENGINE PAGE.html LAB.html      (webkit: under xvfb-run)
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -96,6 +96,12 @@ try {
     await page.waitFor(() => window.cycloidLab.csvMs != null, null, 60000);
     const saved = await page.evaluate(() => document.getElementById('status').textContent);
     check(saved.startsWith('Saved the trace of 300 steps'), `the lab makes its CSV (${saved})`);
+    await page.click('#download-gif');
+    await page.waitFor(() => /GIF/.test(document.getElementById('status').textContent) &&
+                             !/Making/.test(document.getElementById('status').textContent), null,
+                       120000);
+    const gif = await page.evaluate(() => document.getElementById('status').textContent);
+    check(gif.startsWith('Saved the GIF'), `the lab makes its GIF (${gif})`);
     await close(page, 'lab.html');
   }
 
