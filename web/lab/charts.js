@@ -67,10 +67,11 @@ function numberCurves(u) {
     const values = u.data[5 + b].some((v) => v !== null) ? u.data[5 + b] : u.data[1 + b];
     const i = values.findIndex((v) => v !== null);
     if (i < 0) continue;
-    const x = u.valToPos(xs[i], 'x', true) - 4 * ratio;
+    // Right of where the curve begins, on the plot's left edge.
+    const x = u.valToPos(xs[i], 'x', true) + 10 * ratio;
     const y = u.valToPos(values[i], 'y', true);
-    context.strokeText(String(b + 1), x + 14 * ratio, y);
-    context.fillText(String(b + 1), x + 14 * ratio, y);
+    context.strokeText(String(b + 1), x, y);
+    context.fillText(String(b + 1), x, y);
   }
   context.restore();
 }

@@ -124,8 +124,6 @@ function draw() {
   if ($('clock').textContent !== reading) $('clock').textContent = reading;
   stopwatch.update();
   runCharts.redraw();
-  // The printed page's line, which is not shown on screen.
-  $('print-setup').textContent = setUpLine();
 }
 
 // A new set-up: the run starts over, paused, with everything drawn for it.
@@ -363,12 +361,14 @@ function working(on) {
   $('cancel').hidden = !on;
 }
 $('cancel').addEventListener('click', () => work.cancel());
-// The set-up and the run's time in one line, over the PNG and the printed page.
+// The set-up and the run's time in one line, over the PNG and the printed page (which alone
+// shows its line, written as it is printed).
 function setUpLine() {
   return `Cycloid lab: ${settings.tracks.join(', ')}; starts ${settings.starts.join(', ')} m; ` +
       `${core.dampingText()}; g = ${settings.gravity} m/s²; dt = ${settings.dt} s; ` +
       `t = ${(core.stepCount() * settings.dt).toFixed(2)} s (dashed: theory)`;
 }
+window.addEventListener('beforeprint', () => { $('print-setup').textContent = setUpLine(); });
 $('download-png').addEventListener('click', async () => {
   const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], `${core.words(6 + b)} ball`]);
   if (sweptFor) key.push(...settings.tracks.map((name) => [TrackStrokes[name], name]));
@@ -391,11 +391,11 @@ $('download-gif').addEventListener('click', async () => {
   try {
     working(true);
     // The frames drawn here, encoded in the worker.
-    const bytes = await makeGif(core, settings, (done, all) => {
+    const file = await makeGif(core, settings, (done, all) => {
       status(`Making the GIF: frame ${done} of ${all}…`);
-    }, {encode: (frame) => work.run('gifFrame', settings, {more: frame, transfer: [frame.data]}),
+    }, {encode: (frame) => work.run('gifFrame', settings, {more: frame, transfer: [frame.picture]}),
         finish: () => work.run('gifFinish', settings)});
-    download(`${baseName()}.gif`, 'image/gif', bytes);
+    download(`${baseName()}.gif`, 'image/gif', file);
     status(`Saved the GIF: ${(settings.steps * settings.dt / settings.speed).toFixed(2)} s ` +
            `at ${settings.speed}×.`);
   } catch (error) {

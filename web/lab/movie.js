@@ -15,17 +15,13 @@ export class GifEncoding {
     this.palette = null;
   }
 
-  // A frame given as its pixels' bytes, or as a picture (an ImageBitmap) read here.
+  // A frame given as a picture (an ImageBitmap), whose pixels are read here; every frame has
+  // the first's size.
   frame(picture, width, height, delay) {
-    let data = picture;
-    if (!(picture instanceof Uint8ClampedArray)) {
-      this.reader ??= new OffscreenCanvas(width, height).getContext('2d', {willReadFrequently: true});
-      this.reader.canvas.width = width;
-      this.reader.canvas.height = height;
-      this.reader.drawImage(picture, 0, 0);
-      picture.close();
-      data = this.reader.getImageData(0, 0, width, height).data;
-    }
+    this.reader ??= new OffscreenCanvas(width, height).getContext('2d', {willReadFrequently: true});
+    this.reader.drawImage(picture, 0, 0);
+    picture.close();
+    const data = this.reader.getImageData(0, 0, width, height).data;
     const first = this.palette === null;
     this.palette ??= quantize(data, 256);
     this.gif.writeFrame(applyPalette(data, this.palette), width, height,
@@ -59,8 +55,8 @@ export function frameDelays(steps, dt, speed, {every, count}) {
 }
 
 // Makes the GIF of the core's set-up from its restart, each frame handed to `encode(frame)`
-// ({data, width, height, delay}; a promise) and the file from `finish()`; reports progress as
-// (frame, frames) and leaves the core at the step it was at.
+// ({picture: an ImageBitmap, width, height, delay}; a promise) and the file (a Blob) from
+// `finish()`; reports progress as (frame, frames) and leaves the core at the step it was at.
 export async function makeGif(core, settings, progress, {encode, finish}) {
   const rows = core.rows();
   const width = Math.round(Geometry.ClientWidth * MovieScale);
@@ -100,8 +96,8 @@ export async function makeGif(core, settings, progress, {encode, finish}) {
         context.restore();
       }
       // The frame's pixels are read in the worker, off the page's thread.
-      const data = await createImageBitmap(frame);
-      await encode({data, width: frame.width, height: frame.height, delay: 10 * delays[i]});
+      const picture = await createImageBitmap(frame);
+      await encode({picture, width: frame.width, height: frame.height, delay: 10 * delays[i]});
       progress(i + 1, frames.count);
       await yieldNow();
     }

@@ -5,8 +5,6 @@
 import {Geometry} from './core.js';
 
 const Ink = '#222';
-// The page's layout for a wide screen, as its style sheet names it.
-const WideScreen = '(min-width: 1000px)';
 const Mark = '#b00020';
 
 // Where a depth and a horizontal position are in the window's pixels.
@@ -166,15 +164,11 @@ export class Scenes {
     this.size();
   }
 
-  numberAt(r, b) {
-    return ballNumberAt(this.core, r, b);
-  }
-
   // The balls' numbers where the balls are.
   placeNumbers() {
     this.numbers.forEach((layer, r) => {
       [...layer.children].forEach((label, b) => {
-        const [x, y] = this.numberAt(r, b);
+        const [x, y] = ballNumberAt(this.core, r, b);
         label.style.transform = `translate(${x * this.scale}px, ${y * this.scale}px)`;
       });
     });
@@ -189,7 +183,7 @@ export class Scenes {
       const context = picture.getContext('2d');
       context.drawImage(canvas, 0, 0);
       const ratio = canvas.width / Geometry.ClientWidth;
-      drawNumbers(context, ratio, (b) => this.numberAt(r, b));
+      drawNumbers(context, ratio, (b) => ballNumberAt(this.core, r, b));
       return picture;
     });
   }
@@ -204,12 +198,13 @@ export class Scenes {
   }
 
   // The scenes' size: smaller with more of them and never wider than the page's column (a
-  // phone's, say); on a wide screen, where they stand beside the controls, as large as the
-  // window's height holds them all. Whether it changed.
+  // phone's, say); on a wide screen, where the style sheet lays the page out as a grid with the
+  // scenes beside the controls, as large as the window's height holds them all. Whether it
+  // changed.
   fit() {
     const page = document.documentElement;
     let scale = Math.min(this.rows === 1 ? 0.8 : 0.46, (page.clientWidth - 32) / Geometry.ClientWidth);
-    if (matchMedia(WideScreen).matches) {
+    if (getComputedStyle(document.body).display === 'grid') {
       const top = this.container.getBoundingClientRect().top + window.scrollY;
       const room = window.innerHeight - top - 8 - 4 * (this.rows - 1);
       scale = Math.max(0.25, Math.min(this.rows === 1 ? 0.8 : 0.6,

@@ -30,14 +30,15 @@ let encoding = null;  // the GIF being encoded
 self.onmessage = async ({data}) => {
   if (data.task === 'gifFrame') {
     encoding ??= new GifEncoding();
-    encoding.frame(data.data, data.width, data.height, data.delay);
+    encoding.frame(data.picture, data.width, data.height, data.delay);
     self.postMessage({done: true});
     return;
   }
   if (data.task === 'gifFinish') {
     const bytes = encoding ? encoding.finish() : new Uint8Array();
     encoding = null;
-    self.postMessage({done: bytes}, [bytes.buffer]);
+    // As a file already: the page hands it on without copying it on its own thread.
+    self.postMessage({done: new Blob([bytes], {type: 'image/gif'})});
     return;
   }
   const core = await ready;

@@ -248,6 +248,9 @@ try {
     check(pages === 1 && Math.round(width) === 842 && Math.round(height) === 595,
           `printing the lab with three tracks and a sweep gives one A4 landscape page (${pages} ` +
               `of ${width} x ${height} pt)`);
+    const printed = await page.locator('#print-setup').textContent();
+    check(printed.startsWith('Cycloid lab: cycloid, circle, incline; starts 0, 4.5, 5.2, 6.5 m'),
+          `the printed page names the set-up (${printed})`);
     const csvs = await downloads(page, async () => {
       await tabTo(page, 'Download CSV');
       await page.keyboard.press('Enter');
