@@ -55,7 +55,7 @@ export function frameDelays(steps, dt, speed, {every, count}) {
 }
 
 // Makes the GIF of the core's set-up from its restart, each frame handed to `encode(frame)`
-// ({picture: an ImageBitmap, width, height, delay}; a promise) and the file (a Blob) from
+// ({picture: an ImageBitmap, width, height, delay}; a promise) and the file's bytes from
 // `finish()`; reports progress as (frame, frames) and leaves the core at the step it was at.
 export async function makeGif(core, settings, progress, {encode, finish}) {
   const rows = core.rows();

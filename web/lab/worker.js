@@ -37,8 +37,7 @@ self.onmessage = async ({data}) => {
   if (data.task === 'gifFinish') {
     const bytes = encoding ? encoding.finish() : new Uint8Array();
     encoding = null;
-    // As a file already: the page hands it on without copying it on its own thread.
-    self.postMessage({done: new Blob([bytes], {type: 'image/gif'})});
+    self.postMessage({done: bytes}, [bytes.buffer]);
     return;
   }
   const core = await ready;
