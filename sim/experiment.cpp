@@ -29,18 +29,17 @@ void Replace(std::string& text, std::string_view placeholder, const std::string&
 
 }  // namespace
 
-std::string TInterval::Text(std::string_view symbol) const {
+std::string TInterval::Text(std::string_view symbol, const TWords& words) const {
   std::string text = ShortestText(Low);
   text.append(Below(LowIn)).append(symbol).append(Below(HighIn));
   AppendShortest(text, High);
-  return text;
+  return LocalNumber(std::move(text), words);
 }
 
-std::string TInterval::Bracketed() const {
+std::string TInterval::Bracketed(const TWords& words) const {
   std::string text(LowIn ? "[" : "(");
-  AppendShortest(text, Low);
-  text.append(", ");
-  AppendShortest(text, High);
+  text.append(LocalNumber(ShortestText(Low), words)).append(words.NumberSeparator);
+  text.append(LocalNumber(ShortestText(High), words));
   return text.append(HighIn ? "]" : ")");
 }
 
@@ -50,21 +49,23 @@ const TSetting* settings::Named(std::string_view name) {
   return nullptr;
 }
 
-std::string SettingText(const TSetting& setting, std::string_view text, bool lab) {
+std::string SettingText(const TSetting& setting, std::string_view text, bool lab,
+                        const TWords& words) {
   const TInterval range = lab && setting.LabRange ? *setting.LabRange : setting.Range;
   std::string out(text);
   std::string rangeText, defaultText;
   switch (setting.Kind) {
     case TSettingKind::Number:
-      rangeText = range.Text(setting.Symbol);
-      defaultText = ShortestText(setting.Default);
+      rangeText = range.Text(setting.Symbol, words);
+      defaultText = LocalNumber(ShortestText(setting.Default), words);
       break;
     case TSettingKind::Whole:
-      rangeText = Whole(range.Low) + " to " + Whole(range.High);
+      rangeText = Whole(range.Low) + std::string(words.To) + Whole(range.High);
       defaultText = Whole(setting.Default);
       break;
     case TSettingKind::Depths:
-      rangeText = range.Bracketed();
+      rangeText = range.Bracketed(words);
+      // The default as a link or an option gives it.
       for (const double depth : TScenario{}.Starts) {
         if (!defaultText.empty()) defaultText += ',';
         AppendShortest(defaultText, depth);
@@ -74,6 +75,7 @@ std::string SettingText(const TSetting& setting, std::string_view text, bool lab
       rangeText = ShortestText(range.Low);
       rangeText.append(Below(range.LowIn)).append("A < B").append(Below(range.HighIn));
       AppendShortest(rangeText, range.High);
+      rangeText = LocalNumber(std::move(rangeText), words);
       break;
     case TSettingKind::Tracks:
     case TSettingKind::Other:
@@ -81,8 +83,15 @@ std::string SettingText(const TSetting& setting, std::string_view text, bool lab
   }
   Replace(out, "{range}", rangeText);
   Replace(out, "{default}", defaultText);
-  Replace(out, "{depths}", StartDepths.Bracketed());
+  Replace(out, "{depths}", StartDepths.Bracketed(words));
   return out;
+}
+
+std::string Takes(const TSetting& setting, bool lab, const TWords& words) {
+  std::string_view text = lab && !setting.LabTakes.empty() ? setting.LabTakes : setting.Takes;
+  for (const auto& [name, own] : words.Takes)
+    if (name == setting.Name) text = own;
+  return SettingText(setting, text, lab, words);
 }
 
 TRead<double> ReadNumber(std::string_view text) {
@@ -200,8 +209,8 @@ double TExperiment::Rate() const {
   return DampingRate ? *DampingRate : cycloid::DampingRate(Scenario.Damping, Dt);
 }
 
-std::string TExperiment::DampingText() const {
-  return cycloid::DampingText(Scenario.Damping, DampingRate, Dt);
+std::string TExperiment::DampingText(const TWords& words) const {
+  return cycloid::DampingText(Scenario.Damping, DampingRate, Dt, words);
 }
 
 TScenario TExperiment::On(const TTrack& track) const {
@@ -222,19 +231,19 @@ double DampingRate(double factor, double dt) {
   return -std::log(factor) / dt;
 }
 
-std::string DampingText(double factor, std::optional<double> rate, double dt) {
+std::string DampingText(double factor, std::optional<double> rate, double dt,
+                        const TWords& words) {
   char text[96];
   // The damping as it was given decides: a rate's factor per step may round to 1.
-  if (rate ? *rate == 0 : factor == 1) return "no damping";
+  if (rate ? *rate == 0 : factor == 1) return words.NoDamping;
   if (rate) {
-    std::snprintf(text, sizeof text, "damping %.3g /s (%.4g per step)", *rate, factor);
+    std::snprintf(text, sizeof text, words.DampingRate, *rate, factor);
   } else if (dt > 0) {
-    std::snprintf(text, sizeof text, "damping %g per step (%.3g /s)", factor,
-                  DampingRate(factor, dt));
+    std::snprintf(text, sizeof text, words.DampingFactor, factor, DampingRate(factor, dt));
   } else {
-    std::snprintf(text, sizeof text, "damping %g per step", factor);
+    std::snprintf(text, sizeof text, words.DampingFactorOnly, factor);
   }
-  return text;
+  return LocalNumber(text, words);
 }
 
 double ReferenceTime(double gravity) {
@@ -259,33 +268,33 @@ std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& ti
   return latest - earliest;
 }
 
-std::string NoTheory(const TExperiment& experiment) {
+std::string NoTheory(const TExperiment& experiment, const TWords& words) {
   const double gravity = experiment.Scenario.Gravity;
-  if (gravity == 0) return "there is no gravity";
+  if (gravity == 0) return words.NoGravity;
   if (!std::isfinite(experiment.Scenario.Track.DescentTime(0, gravity))) {
     char text[96];
-    std::snprintf(text, sizeof text, "gravity %g m/s^2 is too small for a finite one", gravity);
-    return text;
+    std::snprintf(text, sizeof text, words.GravityTooSmall, gravity);
+    return LocalNumber(text, words);
   }
-  return "the damping is too strong for a ball to get there";
+  return words.DampingTooStrong;
 }
 
-std::string NoArrivalReason(const TExperiment& experiment, std::span<const double> starts) {
+std::string NoArrivalReason(const TExperiment& experiment, std::span<const double> starts,
+                            const TWords& words) {
   char text[160];
-  std::snprintf(text, sizeof text, " within %lld steps of %g s (%g s)", experiment.Steps,
-                experiment.Dt, static_cast<double>(experiment.Steps) * experiment.Dt);
-  const std::string within = text;
-  if (experiment.Scenario.Gravity == 0) return within + ": there is no gravity";
-  if (!(experiment.Dt > 0)) return within + ": a step of no time moves nothing";
+  std::snprintf(text, sizeof text, words.Within, experiment.Steps, experiment.Dt,
+                static_cast<double>(experiment.Steps) * experiment.Dt);
+  const std::string within = LocalNumber(text, words);
+  if (experiment.Scenario.Gravity == 0) return within + ": " + words.NoGravity;
+  if (!(experiment.Dt > 0)) return within + words.NoTime;
   double earliest = INFINITY;
   for (const TTrack& track : experiment.Tracks)
     for (const double start : starts)
       earliest = std::min(
           earliest, TimeToBottom(track, start, experiment.Scenario.Gravity, experiment.Rate()));
-  if (!std::isfinite(earliest)) return within + ": in theory " + NoTheory(experiment);
-  std::snprintf(text, sizeof text, ": in theory the first gets there after %.3g s; more --steps",
-                earliest);
-  return within + text;
+  if (!std::isfinite(earliest)) return within + words.InTheory + NoTheory(experiment, words);
+  std::snprintf(text, sizeof text, words.FirstArrival, earliest);
+  return within + LocalNumber(text, words);
 }
 
 long long LabSweepSteps(double dt, double gravity) {

@@ -12,6 +12,7 @@
 
 #include "ballset.h"
 #include "track.h"
+#include "wording.h"
 
 namespace cycloid {
 
@@ -26,9 +27,9 @@ struct TInterval {
     return (LowIn ? value >= Low : value > Low) && (HighIn ? value <= High : value < High);
   }
   /// "0 <= S < 60" for a value called `symbol`.
-  std::string Text(std::string_view symbol) const;
+  std::string Text(std::string_view symbol, const TWords& words = EnglishWords) const;
   /// "[0, 7)".
-  std::string Bracketed() const;
+  std::string Bracketed(const TWords& words = EnglishWords) const;
 };
 
 /// How a setting's value is written.
@@ -166,13 +167,12 @@ const TSetting* Named(std::string_view name);
 /// Two settings that say the same thing in two ways: a user gives one of them.
 inline constexpr std::array<std::string_view, 2> ExclusiveSettings{"damping", "damping-rate"};
 
-/// A setting's text with its placeholders filled in; `lab` takes the lab's range.
-std::string SettingText(const TSetting& setting, std::string_view text, bool lab = false);
-/// What `setting` takes, for a refusal: "seconds with 0 <= S < 60".
-inline std::string Takes(const TSetting& setting, bool lab = false) {
-  return SettingText(setting, lab && !setting.LabTakes.empty() ? setting.LabTakes : setting.Takes,
-                     lab);
-}
+/// A setting's text with its placeholders filled in, its numbers in `words`' language; `lab`
+/// takes the lab's range.
+std::string SettingText(const TSetting& setting, std::string_view text, bool lab = false,
+                        const TWords& words = EnglishWords);
+/// What `setting` takes, for a refusal: "seconds with 0 <= S < 60", in `words`' language.
+std::string Takes(const TSetting& setting, bool lab = false, const TWords& words = EnglishWords);
 
 /// Whether the lab's Track control offers `tracks`: one track, or all three in their order.
 bool LabOffers(const std::vector<TTrack>& tracks);
@@ -217,7 +217,7 @@ struct TExperiment {
   /// The damping as a rate per second, however it was given (1/s).
   double Rate() const;
   /// How the damping reads in titles and summaries.
-  std::string DampingText() const;
+  std::string DampingText(const TWords& words = EnglishWords) const;
   /// The scenario on `track`.
   TScenario On(const TTrack& track) const;
   /// Sets the factor per step from the rate, where the damping was given that way, and the
@@ -235,7 +235,8 @@ double DampingRate(double factor, double dt);
 /// How damping reads in titles and summaries: "no damping", "damping 0.99 per step
 /// (0.335 /s)" for a `factor` per step of `dt` seconds, or "damping 0.335 /s (0.99 per step)"
 /// when it was given as a `rate` per second.
-std::string DampingText(double factor, std::optional<double> rate, double dt);
+std::string DampingText(double factor, std::optional<double> rate, double dt,
+                        const TWords& words = EnglishWords);
 
 /// The undamped cycloid's time from any depth to the lowest point, pi sqrt(r / g), seconds:
 /// what the sweep's relative figure measures against. Infinite without gravity.
@@ -251,12 +252,13 @@ std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& ti
 
 /// Why the theory has no time to the bottom for the set-up's physics, in words: "there is no
 /// gravity", or that the gravity is too small or the damping too strong for one.
-std::string NoTheory(const TExperiment& experiment);
+std::string NoTheory(const TExperiment& experiment, const TWords& words = EnglishWords);
 
 /// Why no ball released from `starts` on the set-up's tracks reached the lowest point, as the end
 /// of a sentence: the steps taken, and that there is no gravity, or when the theory's first
 /// arrival would have been.
-std::string NoArrivalReason(const TExperiment& experiment, std::span<const double> starts);
+std::string NoArrivalReason(const TExperiment& experiment, std::span<const double> starts,
+                            const TWords& words = EnglishWords);
 
 /// The steps the lab gives each ball of a sweep: five times the undamped cycloid's descent, or at
 /// least 10 s, at `dt`, at most 100,000.

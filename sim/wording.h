@@ -1,29 +1,173 @@
-// The words the experiment's charts, tables and movies share, wherever they are drawn.
+// The words the experiment's charts, tables, movies and messages share, wherever they are drawn
+// or shown, one table per language: English, which the tool speaks, and German, which the lab
+// speaks as well.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace cycloid {
 
+/// One language's words. Texts with printf conversions take the arguments their comments give.
+struct TWords {
+  std::string_view Code;  ///< the language's tag: "en", "de"
+  char DecimalMark;       ///< between a number's whole part and its fraction
+  /// Between an interval's ends and between the items of a list of numbers: ", ", or "; " where
+  /// the comma marks decimals.
+  std::string_view NumberSeparator;
+
+  /// The balls' colours' names, in the balls' order.
+  std::array<const char*, 4> BallColours;
+  /// The tracks' names as a reader reads them, in the order of the tracks' shapes (cycloid,
+  /// circle, incline); the tool's option and the lab's link take the English names.
+  std::array<const char*, 3> Tracks;
+
+  // Axis titles.
+  const char* TimeAxis;
+  const char* ArcLengthAxis;
+  const char* DepthAxis;
+  const char* DescentAxis;
+  const char* AmplitudeAxis;
+  const char* ReleaseDepthAxis;
+  /// The sweep's lower panel: each time against the undamped cycloid's, pi sqrt(r / g).
+  const char* RelativeAxis;
+
+  // The damping.
+  const char* NoDamping;
+  const char* DampingRate;     ///< rate (1/s), its factor per step
+  const char* DampingFactor;   ///< factor per step, its rate (1/s)
+  const char* DampingFactorOnly;  ///< factor per step
+
+  // Why the theory has no arrival, or the run none.
+  const char* NoGravity;
+  const char* GravityTooSmall;  ///< gravity (m/s^2)
+  const char* DampingTooStrong;
+  const char* Within;        ///< steps, step (s), their time (s); begins with a blank
+  const char* NoTime;        ///< after Within: a step of no time
+  const char* InTheory;      ///< after Within, before a NoTheory reason
+  const char* FirstArrival;  ///< after Within: the theory's first arrival (s)
+
+  // What a setting takes: " to " between a whole number range's ends, and the words for the
+  // settings the lab reads, by name, where they differ from the settings' own (English) ones.
+  std::string_view To;
+  std::array<std::pair<std::string_view, std::string_view>, 7> Takes;
+  const char* StartTakes;  ///< one start depth: followed by the interval
+
+  // The lab's link read: a setting named, what it takes, the value given.
+  const char* LinkBoth;           ///< the two settings that exclude each other
+  const char* LinkUnknown;        ///< the key
+  const char* LinkRefused;        ///< the key, what it takes, the value; then one of:
+  const char* LinkOtherUsed;
+  const char* LinkDefaultUsed;
+};
+
+inline constexpr TWords EnglishWords{
+    .Code = "en",
+    .DecimalMark = '.',
+    .NumberSeparator = ", ",
+    .BallColours = {"navy", "red", "green", "yellow"},
+    .Tracks = {"cycloid", "circle", "incline"},
+    .TimeAxis = "time (s)",
+    .ArcLengthAxis = "arc length from the lowest point (m)",
+    .DepthAxis = "depth (m, downward)",
+    .DescentAxis = "time to the bottom (s)",
+    .AmplitudeAxis = "amplitude: arc length from the lowest point (m)",
+    .ReleaseDepthAxis = "release depth (m)",
+    .RelativeAxis = "relative to π√(r/g) (%)",
+    .NoDamping = "no damping",
+    .DampingRate = "damping %.3g /s (%.4g per step)",
+    .DampingFactor = "damping %g per step (%.3g /s)",
+    .DampingFactorOnly = "damping %g per step",
+    .NoGravity = "there is no gravity",
+    .GravityTooSmall = "gravity %g m/s^2 is too small for a finite one",
+    .DampingTooStrong = "the damping is too strong for a ball to get there",
+    .Within = " within %lld steps of %g s (%g s)",
+    .NoTime = ": a step of no time moves nothing",
+    .InTheory = ": in theory ",
+    .FirstArrival = ": in theory the first gets there after %.3g s; more --steps",
+    .To = " to ",
+    .Takes = {},
+    .StartTakes = "a depth in m with ",
+    .LinkBoth = "The link gives both %s and %s, which do not go together: the default damping "
+                "is used.",
+    .LinkUnknown = "The link's %s is no setting of the lab: it is left out.",
+    .LinkRefused = "The link's %s takes %s, not %s: ",
+    .LinkOtherUsed = "its other value is used.",
+    .LinkDefaultUsed = "the default is used.",
+};
+
+inline constexpr TWords GermanWords{
+    .Code = "de",
+    .DecimalMark = ',',
+    .NumberSeparator = "; ",
+    .BallColours = {"marineblau", "rot", "grün", "gelb"},
+    .Tracks = {"Zykloide", "Kreisbogen", "schiefe Ebene"},
+    .TimeAxis = "Zeit (s)",
+    .ArcLengthAxis = "Bogenlänge ab dem tiefsten Punkt (m)",
+    .DepthAxis = "Tiefe (m, nach unten)",
+    .DescentAxis = "Zeit bis zum tiefsten Punkt (s)",
+    .AmplitudeAxis = "Amplitude: Bogenlänge ab dem tiefsten Punkt (m)",
+    .ReleaseDepthAxis = "Starttiefe (m)",
+    .RelativeAxis = "relativ zu π√(r/g) (%)",
+    .NoDamping = "keine Dämpfung",
+    .DampingRate = "Dämpfung %.3g /s (%.4g pro Schritt)",
+    .DampingFactor = "Dämpfung %g pro Schritt (%.3g /s)",
+    .DampingFactorOnly = "Dämpfung %g pro Schritt",
+    .NoGravity = "es gibt keine Schwerkraft",
+    .GravityTooSmall = "eine Fallbeschleunigung von %g m/s² ist dafür zu klein",
+    .DampingTooStrong = "die Dämpfung ist zu stark, als dass eine Kugel ankäme",
+    .Within = " in %lld Schritten zu %g s (%g s)",
+    .NoTime = ": ein Schritt ohne Zeit bewegt nichts",
+    .InTheory = ": nach der Theorie ",
+    .FirstArrival = ": nach der Theorie käme die erste nach %.3g s an; mehr Schritte nötig",
+    .To = " bis ",
+    .Takes = {{{"dt", "Sekunden mit {range}"},
+               {"steps", "eine ganze Zahl von {range}"},
+               {"damping", "einen Faktor mit {range}"},
+               {"gravity", "m/s² mit {range}"},
+               {"starts", "vier Tiefen in {range}, durch Kommas getrennt"},
+               {"track", "cycloid, circle, incline oder cycloid,circle,incline"},
+               {"damping-rate", "eine Rate pro Sekunde mit {range}"}}},
+    .StartTakes = "eine Tiefe in m mit ",
+    .LinkBoth = "Der Link gibt %s und %s zugleich an, die nicht zusammenpassen: die "
+                "voreingestellte Dämpfung gilt.",
+    .LinkUnknown = "%s im Link ist keine Einstellung des Labors: es bleibt unbeachtet.",
+    .LinkRefused = "%s im Link nimmt %s, nicht %s: ",
+    .LinkOtherUsed = "sein anderer Wert gilt.",
+    .LinkDefaultUsed = "der voreingestellte Wert gilt.",
+};
+
+/// The words of the language tagged `code` ("de"); English for any other.
+inline const TWords& WordsIn(std::string_view code) {
+  return code == GermanWords.Code ? GermanWords : EnglishWords;
+}
+
+/// A number's text (as the C locale writes it) with the language's decimal mark.
+inline std::string LocalNumber(std::string text, const TWords& words) {
+  for (char& c : text)
+    if (c == '.') c = words.DecimalMark;
+  return text;
+}
+
 /// The balls' colours' names, in the balls' order.
-inline constexpr std::array<const char*, 4> BallColourNames{"navy", "red", "green", "yellow"};
+inline constexpr std::array<const char*, 4> BallColourNames = EnglishWords.BallColours;
 
 /// A ball's name wherever one is named: its number, 1 to 4, and its colour ("1 navy"), so that no
 /// ball is known by its colour alone.
-inline std::string BallName(std::size_t ball) {
-  return std::to_string(ball + 1) + " " + BallColourNames[ball];
+inline std::string BallName(std::size_t ball, const TWords& words = EnglishWords) {
+  return std::to_string(ball + 1) + " " + words.BallColours[ball];
 }
 
 /// Axis titles.
-inline constexpr const char* TimeAxisTitle = "time (s)";
-inline constexpr const char* ArcLengthAxisTitle = "arc length from the lowest point (m)";
-inline constexpr const char* DepthAxisTitle = "depth (m, downward)";
-inline constexpr const char* DescentAxisTitle = "time to the bottom (s)";
-inline constexpr const char* AmplitudeAxisTitle = "amplitude: arc length from the lowest point (m)";
-inline constexpr const char* ReleaseDepthAxisTitle = "release depth (m)";
-/// The sweep's lower panel: each time against the undamped cycloid's, pi sqrt(r / g).
-inline constexpr const char* RelativeAxisTitle = "relative to π√(r/g) (%)";
+inline constexpr const char* TimeAxisTitle = EnglishWords.TimeAxis;
+inline constexpr const char* ArcLengthAxisTitle = EnglishWords.ArcLengthAxis;
+inline constexpr const char* DepthAxisTitle = EnglishWords.DepthAxis;
+inline constexpr const char* DescentAxisTitle = EnglishWords.DescentAxis;
+inline constexpr const char* AmplitudeAxisTitle = EnglishWords.AmplitudeAxis;
+inline constexpr const char* ReleaseDepthAxisTitle = EnglishWords.ReleaseDepthAxis;
+inline constexpr const char* RelativeAxisTitle = EnglishWords.RelativeAxis;
 
 }  // namespace cycloid

@@ -92,6 +92,35 @@ TEST(Experiment, SettingsDescribeTheirOwnRanges) {
   EXPECT_EQ(experiment.Scenario.Damping, settings::Damping.Default);
 }
 
+// The lab's German: the same ranges and figures in German words, with decimal commas.
+TEST(Experiment, SpeaksGerman) {
+  const TWords& de = WordsIn("de");
+  EXPECT_EQ(&WordsIn("en"), &EnglishWords);
+  EXPECT_EQ(&WordsIn("fr"), &EnglishWords);
+  EXPECT_EQ(Takes(settings::Dt, true, de), "Sekunden mit 0 < S < 60");
+  EXPECT_EQ(Takes(settings::Steps, true, de), "eine ganze Zahl von 0 bis 10000000");
+  EXPECT_EQ(Takes(settings::Starts, true, de), "vier Tiefen in [0; 7), durch Kommas getrennt");
+  EXPECT_EQ(Takes(settings::Gravity, true, de).substr(0, 10), "m/s² mit ");
+  // Every setting the lab reads has its German words.
+  for (const std::string_view name : {"track", "starts", "gravity", "dt", "steps", "damping",
+                                      "damping-rate"})
+    EXPECT_NE(Takes(*settings::Named(name), true, de), Takes(*settings::Named(name), true)) << name;
+  EXPECT_EQ(StartDepths.Text("Y", de), "0 <= Y < 7");
+  EXPECT_EQ(TInterval({0.5, true, 2.25, false}).Bracketed(de), "[0,5; 2,25)");
+  EXPECT_EQ(DampingText(0.99, std::nullopt, 0.03, de), "Dämpfung 0,99 pro Schritt (0,335 /s)");
+  EXPECT_EQ(DampingText(1, std::nullopt, 0.03, de), "keine Dämpfung");
+  EXPECT_EQ(DampingText(0.99, 0.335, 0.03, de), "Dämpfung 0,335 /s (0,99 pro Schritt)");
+  EXPECT_EQ(BallName(1, de), "2 rot");
+  TExperiment few;
+  few.Steps = 10;
+  EXPECT_EQ(NoArrivalReason(few, few.Scenario.Starts, de),
+            " in 10 Schritten zu 0,03 s (0,3 s): nach der Theorie käme die erste nach 2,16 s an; "
+            "mehr Schritte nötig");
+  few.Scenario.Gravity = 0;
+  EXPECT_EQ(NoArrivalReason(few, few.Scenario.Starts, de),
+            " in 10 Schritten zu 0,03 s (0,3 s): es gibt keine Schwerkraft");
+}
+
 TEST(Experiment, DerivedFigures) {
   // The demonstration's 0.99 per 0.03 s step is 0.335 /s, and back.
   EXPECT_NEAR(DampingRate(0.99, 0.03), 0.33501, 1e-5);

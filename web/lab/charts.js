@@ -5,6 +5,7 @@
 import uPlot from 'uplot';
 
 import {Geometry} from './core.js';
+import {words} from './words.js';
 
 // The balls' colours as the scene has them, the yellow deepened to show on white.
 export const BallStrokes = ['rgb(0,0,128)', 'rgb(255,0,0)', 'rgb(0,128,0)', 'rgb(225,195,0)'];
@@ -18,9 +19,11 @@ const Dash = [7, 5];
 // At most this many samples of a run per chart.
 const MaxSamples = 1500;
 
+// An axis, its figures written in the page's language.
 const axis = (label) => ({label, labelSize: 18, labelFont: '12px system-ui, sans-serif',
                           font: '12px system-ui, sans-serif', stroke: '#222',
-                          grid: {stroke: '#ddd'}});
+                          grid: {stroke: '#ddd'},
+                          values: (u, splits) => splits.map((v) => (v == null ? '' : words.tick(v)))});
 // The deepest the balls are shown: the window's bottom edge.
 const maxDepth = () => (Geometry.ClientHeight - Geometry.OriginY) / Geometry.Scale;
 
@@ -89,16 +92,15 @@ export class RunCharts {
   build(settings, showDepth, width) {
     const core = this.core;
     this.depth = showDepth;
+    this.settings = settings;
+    this.width = width;
     this.every = Math.max(1, Math.ceil(settings.steps / MaxSamples));
     const samples = Math.floor(settings.steps / this.every) + 1;
     const interval = this.every * settings.dt;
-    const names = [0, 1, 2, 3].map((b) => core.words(6 + b));
-    this.plots.forEach((plot) => plot.destroy());
-    this.container.replaceChildren();
     const rows = core.rows();
-    this.plots = [];
     this.data = [];
     this.sampleAt = [];
+    this.ranges = [];
     for (let r = 0; r < rows; ++r) {
       const grid = Array.from({length: samples}, (_, i) => [i * interval, null]);
       const end = (samples - 1) * interval;
@@ -116,28 +118,45 @@ export class RunCharts {
       this.sampleAt.push(grid.map(([x]) => index.get(x)));
       const measured = [0, 1, 2, 3].map(() => new Array(xs.length).fill(null));
       this.data.push([xs, ...measured, ...data.slice(2)]);
-      const series = [
-        ...names.map((name, b) => ({label: `${name} ball`, stroke: BallStrokes[b], width: 2.5})),
-        ...names.map((name, b) => ({label: `${name} theory`, stroke: BallStrokes[b], width: 1.5,
-                                    dash: Dash, spanGaps: true})),
-      ];
-      const title = `${core.trackName(r)}: ${showDepth ? 'depth' : 'arc length'} against time`;
+      // Fixed scales, which the balls' values fill in: the whole run across; depth growing
+      // downward, as in the scene, to the floor; arc length up to the longest release's.
+      const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
+      this.ranges.push({x: [0, Math.max(end, settings.dt)],
+                        y: showDepth ? {range: [0, maxDepth()], dir: -1}
+                                     : {range: [0, 1.05 * longest]}});
+    }
+    this.plot();
+  }
+
+  // The charts drawn anew from what they hold, in the page's words.
+  plot() {
+    const core = this.core, settings = this.settings, showDepth = this.depth;
+    const names = words.balls;
+    this.plots.forEach((plot) => plot.destroy());
+    this.container.replaceChildren();
+    this.plots = [];
+    const rows = this.data.length;
+    const series = [
+      ...names.map((name, b) => ({label: words.ballKey(name), stroke: BallStrokes[b], width: 2.5})),
+      ...names.map((name, b) => ({label: words.theoryKey(name), stroke: BallStrokes[b],
+                                  width: 1.5, dash: Dash, spanGaps: true})),
+    ];
+    for (let r = 0; r < rows; ++r) {
+      const title = words.runChart(words.trackNames[core.trackName(r)], showDepth);
       const div = document.createElement('div');
       // What the chart shows, for a screen reader.
       div.setAttribute('role', 'img');
-      div.setAttribute('aria-label', `${title}, the simulation solid and the theory dashed: ` +
-          settings.starts.map((start, b) => `${names[b]} from ${start} m, by the theory at the ` +
-              `lowest point after ${core.theoryTime(r, start).toFixed(3)} s`).join('; ') + '.');
+      div.setAttribute('aria-label', words.runChartText(title) +
+          settings.starts.map((start, b) => words.runChartBall(
+              names[b], words.number(start), words.fixed(core.theoryTime(r, start), 3)))
+              .join('; ') + '.');
       this.container.append(div);
-      const chart = options(title, width, rows === 1 ? 340 : 300, core.words(0),
-                            core.words(showDepth ? 2 : 1), series);
+      const chart = options(title, this.width, rows === 1 ? 340 : 300, words.axes[0],
+                            words.axes[showDepth ? 2 : 1], series);
       chart.legend.show = false;  // the page's key above the charts says it once
       chart.hooks = {draw: [numberCurves]};
-      // Fixed scales, which the balls' values fill in: the whole run across; depth growing
-      // downward, as in the scene, to the floor; arc length up to the longest release's.
-      chart.scales.x.range = [0, Math.max(end, settings.dt)];
-      const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
-      chart.scales.y = showDepth ? {range: [0, maxDepth()], dir: -1} : {range: [0, 1.05 * longest]};
+      chart.scales.x.range = this.ranges[r].x;
+      chart.scales.y = this.ranges[r].y;
       this.plots.push(new uPlot(chart, this.data[r], div));
     }
   }
@@ -183,15 +202,15 @@ export class SweepCharts {
   // Draws a sweep: its chart's figures as the tool's chart has them, each panel's axes on the
   // tool's ranges.
   build(figures, width) {
-    const core = this.core;
     // The cycloid last, on top of the others.
     const curves = figures.curves.slice().reverse();
     const names = curves.map((c) => c.track);
     const series = [
-      ...names.map((name) => ({label: name, stroke: TrackStrokes[name], width: 2, spanGaps: true,
-                               points: {show: true, size: 4}})),
-      ...names.map((name) => ({label: `${name} theory`, stroke: TrackStrokes[name], width: 1.5,
-                               dash: Dash, spanGaps: true, points: {show: false}})),
+      ...names.map((name) => ({label: words.trackNames[name], stroke: TrackStrokes[name], width: 2,
+                               spanGaps: true, points: {show: true, size: 4}})),
+      ...names.map((name) => ({label: words.theoryKey(words.trackNames[name]),
+                               stroke: TrackStrokes[name], width: 1.5, dash: Dash, spanGaps: true,
+                               points: {show: false}})),
     ];
     this.plots.forEach((plot) => plot.destroy());
     this.container.replaceChildren();
@@ -201,24 +220,23 @@ export class SweepCharts {
       const div = document.createElement('div');
       // What the chart shows, for a screen reader: each track's simulated values, from the
       // smallest amplitude to the largest.
-      const ends = (points) => points.length
-          ? `from ${points[0][1].toPrecision(4)} to ${points[points.length - 1][1].toPrecision(4)}`
-          : 'none';
+      const figure = (value) => words.number(Number(value.toPrecision(4)));
+      const ends = (points) => (points.length
+          ? words.fromTo(figure(points[0][1]), figure(points[points.length - 1][1])) : words.none);
       div.setAttribute('role', 'img');
-      div.setAttribute('aria-label', `${title}, ${yLabel} against ${core.words(4)}: ` +
-          curves.map((c) => `${c.track} ${ends(simulated(c))}`).join('; ') + '.');
+      div.setAttribute('aria-label', words.sweepChartText(title, yLabel, words.axes[4]) +
+          curves.map((c) => `${words.trackNames[c.track]} ${ends(simulated(c))}`).join('; ') + '.');
       this.container.append(div);
-      const chart = options(title, width, 260, core.words(4), yLabel, series);
+      const chart = options(title, width, 260, words.axes[4], yLabel, series);
       chart.scales.x.range = figures.across;
       chart.scales.y = {range: range};
       const data = aligned([...curves.map(simulated), ...curves.map(theory)]);
       this.plots.push(new uPlot(chart, data, div));
     };
-    add('Sweep: time to the bottom against amplitude', core.words(3), (c) => c.simulated,
-        (c) => c.theory, figures.times);
+    add(words.sweepTimes, words.axes[3], (c) => c.simulated, (c) => c.theory, figures.times);
     if (figures.relatives) {
-      add('Sweep: above the undamped cycloid\'s time', core.words(5), (c) => c.simulatedRelative,
-          (c) => c.theoryRelative, figures.relatives);
+      add(words.sweepRelative, words.axes[5], (c) => c.simulatedRelative, (c) => c.theoryRelative,
+          figures.relatives);
     }
   }
 

@@ -121,6 +121,9 @@ export async function loadCore() {
     amplitude: fn('LabAmplitude', N, [N, N]),
     dampingText: text('LabDampingText'),
     words: text('LabWords', [N]),
+    // The language of the words above and of every text from here on: "en" or "de".
+    setLanguage: fn('LabLanguage', null, [S]),
+    sweepDepthCount: SweepCount,
     // A piece of the CSV trace of a row's run from the restart, the rows of steps `first` to
     // `last` (from step 0 with the header), as a file, made a part at a time with
     // `progress(fraction)` after each. A long trace is tens of megabytes: its bytes are made in

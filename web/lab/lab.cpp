@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -293,6 +294,24 @@ const char* Hand(std::string text) {
   return Text.c_str();
 }
 
+// The language the page speaks.
+const TWords* Words = &EnglishWords;
+
+// `pattern` with each "%s" in turn replaced by the next of `values`.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  std::string out;
+  auto value = values.begin();
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    if (pattern.compare(at, 2, "%s") == 0 && value != values.end()) {
+      out += *value++;
+      ++at;
+    } else {
+      out += pattern[at];
+    }
+  }
+  return out;
+}
+
 // What went wrong in the latest call that failed, for the page to show.
 std::string Failure;
 
@@ -342,13 +361,17 @@ EMSCRIPTEN_KEEPALIVE int LabSetUp(int tracks, double start0, double start1, doub
   return static_cast<int>(Lab.Rows());
 }
 
+/// The language of the lab's words from here on: "de" German, English otherwise.
+EMSCRIPTEN_KEEPALIVE void LabLanguage(const char* code) { cycloid::Words = &cycloid::WordsIn(code); }
+
 /// What the lab takes for a setting (the tool's option name; "start" for one start depth), in
 /// the words of its one definition.
 EMSCRIPTEN_KEEPALIVE const char* LabSettingTakes(const char* name) {
   using namespace cycloid;
-  if (std::string_view(name) == "start") return Hand("a depth in m with " + StartDepths.Text("Y"));
+  if (std::string_view(name) == "start")
+    return Hand(Words->StartTakes + StartDepths.Text("Y", *Words));
   const TSetting* setting = settings::Named(name);
-  return Hand(setting ? Takes(*setting, true) : std::string());
+  return Hand(setting ? Takes(*setting, true, *Words) : std::string());
 }
 
 /// A setting's lowest (`end` 0) or highest (1) value in the lab: the bounds its field offers.
@@ -406,9 +429,7 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
   };
   const bool both = given(ExclusiveSettings[0]) && given(ExclusiveSettings[1]);
   if (both) {
-    problem("The link gives both " + std::string(ExclusiveSettings[0]) + " and " +
-            std::string(ExclusiveSettings[1]) +
-            ", which do not go together: the default damping is used.");
+    problem(Fill(Words->LinkBoth, {ExclusiveSettings[0], ExclusiveSettings[1]}));
   }
   const std::string page = "," + std::string(pageKeys) + ",";
   const auto settingNamed = [](std::string_view name) -> const TSetting* {
@@ -429,7 +450,7 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
       const bool known = page.find("," + name + ",") != std::string::npos;
       if (!known && std::find(unknown.begin(), unknown.end(), name) == unknown.end()) {
         unknown.push_back(name);
-        problem("The link's " + Quote(name) + " is no setting of the lab: it is left out.");
+        problem(Fill(Words->LinkUnknown, {Quote(name)}));
       }
       continue;
     }
@@ -437,9 +458,8 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
     const std::optional<std::string> read = LabValue(*setting, value);
     if (!read) {
       const bool other = std::find(taken.begin(), taken.end(), setting) != taken.end();
-      problem("The link's " + std::string(setting->Name) + " takes " + Takes(*setting, true) +
-              ", not " + Quote(value) + ": " +
-              (other ? "its other value is used." : "the default is used."));
+      problem(Fill(Words->LinkRefused, {setting->Name, Takes(*setting, true, *Words), Quote(value)}) +
+              (other ? Words->LinkOtherUsed : Words->LinkDefaultUsed));
       continue;
     }
     std::string* target = setting == &settings::Track     ? &tracks
@@ -513,7 +533,7 @@ EMSCRIPTEN_KEEPALIVE const char* LabNoArrival() {
   for (std::size_t r = 0; r < Lab.Rows(); ++r)
     for (const TBallEvents& events : Lab.Row(r).Events.Events())
       if (events.ArrivalStep >= 0) return Hand("");
-  return Hand(NoArrivalReason(Lab.Setting(), Lab.Setting().Scenario.Starts));
+  return Hand(NoArrivalReason(Lab.Setting(), Lab.Setting().Scenario.Starts, *Words));
 }
 
 /// A ball's horizontal position (m).
@@ -570,7 +590,7 @@ EMSCRIPTEN_KEEPALIVE double LabAmplitude(int row, double depth) {
 
 /// The damping in words, as the tool's titles give it.
 EMSCRIPTEN_KEEPALIVE const char* LabDampingText() {
-  return cycloid::Hand(Lab.Setting().DampingText());
+  return cycloid::Hand(Lab.Setting().DampingText(*cycloid::Words));
 }
 
 /// The scene's geometry: 0 client width, 1 client height, 2 scale, 3 origin column, 4 origin
@@ -590,14 +610,17 @@ EMSCRIPTEN_KEEPALIVE double LabLowestX(int row) {
   return cycloid::TrackAt(row).X(std::nextafter(cycloid::StartDepths.High, 0));
 }
 
-/// A shared text by number: 0 time axis, 1 arc length axis, 2 depth axis, 3 descent axis,
-/// 4 amplitude axis, 5 relative axis, 6 to 9 the balls' names ("1 navy").
+/// A shared text by number, in the lab's language: 0 time axis, 1 arc length axis, 2 depth
+/// axis, 3 descent axis, 4 amplitude axis, 5 relative axis, 6 to 9 the balls' names ("1 navy"),
+/// 10 to 12 the tracks' names (cycloid, circle, incline), 13 where a ball may start ("[0, 7)").
 EMSCRIPTEN_KEEPALIVE const char* LabWords(int which) {
   using namespace cycloid;
-  static const std::array<std::string, 4> balls{BallName(0), BallName(1), BallName(2), BallName(3)};
-  const char* const words[] = {
-      TimeAxisTitle,     ArcLengthAxisTitle, DepthAxisTitle,   DescentAxisTitle, AmplitudeAxisTitle,
-      RelativeAxisTitle, balls[0].c_str(),   balls[1].c_str(), balls[2].c_str(), balls[3].c_str()};
+  const TWords& w = *Words;
+  if (which >= 6 && which < 10) return Hand(BallName(static_cast<std::size_t>(which - 6), w));
+  if (which >= 10 && which < 13) return w.Tracks[static_cast<std::size_t>(which - 10)];
+  if (which == 13) return Hand(StartDepths.Bracketed(w));
+  const char* const words[] = {w.TimeAxis,    w.ArcLengthAxis, w.DepthAxis,
+                               w.DescentAxis, w.AmplitudeAxis, w.RelativeAxis};
   return words[which];
 }
 
@@ -686,7 +709,7 @@ EMSCRIPTEN_KEEPALIVE const char* LabSweepNoArrival() {
       if (step >= 0) return Hand("");
   TExperiment swept = Lab.Swept();
   swept.Steps = LabSweepSteps(swept.Dt, swept.Scenario.Gravity);
-  return Hand(NoArrivalReason(swept, Lab.SweepDepths()));
+  return Hand(NoArrivalReason(swept, Lab.SweepDepths(), *Words));
 }
 
 /// The sweep chart's figures (SweepFiguresJson), as the tool's chart draws them.

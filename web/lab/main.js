@@ -10,6 +10,7 @@ import {Scenes} from './scene.js';
 import {defaults, fromQuery, toQuery} from './settings.js';
 import {Stopwatch} from './stopwatch.js';
 import * as work from './work.js';
+import {applyWords, chooseLanguage, useLanguage, words} from './words.js';
 
 // The longest run a CSV download may have.
 const MaxCsvSteps = 100000;
@@ -18,17 +19,26 @@ const MaxStepsPerFrame = 20000;
 
 const $ = (id) => document.getElementById(id);
 
+// The language: the link's, or the browser's; the page's own words are there at once.
+const linkSearch = location.search;
+const language = chooseLanguage(linkSearch, navigator.languages?.length ? navigator.languages
+                                                                          : [navigator.language]);
+useLanguage(language.code);
+applyWords();
+
 let core;
 try {
   core = await loadCore();
 } catch (error) {
   const box = $('notice');
-  box.textContent = `This browser could not start the simulation (${error.message}); a current ` +
-      'Chrome, Edge, Firefox or Safari runs it.';
+  box.textContent = words.cannotStart(error.message);
   box.hidden = false;
   throw error;
 }
-const {settings, problems} = fromQuery(core, location.search);
+useLanguage(language.code, core);
+applyWords();
+$('language').value = language.code;
+const {settings, problems} = fromQuery(core, linkSearch, language);
 // The demonstration's damping, the first of the Damping control's factors.
 const demonstrationDamping = defaults(core).damping;
 
@@ -63,8 +73,7 @@ let playing = false;
 let playTime = 0;       // the run's seconds the playback has reached
 let lastFrame = null;   // the page's time of the latest frame, ms
 let sweptFor = null;    // the query the shown sweep was made for
-let sweptStatus = '';   // what the status said of it
-let swept = null;       // the sweep made: its figures, CSV, command and words
+let swept = null;       // the sweep made: its figures, CSV, command, words and tracks
 let busy = false;       // a movie is being made: the run must stay where it is
 
 function notice(lines) {
@@ -89,7 +98,7 @@ function showSettings() {
     damping.value = '0.99';
   } else {
     // A factor of a link's own keeps its place among the choices.
-    const custom = new Option(`${settings.damping} per step`, String(settings.damping));
+    const custom = new Option(words.perStep(words.number(settings.damping)), String(settings.damping));
     custom.dataset.custom = '';
     damping.insertBefore(custom, damping.querySelector('option[value="rate"]'));
     damping.value = custom.value;
@@ -103,14 +112,15 @@ function showSettings() {
 }
 
 function writeAddress() {
-  const query = toQuery(core, settings);
+  // A language chosen by the link or the page's control goes with the link.
+  const query = toQuery(core, settings) + (language.chosen ? `&lang=${language.code}` : '');
   history.replaceState(null, '', `?${query}`);
   $('link').href = `?${query}`;
 }
 
 function setPlaying(on) {
   playing = on && core.stepCount() < settings.steps;
-  $('play').textContent = playing ? 'Pause' : 'Play';
+  $('play').textContent = playing ? words.pause : words.play;
   scenes.draggable = !playing;
   lastFrame = null;
   if (playing) requestAnimationFrame(frame);
@@ -120,7 +130,7 @@ function draw() {
   const time = core.stepCount() * settings.dt;
   scenes.paint(time);
   // The clock the class reads from the back of the room.
-  const reading = `t = ${time.toFixed(2)} s`;
+  const reading = `t = ${words.fixed(time, 2)} s`;
   if ($('clock').textContent !== reading) $('clock').textContent = reading;
   stopwatch.update();
   runCharts.redraw();
@@ -149,7 +159,8 @@ if (document.fullscreenEnabled) {
     else document.documentElement.requestFullscreen();
   });
   document.addEventListener('fullscreenchange', () => {
-    $('full-screen').textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    $('full-screen').textContent = document.fullscreenElement ? words.leaveFullScreen
+                                                              : words.fullScreen;
   });
 }
 
@@ -174,7 +185,7 @@ function stepOnce() {
     core.step();
   } catch (error) {
     setPlaying(false);
-    status(`The run stopped: ${error.message}`);
+    status(words.runStopped(error.message));
     return false;
   }
   runCharts.record(core.stepCount());
@@ -197,8 +208,8 @@ function frame(now) {
   if (core.stepCount() >= settings.steps) {
     setPlaying(false);
     const none = core.noArrival();
-    status(`The run's ${settings.steps} steps are done: ${(settings.steps * settings.dt).toFixed(2)} s` +
-           (none ? `; no ball reached the lowest point${none}.` : '.'));
+    status(words.runDone(settings.steps, words.fixed(settings.steps * settings.dt, 2)) +
+           (none ? words.noArrival(none) : '.'));
   } else if (playing) {
     requestAnimationFrame(frame);
   }
@@ -213,7 +224,7 @@ function numberControl(id, name, apply) {
     const value = core.readSetting(name, input.value.trim());
     if (value === null) {
       input.setAttribute('aria-invalid', 'true');
-      status(`${input.labels[0].textContent} takes ${core.settingTakes(name)}, not "${input.value}".`);
+      status(words.refused(input.labels[0].textContent, core.settingTakes(name), input.value));
       return;
     }
     input.removeAttribute('aria-invalid');
@@ -272,43 +283,59 @@ $('restart').addEventListener('click', () => {
 async function sweep() {
   const query = toQuery(core, settings);
   if (sweptFor === query) {
-    status(sweptStatus);
+    status(sweptStatus());
     return true;
   }
   const started = performance.now();
   let result;
   try {
     working(true);
-    status('Sweeping…');
+    status(words.sweeping);
     // Each worker a share, then the first the whole.
     const parts = work.size();
     const shares = await Promise.all(Array.from({length: parts}, (_, part) =>
         work.run('sweepShare', settings, {index: part, more: {part, parts}})));
     result = await work.run('sweepFinish', settings, {more: {parts, shares}});
   } catch (error) {
-    status(error.message === 'cancelled' ? 'The sweep was cancelled.'
-                                         : `The sweep failed: ${error.message}`);
+    status(error.message === 'cancelled' ? words.sweepCancelled : words.sweepFailed(error.message));
     return false;
   } finally {
     working(false);
   }
   lab.sweepComputeMs = performance.now() - started;
-  sweepCharts.build(result.figures,
-                    chartWidth(Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
-  swept = result;
+  lab.sweepMs = null;
+  swept = {...result, tracks: settings.tracks.slice()};
   sweptFor = query;
-  const note = `The sweep on ${settings.tracks.join(', ')}, ${result.damping}: ` +
-      `the same as ${result.command}`;
-  sweptStatus = result.none ? `No ball reached the lowest point in the sweep${result.none}.`
-                            : 'The sweep is drawn below.';
-  status(sweptStatus);
-  $('sweep-note').textContent = `${note}.`;
+  drawSweep();
+  status(sweptStatus());
   // The charts are drawn by the next frame.
   requestAnimationFrame(() => {
     lab.sweepMs = performance.now() - started;
-    $('sweep-note').textContent = `${note} (computed and drawn in ${Math.round(lab.sweepMs)} ms).`;
+    writeSweepNote();
   });
   return true;
+}
+
+// The sweep's charts, drawn in the page's language.
+function drawSweep() {
+  sweepCharts.build(swept.figures,
+                    chartWidth(Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
+  writeSweepNote();
+}
+
+// What the status says of the sweep made.
+const sweptStatus = () => (swept.none[words.code] ? words.sweepNone(swept.none[words.code])
+                                                 : words.sweepDrawn);
+
+// The note over the sweep's charts: what the sweep is, or what the one drawn was made of.
+function writeSweepNote() {
+  if (!swept) {
+    $('sweep-note').textContent = words.sweepIntro(core.sweepDepthCount, words.startRange);
+    return;
+  }
+  const tracks = swept.tracks.map((name) => words.trackNames[name]).join(', ');
+  $('sweep-note').textContent = words.sweepNote(tracks, swept.damping[words.code], swept.command) +
+      (lab.sweepMs === null ? '' : words.sweepTimed(Math.round(lab.sweepMs))) + '.';
 }
 $('sweep').addEventListener('click', () => { sweep(); });
 
@@ -316,8 +343,7 @@ const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : setti
 
 $('download-csv').addEventListener('click', async () => {
   if (settings.steps > MaxCsvSteps) {
-    status(`A CSV of ${settings.steps} steps is too long for the page: lower Steps to at most ` +
-           `${MaxCsvSteps}, or run cycloid-trace ${core.toolOptions()}.`);
+    status(words.csvTooLong(settings.steps, MaxCsvSteps, core.toolOptions()));
     return;
   }
   const started = performance.now();
@@ -334,7 +360,7 @@ $('download-csv').addEventListener('click', async () => {
       const pieces = first > last ? [] : Array.from({length: rows}, (__, row) => ({row, first, last}));
       return work.run('csv', settings, {index: part, more: {pieces}, progress: (fraction) => {
         done[part] = fraction;
-        status(`Making the CSV: ${Math.floor(100 * done.reduce((a, b) => a + b) / parts)} %…`);
+        status(words.makingCsv(Math.floor(100 * done.reduce((a, b) => a + b) / parts)));
       }});
     }));
     for (let row = 0; row < rows; ++row) {
@@ -342,12 +368,10 @@ $('download-csv').addEventListener('click', async () => {
       download(`cycloid-lab-${core.trackName(row)}.csv`, 'text/csv', file);
     }
     lab.csvMs = performance.now() - started;
-    const track = settings.tracks.length > 1 ? 'NAME (one file each)' : settings.tracks[0];
-    status(`Saved the trace of ${settings.steps} steps: the same as cycloid-trace ` +
-           `--track ${track} ${options}.`);
+    const track = settings.tracks.length > 1 ? words.eachFile : settings.tracks[0];
+    status(words.csvSaved(settings.steps, `cycloid-trace --track ${track} ${options}`));
   } catch (error) {
-    status(error.message === 'cancelled' ? 'The CSV was cancelled.'
-                                         : `The run for the CSV failed: ${error.message}`);
+    status(error.message === 'cancelled' ? words.csvCancelled : words.csvFailed(error.message));
   } finally {
     working(false);
   }
@@ -364,14 +388,15 @@ $('cancel').addEventListener('click', () => work.cancel());
 // The set-up and the run's time in one line, over the PNG and the printed page (which alone
 // shows its line, written as it is printed).
 function setUpLine() {
-  return `Cycloid lab: ${settings.tracks.join(', ')}; starts ${settings.starts.join(', ')} m; ` +
-      `${core.dampingText()}; g = ${settings.gravity} m/s²; dt = ${settings.dt} s; ` +
-      `t = ${(core.stepCount() * settings.dt).toFixed(2)} s (dashed: theory)`;
+  return words.setUpLine(settings.tracks.map((name) => words.trackNames[name]).join(', '),
+                         words.list(settings.starts), core.dampingText(),
+                         words.number(settings.gravity), words.number(settings.dt),
+                         words.fixed(core.stepCount() * settings.dt, 2));
 }
 window.addEventListener('beforeprint', () => { $('print-setup').textContent = setUpLine(); });
 $('download-png').addEventListener('click', async () => {
-  const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], `${core.words(6 + b)} ball`]);
-  if (sweptFor) key.push(...settings.tracks.map((name) => [TrackStrokes[name], name]));
+  const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], words.ballKey(words.balls[b])]);
+  if (swept) key.push(...swept.tracks.map((name) => [TrackStrokes[name], words.trackNames[name]]));
   const heading = setUpLine();
   // The stopwatch as its table reads.
   const table = $('stopwatch');
@@ -392,15 +417,14 @@ $('download-gif').addEventListener('click', async () => {
     working(true);
     // The frames drawn here, encoded in the worker.
     const file = await makeGif(core, settings, (done, all) => {
-      status(`Making the GIF: frame ${done} of ${all}…`);
+      status(words.makingGif(done, all));
     }, {encode: (frame) => work.run('gifFrame', settings, {more: frame, transfer: [frame.picture]}),
         finish: () => work.run('gifFinish', settings)});
     download(`${baseName()}.gif`, 'image/gif', file);
-    status(`Saved the GIF: ${(settings.steps * settings.dt / settings.speed).toFixed(2)} s ` +
-           `at ${settings.speed}×.`);
+    status(words.gifSaved(words.fixed(settings.steps * settings.dt / settings.speed, 2),
+                          words.number(settings.speed)));
   } catch (error) {
-    status(error.message === 'cancelled' ? 'The GIF was cancelled.'
-                                         : `The GIF failed: ${error.message}`);
+    status(error.message === 'cancelled' ? words.gifCancelled : words.gifFailed(error.message));
   } finally {
     working(false);
     controls.forEach((control) => { control.disabled = false; });
@@ -410,8 +434,30 @@ $('download-gif').addEventListener('click', async () => {
   }
 });
 
+// Another language: every text of the page anew, the run where it is.
+$('language').addEventListener('change', (e) => {
+  language.code = e.target.value;
+  language.chosen = true;
+  useLanguage(language.code, core);
+  applyWords();
+  notice(fromQuery(core, linkSearch, language).problems);
+  showSettings();
+  $('play').textContent = playing ? words.pause : words.play;
+  $('full-screen').textContent = document.fullscreenElement ? words.leaveFullScreen
+                                                            : words.fullScreen;
+  scenes.build(core.rows());
+  stopwatch.build(settings);
+  runCharts.plot();
+  if (swept) drawSweep();
+  else writeSweepNote();
+  status('');
+  writeAddress();
+  draw();
+});
+
 notice(problems);
 showSettings();
+writeSweepNote();
 setUp();
 lab.ready = true;
 // The workers start once the page is drawn; when that was, from the navigation on, is kept.

@@ -6,6 +6,7 @@ import {applyPalette, GIFEncoder, quantize} from 'gifenc';
 
 import {Geometry} from './core.js';
 import {ballNumberAt, drawNumbers, drawOverlay} from './scene.js';
+import {words} from './words.js';
 
 // The encoder's side, which the worker runs: frames in, in order, and the file at the end; the
 // palette is the first frame's.
@@ -87,7 +88,8 @@ export async function makeGif(core, settings, progress, {encode, finish}) {
       for (let r = 0; r < rows; ++r) {
         await yieldNow();
         core.paint(r, scenes[r], sceneScale);
-        drawOverlay(scenes[r], MovieScale, core.trackName(r), time, core.lowestX(r));
+        drawOverlay(scenes[r], MovieScale, words.trackNames[core.trackName(r)], time,
+                    core.lowestX(r));
         context.drawImage(scenes[r], 0, r * height);
         // The balls' numbers on the frame, not on the scene, whose next paint starts from it.
         context.save();

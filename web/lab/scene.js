@@ -3,6 +3,7 @@
 // is paused a ball can be dragged along its track to a new start depth.
 
 import {Geometry} from './core.js';
+import {words} from './words.js';
 
 const Ink = '#222';
 const Mark = '#b00020';
@@ -33,14 +34,14 @@ function drawScales(context, scale, lowestX) {
   for (let x = -1; column(x) < ClientWidth; ++x) {
     context.moveTo(column(x), 0);
     context.lineTo(column(x), x % 5 === 0 ? 2 * tick : tick);
-    if (x % 5 === 0) context.fillText(`${x} m`, column(x), 2.2 * tick);
+    if (x % 5 === 0) context.fillText(`${words.number(x)} m`, column(x), 2.2 * tick);
   }
   context.textAlign = 'left';
   context.textBaseline = 'middle';
   for (let y = -1; row(y) < ClientHeight; ++y) {
     context.moveTo(0, row(y));
     context.lineTo(y % 5 === 0 ? 2 * tick : tick, row(y));
-    if (y % 5 === 0 && y > 0) context.fillText(`${y} m`, 2.4 * tick, row(y));
+    if (y % 5 === 0 && y > 0) context.fillText(`${words.number(y)} m`, 2.4 * tick, row(y));
   }
   context.stroke();
 
@@ -59,7 +60,8 @@ function drawScales(context, scale, lowestX) {
   context.stroke();
   context.textAlign = 'right';
   context.textBaseline = 'middle';
-  context.fillText(`lowest point, depth ${LowestDepth} m`, bottomX - 12 / scale, bottomY + 26 / scale);
+  context.fillText(words.lowestPoint(words.number(LowestDepth)), bottomX - 12 / scale,
+                   bottomY + 26 / scale);
   context.restore();
 }
 
@@ -69,7 +71,7 @@ function drawClock(context, scale, face, name, time) {
   context.font = font(16, scale);
   context.textAlign = 'right';
   context.textBaseline = 'top';
-  const text = `${name}   t = ${time.toFixed(2)} s`;
+  const text = `${name}   t = ${words.fixed(time, 2)} s`;
   const right = Geometry.ClientWidth - 12 / scale, top = 36 / scale;
   const width = context.measureText(`${name}   t = 000.00 s`).width;
   context.fillStyle = face;
@@ -142,7 +144,7 @@ export class Scenes {
     for (let r = 0; r < rows; ++r) {
       const canvas = document.createElement('canvas');
       canvas.setAttribute('role', 'img');
-      canvas.setAttribute('aria-label', `The ${this.core.trackName(r)} track and its balls`);
+      canvas.setAttribute('aria-label', words.sceneLabel(words.trackNames[this.core.trackName(r)]));
       canvas.addEventListener('pointerdown', (event) => this.grab(event, r));
       // Each ball's number beside its disc, so that no ball is known by its colour alone: on a
       // layer of its own over the scene, which the scene's paints leave alone.
@@ -219,7 +221,8 @@ export class Scenes {
   paint(time) {
     this.canvases.forEach((canvas, r) => {
       this.core.paint(r, canvas, this.scale);
-      drawOverlay(canvas, this.scale, this.core.trackName(r), time, this.core.lowestX(r));
+      drawOverlay(canvas, this.scale, words.trackNames[this.core.trackName(r)], time,
+                  this.core.lowestX(r));
     });
     this.placeNumbers();
   }

@@ -2,14 +2,17 @@
 // from the one definition in C++ through the core: the playback speed, and the link that carries
 // both in its query.
 
+import {words} from './words.js';
+
 export const Speeds = [0.1, 0.25, 0.5, 1, 2];
 const DefaultSpeed = 1;
 // The keys of a link that are the page's own.
-const PageKeys = ['speed'];
+const PageKeys = ['speed', 'lang'];
 
 // The settings of a link's query: the experiment's as the core reads them, and the speed; with a
-// sentence for each refused value, whose setting keeps its default.
-export function fromQuery(core, search) {
+// sentence, in the page's language, for each refused value, whose setting keeps its default, and
+// for each refused language of `language` (as chooseLanguage gives it).
+export function fromQuery(core, search, language = {refused: []}) {
   const {settings, problems} = core.readQuery(search, PageKeys);
   settings.speed = DefaultSpeed;
   // Every occurrence is checked, as the experiment's are; of those taken the last counts.
@@ -18,9 +21,10 @@ export function fromQuery(core, search) {
                       .filter((speed) => Speeds.includes(speed));
   for (const text of given) {
     if (Speeds.includes(/^\d*\.?\d+$/.test(text) ? Number(text) : NaN)) continue;
-    problems.push(`The link's speed takes ${Speeds.join(', ')}, not ${core.quote(text)}: ` +
-                  (speeds.length ? 'its other value is used.' : 'the default is used.'));
+    problems.push(words.linkRefused('speed', words.list(Speeds), core.quote(text),
+                                    speeds.length > 0));
   }
+  for (const text of language.refused) problems.push(words.languageRefused(core.quote(text)));
   if (speeds.length) settings.speed = speeds.at(-1);
   return {settings, problems};
 }

@@ -2,7 +2,9 @@
 // gravity and damping, one table for all tracks. Its cells change only when a ball arrives, and
 // a screen reader announces each arrival.
 
-const seconds = (t) => (Number.isFinite(t) ? `${t.toFixed(3)} s` : 'never');
+import {words} from './words.js';
+
+const seconds = (t) => (Number.isFinite(t) ? `${words.fixed(t, 3)} s` : words.never);
 
 export class Stopwatch {
   constructor(table, core) {
@@ -21,8 +23,8 @@ export class Stopwatch {
       settings.starts.forEach((start, b) => {
         const tr = document.createElement('tr');
         const theory = core.theoryTime(r, start);
-        const values = [core.trackName(r), core.words(6 + b), `${start} m`, '—', seconds(theory),
-                        ''];
+        const values = [words.trackNames[core.trackName(r)], words.balls[b],
+                        `${words.number(start)} m`, '—', seconds(theory), ''];
         for (const value of values) {
           const td = document.createElement(tr.children.length < 2 ? 'th' : 'td');
           if (td.tagName === 'TH') td.scope = 'row';
@@ -53,7 +55,7 @@ export class Stopwatch {
       cell.arrival.textContent = seconds(time);
       cell.difference.textContent =
           Number.isFinite(cell.theory) ? `${(time - cell.theory) >= 0 ? '+' : '−'}` +
-              `${Math.abs(time - cell.theory).toFixed(3)} s` : '';
+              `${words.fixed(Math.abs(time - cell.theory), 3)} s` : '';
     }));
   }
 }

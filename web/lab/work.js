@@ -2,6 +2,8 @@
 // WebAssembly module's and the worker's, so that the one file works opened from disk. As many
 // workers as the machine has cores (up to four) share a sweep.
 
+import {words} from './words.js';
+
 const workers = [];
 
 // How many workers the page uses.
@@ -52,7 +54,7 @@ export function run(task, settings, {progress = () => {}, index = 0, more = {}, 
     };
     worker.onerror = (event) => {
       event.preventDefault();
-      finish(reject, new Error(event.message || 'the worker failed'));
+      finish(reject, new Error(event.message || words.workerFailed));
     };
     worker.pending = () => finish(reject, new Error('cancelled'));
     worker.postMessage({task, settings: {...settings}, ...more}, transfer);

@@ -4,6 +4,7 @@
 
 import {loadCore, TrackNames} from './core.js';
 import {GifEncoding} from './movie.js';
+import {Languages} from './words.js';
 
 // The browser compiles a function of the module when it is first called, and compiles it
 // again, faster, once it ran a while: a small sweep and trace of the default set-up on every
@@ -55,9 +56,14 @@ self.onmessage = async ({data}) => {
     } else if (data.task === 'sweepFinish') {
       // After this worker's own share: every share given, and the figures worked out.
       core.sweepFinish(data.parts, data.shares);
+      // Its words in every language, for the page may switch.
+      const inEach = (text) => Object.fromEntries(Object.keys(Languages).map((code) => {
+        core.setLanguage(code);
+        return [code, text()];
+      }));
       self.postMessage({done: {figures: core.sweepFigures(), csv: core.sweepCsv(),
-                               command: core.sweepCommand(), none: core.sweepNoArrival(),
-                               damping: core.dampingText()}});
+                               command: core.sweepCommand(), none: inEach(core.sweepNoArrival),
+                               damping: inEach(core.dampingText)}});
     }
   } catch (error) {
     self.postMessage({error: error.message});

@@ -1,0 +1,286 @@
+// The lab's words, one table per language: the page's own here, and those it shares with the
+// tool (the axes' titles, the balls' and tracks' names, the damping, what a setting takes, the
+// link's refusals) from the C++ side in the same language. The browser's language chooses one,
+// `lang=de` or `lang=en` in the link overrides it, and the page's Language control switches it.
+// Numbers in the page's text follow the language (3,5 m); commands and files keep the tool's.
+
+// The languages, each named in its own words.
+export const Languages = {en: 'English', de: 'Deutsch'};
+
+const en = {
+  decimalMark: '.',
+  listSeparator: ', ',
+  title: 'Cycloid lab: the tautochrone',
+  intro: 'Four balls start at rest from different depths. On a cycloid they reach the lowest ' +
+      'point together; on a circle or an incline they do not. Set up the run, play it, time the ' +
+      'arrivals against the theory, and sweep the start depth.',
+  language: 'Language',
+  setUp: 'Set-up',
+  track: 'Track',
+  allThree: 'all three',
+  startDepth: (n) => `Start depth ${n}`,
+  damping: 'Damping',
+  dampingNone: 'none',
+  perStep: (factor) => `${factor} per step`,
+  ratePerSecond: 'rate per second',
+  dampingRate: 'Damping rate',
+  gravity: 'Gravity',
+  dt: 'Step length',
+  steps: 'Steps',
+  run: 'Run',
+  play: 'Play',
+  pause: 'Pause',
+  step: 'Step',
+  restart: 'Restart',
+  fullScreen: 'Full screen',
+  leaveFullScreen: 'Leave full screen',
+  speed: 'Speed',
+  times: (value) => `${value}×`,
+  takeAway: 'Take it away',
+  sweep: 'Sweep',
+  downloadCsv: 'Download CSV',
+  downloadSweep: 'Download sweep CSV',
+  downloadPng: 'Download PNG',
+  downloadGif: 'Download GIF',
+  link: 'Link to this set-up',
+  cancel: 'Cancel',
+  tracks: 'The tracks',
+  stopwatch: 'Stopwatch: arrival at the lowest point',
+  ball: 'Ball',
+  start: 'Start',
+  arrival: 'Arrival',
+  theory: 'Theory',
+  difference: 'Difference',
+  never: 'never',
+  chartShows: 'Chart shows',
+  arcLength: 'arc length',
+  depth: 'depth',
+  chartKey: 'Solid: the simulation; dashed: the theory.',
+  theSweep: 'The sweep',
+  sweepIntro: (count, range) => `The sweep releases one ball alone from each of ${count} start ` +
+      `depths in ${range} m on each chosen track and times its way to the lowest point. Press ` +
+      'Sweep.',
+
+  cannotStart: (why) => `This browser could not start the simulation (${why}); a current ` +
+      'Chrome, Edge, Firefox or Safari runs it.',
+  runStopped: (why) => `The run stopped: ${why}`,
+  runDone: (steps, seconds) => `The run's ${steps} steps are done: ${seconds} s`,
+  noArrival: (why) => `; no ball reached the lowest point${why}.`,
+  refused: (label, takes, value) => `${label} takes ${takes}, not “${value}”.`,
+  sweeping: 'Sweeping…',
+  sweepCancelled: 'The sweep was cancelled.',
+  sweepFailed: (why) => `The sweep failed: ${why}`,
+  sweepNote: (tracks, damping, command) => `The sweep on ${tracks}, ${damping}: the same as ` +
+      command,
+  sweepTimed: (ms) => ` (computed and drawn in ${ms} ms)`,
+  sweepNone: (why) => `No ball reached the lowest point in the sweep${why}.`,
+  sweepDrawn: 'The sweep is drawn below.',
+  csvTooLong: (steps, most, options) => `A CSV of ${steps} steps is too long for the page: ` +
+      `lower Steps to at most ${most}, or run cycloid-trace ${options}.`,
+  makingCsv: (percent) => `Making the CSV: ${percent} %…`,
+  eachFile: 'NAME (one file each)',
+  csvSaved: (steps, command) => `Saved the trace of ${steps} steps: the same as ${command}.`,
+  csvCancelled: 'The CSV was cancelled.',
+  csvFailed: (why) => `The run for the CSV failed: ${why}`,
+  makingGif: (frame, frames) => `Making the GIF: frame ${frame} of ${frames}…`,
+  gifSaved: (seconds, speed) => `Saved the GIF: ${seconds} s at ${speed}×.`,
+  gifCancelled: 'The GIF was cancelled.',
+  gifFailed: (why) => `The GIF failed: ${why}`,
+  workerFailed: 'the worker failed',
+  setUpLine: (tracks, starts, damping, gravity, dt, time) => `Cycloid lab: ${tracks}; starts ` +
+      `${starts} m; ${damping}; g = ${gravity} m/s²; dt = ${dt} s; t = ${time} s (dashed: theory)`,
+  ballKey: (name) => `${name} ball`,
+  theoryKey: (name) => `${name} theory`,
+  linkRefused: (key, takes, value, other) => `The link's ${key} takes ${takes}, not ${value}: ` +
+      (other ? 'its other value is used.' : 'the default is used.'),
+  languageRefused: (value) => `The link's lang takes de or en, not ${value}: the browser's ` +
+      'language is used.',
+
+  runChart: (track, depth) => `${track}: ${depth ? 'depth' : 'arc length'} against time`,
+  runChartText: (title) => `${title}, the simulation solid and the theory dashed: `,
+  runChartBall: (name, start, time) => `${name} from ${start} m, by the theory at the lowest ` +
+      `point after ${time} s`,
+  sweepTimes: 'Sweep: time to the bottom against amplitude',
+  sweepRelative: 'Sweep: above the undamped cycloid\'s time',
+  sweepChartText: (title, y, x) => `${title}, ${y} against ${x}: `,
+  fromTo: (from, to) => `from ${from} to ${to}`,
+  none: 'none',
+  sceneLabel: (track) => `The ${track} track and its balls`,
+  lowestPoint: (depth) => `lowest point, depth ${depth} m`,
+};
+
+const de = {
+  decimalMark: ',',
+  listSeparator: '; ',
+  title: 'Zykloiden-Labor: die Tautochrone',
+  intro: 'Vier Kugeln starten aus der Ruhe in verschiedenen Tiefen. Auf einer Zykloide ' +
+      'erreichen sie den tiefsten Punkt gleichzeitig, auf einem Kreisbogen oder einer schiefen ' +
+      'Ebene nicht. Lauf einstellen, abspielen, die Ankunftszeiten mit der Theorie vergleichen ' +
+      'und eine Messreihe über die Starttiefe aufnehmen.',
+  language: 'Sprache',
+  setUp: 'Aufbau',
+  track: 'Bahn',
+  allThree: 'alle drei',
+  startDepth: (n) => `Starttiefe ${n}`,
+  damping: 'Dämpfung',
+  dampingNone: 'keine',
+  perStep: (factor) => `${factor} pro Schritt`,
+  ratePerSecond: 'Rate pro Sekunde',
+  dampingRate: 'Dämpfungsrate',
+  gravity: 'Fallbeschleunigung',
+  dt: 'Schrittweite',
+  steps: 'Schritte',
+  run: 'Lauf',
+  play: 'Abspielen',
+  pause: 'Pause',
+  step: 'Schritt',
+  restart: 'Neustart',
+  fullScreen: 'Vollbild',
+  leaveFullScreen: 'Vollbild beenden',
+  speed: 'Tempo',
+  times: (value) => `${value}×`,
+  takeAway: 'Mitnehmen',
+  sweep: 'Messreihe',
+  downloadCsv: 'CSV herunterladen',
+  downloadSweep: 'CSV der Messreihe herunterladen',
+  downloadPng: 'PNG herunterladen',
+  downloadGif: 'GIF herunterladen',
+  link: 'Link zu diesem Aufbau',
+  cancel: 'Abbrechen',
+  tracks: 'Die Bahnen',
+  stopwatch: 'Stoppuhr: Ankunft am tiefsten Punkt',
+  ball: 'Kugel',
+  start: 'Start',
+  arrival: 'Ankunft',
+  theory: 'Theorie',
+  difference: 'Differenz',
+  never: 'nie',
+  chartShows: 'Diagramm zeigt',
+  arcLength: 'Bogenlänge',
+  depth: 'Tiefe',
+  chartKey: 'Durchgezogen: die Simulation; gestrichelt: die Theorie.',
+  theSweep: 'Die Messreihe',
+  sweepIntro: (count, range) => `Die Messreihe lässt auf jeder gewählten Bahn eine Kugel allein ` +
+      `aus jeder von ${count} Starttiefen in ${range} m los und stoppt ihre Zeit bis zum ` +
+      'tiefsten Punkt. Messreihe drücken.',
+
+  cannotStart: (why) => `Dieser Browser konnte die Simulation nicht starten (${why}); ein ` +
+      'aktueller Chrome, Edge, Firefox oder Safari kann es.',
+  runStopped: (why) => `Der Lauf hielt an: ${why}`,
+  runDone: (steps, seconds) => `Die ${steps} Schritte des Laufs sind getan: ${seconds} s`,
+  noArrival: (why) => `; keine Kugel erreichte den tiefsten Punkt${why}.`,
+  refused: (label, takes, value) => `${label} nimmt ${takes}, nicht „${value}“.`,
+  sweeping: 'Messreihe läuft…',
+  sweepCancelled: 'Die Messreihe wurde abgebrochen.',
+  sweepFailed: (why) => `Die Messreihe schlug fehl: ${why}`,
+  sweepNote: (tracks, damping, command) => `Die Messreihe auf ${tracks}, ${damping}: dieselbe ` +
+      `wie ${command}`,
+  sweepTimed: (ms) => ` (berechnet und gezeichnet in ${ms} ms)`,
+  sweepNone: (why) => `In der Messreihe erreichte keine Kugel den tiefsten Punkt${why}.`,
+  sweepDrawn: 'Die Messreihe ist unten gezeichnet.',
+  csvTooLong: (steps, most, options) => `Eine CSV mit ${steps} Schritten ist für die Seite zu ` +
+      `lang: Schritte auf höchstens ${most} senken oder cycloid-trace ${options} ausführen.`,
+  makingCsv: (percent) => `CSV wird erstellt: ${percent} %…`,
+  eachFile: 'NAME (je eine Datei)',
+  csvSaved: (steps, command) => `Die Aufzeichnung von ${steps} Schritten ist gespeichert: ` +
+      `dieselbe wie ${command}.`,
+  csvCancelled: 'Die CSV wurde abgebrochen.',
+  csvFailed: (why) => `Der Lauf für die CSV schlug fehl: ${why}`,
+  makingGif: (frame, frames) => `GIF wird erstellt: Bild ${frame} von ${frames}…`,
+  gifSaved: (seconds, speed) => `GIF gespeichert: ${seconds} s bei ${speed}×.`,
+  gifCancelled: 'Das GIF wurde abgebrochen.',
+  gifFailed: (why) => `Das GIF schlug fehl: ${why}`,
+  workerFailed: 'der Hintergrundprozess fiel aus',
+  setUpLine: (tracks, starts, damping, gravity, dt, time) => `Zykloiden-Labor: ${tracks}; ` +
+      `Start ${starts} m; ${damping}; g = ${gravity} m/s²; dt = ${dt} s; t = ${time} s ` +
+      '(gestrichelt: Theorie)',
+  ballKey: (name) => `Kugel ${name}`,
+  theoryKey: (name) => `Theorie ${name}`,
+  linkRefused: (key, takes, value, other) => `${key} im Link nimmt ${takes}, nicht ${value}: ` +
+      (other ? 'sein anderer Wert gilt.' : 'der voreingestellte Wert gilt.'),
+  languageRefused: (value) => `lang im Link nimmt de oder en, nicht ${value}: die Sprache des ` +
+      'Browsers gilt.',
+
+  runChart: (track, depth) => `${track}: ${depth ? 'Tiefe' : 'Bogenlänge'} über der Zeit`,
+  runChartText: (title) => `${title}, die Simulation durchgezogen, die Theorie gestrichelt: `,
+  runChartBall: (name, start, time) => `${name} ab ${start} m, nach der Theorie am tiefsten ` +
+      `Punkt nach ${time} s`,
+  sweepTimes: 'Messreihe: Zeit bis zum tiefsten Punkt über der Amplitude',
+  sweepRelative: 'Messreihe: über der Zeit der ungedämpften Zykloide',
+  sweepChartText: (title, y, x) => `${title}, ${y} über ${x}: `,
+  fromTo: (from, to) => `von ${from} bis ${to}`,
+  none: 'keine',
+  sceneLabel: (track) => `Die Bahn ${track} und ihre Kugeln`,
+  lowestPoint: (depth) => `tiefster Punkt, Tiefe ${depth} m`,
+};
+
+const Tables = {en, de};
+
+// The language a link's `lang` or else the browser's languages (`preferred`) choose, and
+// whether the link chose it; `given` is the link's value when it is none of the languages.
+export function chooseLanguage(search, preferred) {
+  const given = new URLSearchParams(search).getAll('lang');
+  const known = given.filter((code) => code in Tables);
+  if (known.length) return {code: known.at(-1), chosen: true, refused: given.filter((c) => !(c in Tables))};
+  const browser = preferred.map((tag) => String(tag).toLowerCase().split(/[-_]/)[0])
+                           .find((code) => code in Tables);
+  return {code: browser ?? 'en', chosen: false, refused: given};
+}
+
+// The words in use: the page's table for the language and, once the core is there, the shared
+// ones, with the language's number forms. A live binding: modules that import it see a switch.
+export let words = withNumbers(en, 'en');
+
+function withNumbers(table, code) {
+  const mark = (text) => text.replace('.', table.decimalMark);
+  return {
+    ...table,
+    code,
+    // A number as JavaScript writes it shortest, and with `digits` decimals.
+    number: (value) => mark(String(value)),
+    fixed: (value, digits) => mark(value.toFixed(digits)),
+    list: (values) => values.map((value) => mark(String(value))).join(table.listSeparator),
+    // A chart's figure on an axis.
+    tick: new Intl.NumberFormat(code === 'de' ? 'de-DE' : 'en-US', {maximumFractionDigits: 6})
+        .format,
+  };
+}
+
+// Switches to language `code`, with the shared words from `core` when given.
+export function useLanguage(code, core = null) {
+  const table = withNumbers(Tables[code], code);
+  if (core) {
+    core.setLanguage(code);
+    Object.assign(table, {
+      axes: [0, 1, 2, 3, 4, 5].map((i) => core.words(i)),
+      balls: [0, 1, 2, 3].map((b) => core.words(6 + b)),
+      trackNames: {cycloid: core.words(10), circle: core.words(11), incline: core.words(12)},
+      startRange: core.words(13),
+    });
+    // The names as the page's elements ask for them by key.
+    Object.assign(table, table.trackNames,
+                  Object.fromEntries(table.balls.map((name, b) => [`ball${b}`, name])));
+  }
+  words = table;
+  document.documentElement.lang = code;
+  return table;
+}
+
+// Writes the words into the page's elements that name one: `data-w` their text, `data-w-label`
+// their accessible name; `data-w-arg` is handed to a word that takes one.
+export function applyWords(root = document) {
+  // A word the table has not yet (the shared ones before the core is there) is left as it is.
+  const word = (key, element) => {
+    const value = words[key];
+    return typeof value === 'function' ? value(words.number(Number(element.dataset.wArg))) : value;
+  };
+  document.title = words.title;
+  for (const element of root.querySelectorAll('[data-w]')) {
+    const value = word(element.dataset.w, element);
+    if (value !== undefined) element.textContent = value;
+  }
+  for (const element of root.querySelectorAll('[data-w-label]')) {
+    const value = word(element.dataset.wLabel, element);
+    if (value !== undefined) element.setAttribute('aria-label', value);
+  }
+}
