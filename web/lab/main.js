@@ -23,6 +23,8 @@ const $ = (id) => document.getElementById(id);
 const linkSearch = location.search;
 const language = chooseLanguage(linkSearch, navigator.languages?.length ? navigator.languages
                                                                           : [navigator.language]);
+// What the link said of it, for its notice.
+const linkLanguage = {...language};
 useLanguage(language.code);
 applyWords();
 
@@ -38,7 +40,7 @@ try {
 useLanguage(language.code, core);
 applyWords();
 $('language').value = language.code;
-const {settings, problems} = fromQuery(core, linkSearch, language);
+const {settings, problems} = fromQuery(core, linkSearch, linkLanguage);
 // The demonstration's damping, the first of the Damping control's factors.
 const demonstrationDamping = defaults(core).damping;
 
@@ -440,7 +442,7 @@ $('language').addEventListener('change', (e) => {
   language.chosen = true;
   useLanguage(language.code, core);
   applyWords();
-  notice(fromQuery(core, linkSearch, language).problems);
+  notice(fromQuery(core, linkSearch, linkLanguage).problems);
   showSettings();
   $('play').textContent = playing ? words.pause : words.play;
   $('full-screen').textContent = document.fullscreenElement ? words.leaveFullScreen

@@ -24,7 +24,9 @@ export function fromQuery(core, search, language = {refused: []}) {
     problems.push(words.linkRefused('speed', words.list(Speeds), core.quote(text),
                                     speeds.length > 0));
   }
-  for (const text of language.refused) problems.push(words.languageRefused(core.quote(text)));
+  for (const text of language.refused) {
+    problems.push(words.languageRefused(core.quote(text), language.chosen));
+  }
   if (speeds.length) settings.speed = speeds.at(-1);
   return {settings, problems};
 }

@@ -93,8 +93,8 @@ const en = {
   theoryKey: (name) => `${name} theory`,
   linkRefused: (key, takes, value, other) => `The link's ${key} takes ${takes}, not ${value}: ` +
       (other ? 'its other value is used.' : 'the default is used.'),
-  languageRefused: (value) => `The link's lang takes de or en, not ${value}: the browser's ` +
-      'language is used.',
+  languageRefused: (value, other) => `The link's lang takes de or en, not ${value}: ` +
+      (other ? 'its other value is used.' : 'the browser\'s language is used.'),
 
   runChart: (track, depth) => `${track}: ${depth ? 'depth' : 'arc length'} against time`,
   runChartText: (title) => `${title}, the simulation solid and the theory dashed: `,
@@ -198,8 +198,8 @@ const de = {
   theoryKey: (name) => `Theorie ${name}`,
   linkRefused: (key, takes, value, other) => `${key} im Link nimmt ${takes}, nicht ${value}: ` +
       (other ? 'sein anderer Wert gilt.' : 'der voreingestellte Wert gilt.'),
-  languageRefused: (value) => `lang im Link nimmt de oder en, nicht ${value}: die Sprache des ` +
-      'Browsers gilt.',
+  languageRefused: (value, other) => `lang im Link nimmt de oder en, nicht ${value}: ` +
+      (other ? 'sein anderer Wert gilt.' : 'die Sprache des Browsers gilt.'),
 
   runChart: (track, depth) => `${track}: ${depth ? 'Tiefe' : 'Bogenlänge'} über der Zeit`,
   runChartText: (title) => `${title}, die Simulation durchgezogen, die Theorie gestrichelt: `,
@@ -221,10 +221,11 @@ const Tables = {en, de};
 export function chooseLanguage(search, preferred) {
   const given = new URLSearchParams(search).getAll('lang');
   const known = given.filter((code) => code in Tables);
-  if (known.length) return {code: known.at(-1), chosen: true, refused: given.filter((c) => !(c in Tables))};
+  const refused = given.filter((code) => !(code in Tables));
+  if (known.length) return {code: known.at(-1), chosen: true, refused};
   const browser = preferred.map((tag) => String(tag).toLowerCase().split(/[-_]/)[0])
                            .find((code) => code in Tables);
-  return {code: browser ?? 'en', chosen: false, refused: given};
+  return {code: browser ?? 'en', chosen: false, refused};
 }
 
 // The words in use: the page's table for the language and, once the core is there, the shared

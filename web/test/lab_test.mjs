@@ -673,6 +673,67 @@ try {
           `dragging the yellow ball by touch sets Start depth 4 (${starts})`);
     await page.context().close();
   }
+
+  // German and English: every text of the page in the language chosen, its numbers with the
+  // language's decimal mark; a link's lang overrides the browser's language, and the Language
+  // control switches the whole page.
+  {
+    // Everything the page says of a bad link, a set-up on three tracks, its run and its sweep,
+    // as it reads and as a screen reader is told.
+    const said = async (page) => {
+      await page.locator('#sweep').click();
+      await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 30000});
+      await page.locator('#play').click();
+      await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
+      return page.evaluate(() => [document.title, document.body.innerText,
+                                  ...[...document.querySelectorAll('[aria-label]')].map(
+                                      (e) => e.getAttribute('aria-label'))].join('\n'));
+    };
+    const wordsOf = (text) => new Set(text.match(/\p{L}{2,}/gu));
+    const link = '?track=cycloid,circle,incline&steps=100&gravity=abc&speed=7';
+    const english = await open(link);
+    const englishText = await said(english);
+    const german = await open(`${link}&lang=fr&lang=de`);
+    const germanText = await said(german);
+    // A word both pages show is an English word left untranslated, unless it is one of the
+    // tool's names (in commands and link keys), a file type, a language's own name or a word
+    // both languages share.
+    const shared = new Set(['cycloid', 'trace', 'track', 'circle', 'incline', 'sweep', 'damping',
+                            'gravity', 'dt', 'steps', 'speed', 'lang', 'de', 'en', 'abc', 'CSV',
+                            'fr', 'PNG', 'GIF', 'English', 'Deutsch', 'Start', 'Pause', 'Amplitude',
+                            'Link', 'in', 'ms']);
+    const germanWords = wordsOf(germanText);
+    const untranslated = [...wordsOf(englishText)].filter((w) => germanWords.has(w) && !shared.has(w));
+    check(untranslated.length === 0 && germanWords.has('Abspielen') && germanWords.has('Zykloide'),
+          `?lang=de shows no English text (untranslated: ${untranslated.join(' ') || 'none'})`);
+    check(/\d,\d{3} s/.test(await german.locator('#stopwatch').innerText()) &&
+          /t = 3,00 s/.test(germanText) && /0,1; 0,25; 0,5; 1; 2/.test(germanText) &&
+          /\d\.\d{3} s/.test(await english.locator('#stopwatch').innerText()),
+          'German numbers have a decimal comma, English a point');
+    check(/lang im Link nimmt de oder en, nicht 'fr': sein anderer Wert gilt/.test(germanText) &&
+          (await query(german)).lang === 'de' && (await query(english)).lang === undefined &&
+          await german.evaluate(() => document.documentElement.lang) === 'de',
+          'the link\'s lang is checked, kept in the link and sets the document\'s language');
+    // Switched to English, the German page says what the English one does.
+    await german.locator('#language').selectOption('en');
+    const switched = wordsOf(await german.evaluate(() => [document.body.innerText,
+        ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label'))]
+        .join('\n')));
+    const englishWords = wordsOf(englishText);
+    const stillGerman = [...switched].filter((w) => germanWords.has(w) && !englishWords.has(w) &&
+                                                    !shared.has(w));
+    check(stillGerman.length === 0 && (await query(german)).lang === 'en' &&
+          await german.locator('#play').textContent() === 'Play',
+          `the Language control switches every text (still German: ${stillGerman.join(' ') || 'none'})`);
+    await english.context().close();
+    await german.context().close();
+    // Without a lang in the link the browser's language chooses.
+    const browserGerman = await open('', {device: {locale: 'de-DE'}});
+    check(await browserGerman.locator('#play').textContent() === 'Abspielen' &&
+          await browserGerman.locator('#language').inputValue() === 'de',
+          'a German browser gets the German lab');
+    await browserGerman.context().close();
+  }
 } catch (error) {
   check(false, `the test ran to its end (${error.stack})`);
 } finally {
