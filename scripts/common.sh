@@ -60,9 +60,10 @@ cycloid_build() {
 # The web page: Emscripten, whose tools need Debian's acorn module on Node's module path; its
 # tests run in Node and drive Debian's Chromium, Firefox ESR and WebKitGTK.
 CYCLOID_WEB_PACKAGES=(cmake ninja-build emscripten node-acorn libboost-dev libfmt-dev)
-# The three engines the pages are tested in; WebKitGTK's needs a display (xvfb-run).
+# The three engines the pages are tested in; WebKitGTK's needs a display (xvfb-run), and its
+# run under a German locale the locale's sources (locales).
 CYCLOID_WEB_TEST_PACKAGES=("${CYCLOID_WEB_PACKAGES[@]}" chromium firefox-esr webkit2gtk-driver
-  xvfb xauth)
+  xvfb xauth locales)
 # Node.js and npm may come from elsewhere than Debian (NodeSource, say); install them only when
 # there are none.
 cycloid_node_packages() {

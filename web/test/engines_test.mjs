@@ -14,6 +14,14 @@ if (!engineName || !pageFile || !labFile) {
   process.exit(2);
 }
 const {check, failures} = checks();
+// The lab speaks the machine's language: German under a German locale, English otherwise (the C
+// locale's "C" among them).
+const german = /^de/i.test(process.env.LANG ?? '');
+const said = german
+    ? {language: 'de', play: 'Abspielen', csv: 'Die Aufzeichnung von 300 Schritten',
+       gif: 'GIF gespeichert', making: /erstellt/, refused: 'dt im Link nimmt'}
+    : {language: 'en', play: 'Play', csv: 'Saved the trace of 300 steps', gif: 'Saved the GIF',
+       making: /Making/, refused: 'The link\'s dt takes'};
 const pageUrl = pathToFileURL(path.resolve(pageFile)).href;
 const labUrl = pathToFileURL(path.resolve(labFile)).href;
 
@@ -77,6 +85,10 @@ try {
     const controls = await page.evaluate(() => ['play', 'sweep', 'download-csv', 'track', 'dt']
         .filter((id) => document.getElementById(id)?.getBoundingClientRect().width > 0));
     check(controls.length === 5, `the lab shows its controls (${controls.join(', ')})`);
+    const spoken = await page.evaluate(() => [navigator.language, document.documentElement.lang,
+                                              document.getElementById('play').textContent]);
+    check(spoken[1] === said.language && spoken[2] === said.play,
+          `the lab speaks the browser's language (${spoken.join(', ')})`);
     await page.click('#play');
     await page.waitFor(() => window.cycloidLab.stepCount() > 30);
     check(true, 'the lab plays the run');
@@ -95,13 +107,14 @@ try {
     await page.click('#download-csv');
     await page.waitFor(() => window.cycloidLab.csvMs != null, null, 60000);
     const saved = await page.evaluate(() => document.getElementById('status').textContent);
-    check(saved.startsWith('Saved the trace of 300 steps'), `the lab makes its CSV (${saved})`);
+    check(saved.startsWith(said.csv), `the lab makes its CSV (${saved})`);
     await page.click('#download-gif');
-    await page.waitFor(() => /GIF/.test(document.getElementById('status').textContent) &&
-                             !/Making/.test(document.getElementById('status').textContent), null,
-                       120000);
+    await page.waitFor((making) => /GIF/.test(document.getElementById('status').textContent) &&
+                                   !new RegExp(making).test(
+                                       document.getElementById('status').textContent),
+                       said.making.source, 120000);
     const gif = await page.evaluate(() => document.getElementById('status').textContent);
-    check(gif.startsWith('Saved the GIF'), `the lab makes its GIF (${gif})`);
+    check(gif.startsWith(said.gif), `the lab makes its GIF (${gif})`);
     await close(page, 'lab.html');
   }
 
@@ -118,7 +131,7 @@ try {
     const page = await engine.open(`${labUrl}?dt=abc&gravty=1`);
     await page.waitFor(() => window.cycloidLab?.ready === true);
     const notice = await page.evaluate(() => document.getElementById('notice').textContent);
-    check(notice.includes('The link\'s dt takes') && notice.includes("'gravty'"),
+    check(notice.includes(said.refused) && notice.includes("'gravty'"),
           `a bad link's values and keys are named (${notice})`);
     await close(page, 'lab.html with a bad link');
   }
