@@ -203,5 +203,33 @@ TEST(PlotLayout, NoStepsShowsTheStarts) {
   }
 }
 
+// A ball's marks go evenly along its curve, each ball's moved on from the others', and only
+// where the curve is.
+TEST(PlotMarks, AlongTheCurveOnly) {
+  QImage image(400, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const TPanel panel{QRectF(0, 0, 400, 200), {0, 8}, {0, 1}, false};
+  // A curve over the first half of the time.
+  std::vector<TChartPoint> points;
+  for (int i = 0; i <= 400; ++i)
+    points.push_back({i / 100.0, 0.5});
+  {
+    QPainter painter(&image);
+    DrawMarks(painter, panel, points, TBallMark::Square, Qt::red, 10, 8, 0.5);
+  }
+  // Columns 25 + 50 k hold a mark for k = 0 to 3; none from 4 s on.
+  const auto redIn = [&](int x0, int x1) {
+    int count = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = x0; x < x1; ++x)
+        count += image.pixel(x, y) == qRgb(255, 0, 0);
+    return count;
+  };
+  for (int k = 0; k < 4; ++k)
+    EXPECT_GT(redIn(50 * k + 20, 50 * k + 30), 20) << k;
+  EXPECT_EQ(redIn(206, 400), 0);
+  EXPECT_EQ(redIn(31, 69), 0);
+}
+
 }  // namespace
 }  // namespace cycloid

@@ -354,6 +354,53 @@ void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChart
   painter.restore();
 }
 
+void DrawMark(QPainter& painter, QPointF at, TBallMark mark, const QColor& colour, double size) {
+  const double h = size / 2;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, std::max(1.0, size / 8)));
+  painter.setBrush(colour);
+  switch (mark) {
+    case TBallMark::Circle:
+      painter.drawEllipse(at, h, h);
+      break;
+    case TBallMark::Square:
+      painter.drawRect(QRectF(at.x() - 0.85 * h, at.y() - 0.85 * h, 1.7 * h, 1.7 * h));
+      break;
+    case TBallMark::Triangle: {
+      const QPointF corners[] = {at + QPointF(0, -1.1 * h), at + QPointF(1.1 * h, 0.8 * h),
+                                 at + QPointF(-1.1 * h, 0.8 * h)};
+      painter.drawPolygon(corners, 3);
+      break;
+    }
+    case TBallMark::Diamond: {
+      const QPointF corners[] = {at + QPointF(0, -1.15 * h), at + QPointF(1.15 * h, 0),
+                                 at + QPointF(0, 1.15 * h), at + QPointF(-1.15 * h, 0)};
+      painter.drawPolygon(corners, 4);
+      break;
+    }
+  }
+  painter.restore();
+}
+
+void DrawMarks(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
+               TBallMark mark, const QColor& colour, double size, int count, double phase) {
+  if (points.empty() || count < 1) return;
+  painter.save();
+  painter.setClipRect(panel.Frame.adjusted(-size, -size, size, size));
+  const double spacing = (panel.Across.High - panel.Across.Low) / count;
+  std::size_t k = 0;
+  for (int j = 0; j < count; ++j) {
+    const double x = panel.Across.Low + (j + phase) * spacing;
+    if (x < points.front().X || x > points.back().X) continue;
+    while (k + 1 < points.size() && points[k + 1].X <= x)
+      ++k;
+    const QPointF at = panel.At(points[k].X, points[k].Y);
+    if (panel.Frame.contains(at)) DrawMark(painter, at, mark, colour, size);
+  }
+  painter.restore();
+}
+
 double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>& rows) {
   const TChartStyle& style = chart.Style();
   const double em = style.Em;
@@ -382,6 +429,9 @@ double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>&
       }
       painter.setPen(QPen(row.Colour, row.Width, row.Style, Qt::FlatCap));
       painter.drawLine(QPointF(x, middle), QPointF(x + swatch, middle));
+      if (row.Mark) {
+        DrawMark(painter, QPointF(x + swatch / 2, middle), *row.Mark, row.Colour, 0.75 * em);
+      }
       painter.setPen(Qt::black);
       painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
       chart.Record(text, box);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "ballset.h"
 #include "sweepfigures.h"
 
 namespace cycloid {
@@ -134,12 +136,23 @@ QStringList TickLabels(const std::vector<double>& ticks);
 void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
                 const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine);
 
-/// One row of a legend: a short line in the curve's colour and style, and its text.
+/// A ball's mark, centred on `at`, `size` pixels across, filled with `colour` and edged in black.
+void DrawMark(QPainter& painter, QPointF at, TBallMark mark, const QColor& colour, double size);
+
+/// A ball's marks along a curve through `points` (in the order of their X), `count` of them
+/// evenly across the panel, moved on by `phase` (0 to 1) of their spacing so that several
+/// curves' marks do not sit on one another; at each the curve's last point at or before it.
+void DrawMarks(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
+               TBallMark mark, const QColor& colour, double size, int count, double phase);
+
+/// One row of a legend: a short line in the curve's colour and style (with its ball's mark, if
+/// it has one), and its text.
 struct TLegendRow {
   QString Text;
   QColor Colour;
   double Width;
   Qt::PenStyle Style = Qt::SolidLine;
+  std::optional<TBallMark> Mark = std::nullopt;
 };
 
 /// Draws the rows side by side across the picture from `top` on, on as many lines as they take,

@@ -146,6 +146,8 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
     if (BallColors[i] == clYellow)
       DrawSeries(painter, panel, shown, Qt::black, style.LineWidth * 2);
     DrawSeries(painter, panel, shown, ToQColor(BallColors[i]), style.LineWidth * 1.4);
+    DrawMarks(painter, panel, shown, BallMarks[i], ToQColor(BallColors[i]), 0.6 * style.Em, 8,
+              0.2 * static_cast<double>(i + 1));
   }
   const QFontMetricsF metrics(style.Font);
   for (std::size_t i = 0; i < arcs.size(); ++i) {

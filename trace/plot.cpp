@@ -115,9 +115,18 @@ std::vector<TLegendRow> BallRows(const TChart& chart, const std::array<TBallEven
                 ? QString(", not at the bottom")
                 : QString(", at the bottom %1 s")
                       .arg(static_cast<double>(events[i].ArrivalStep) * options.Dt, 0, 'f', 3);
-    rows.push_back({text, ToQColor(BallColors[i]), chart.Style().LineWidth});
+    rows.push_back(
+        {text, ToQColor(BallColors[i]), chart.Style().LineWidth, Qt::SolidLine, BallMarks[i]});
   }
   return rows;
+}
+
+// Each ball's marks along its curve on a panel: eight across, each ball's moved on a fifth of
+// their spacing from the one before.
+void MarkBalls(QPainter& painter, const TPanel& panel, const TChartStyle& style, std::size_t ball,
+               const std::vector<TChartPoint>& points) {
+  DrawMarks(painter, panel, points, BallMarks[ball], ToQColor(BallColors[ball]), 0.7 * style.Em, 8,
+            0.2 * static_cast<double>(ball + 1));
 }
 
 // Dots where each ball first reached the lowest point, at `value` on the panel.
@@ -212,6 +221,10 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
     DrawSeries(painter, depth, recorder.Series(i, TPlotRecorder::Depth), colour, style.LineWidth);
     DrawSeries(painter, energy, recorder.Series(i, TPlotRecorder::Energy), colour, style.LineWidth);
   }
+  for (std::size_t i = 0; i < 4; ++i) {
+    MarkBalls(painter, depth, style, i, recorder.Series(i, TPlotRecorder::Depth));
+    MarkBalls(painter, energy, style, i, recorder.Series(i, TPlotRecorder::Energy));
+  }
   MarkArrivals(painter, depth, style, events, options.Dt, 2 * TrackRadius);
   SettleVectorState();
   return {chart.Finish(), chart.Texts()};
@@ -255,6 +268,7 @@ TChartPicture RenderArcPlot(const TPlotRecorder& recorder, const std::array<TBal
     for (const TChartPoint& p : recorder.Series(i, TPlotRecorder::Arc))
       if (p.X <= time.High) points.push_back(p);
     DrawSeries(painter, panel, points, ToQColor(BallColors[i]), style.LineWidth);
+    MarkBalls(painter, panel, style, i, points);
   }
   // The theory over the simulation, up to where it reaches the bottom.
   const int samples = std::clamp(static_cast<int>(panel.Frame.width() / 2), 50, 2000);
