@@ -52,10 +52,58 @@ function aligned(lists) {
   return [xs, ...columns];
 }
 
+// Draws a ball's mark (Geometry.BallMarks' numbering), centred on (x, y), `size` across.
+export function drawMark(context, mark, x, y, size, fill) {
+  const h = size / 2;
+  context.save();
+  context.fillStyle = fill;
+  context.strokeStyle = '#000';
+  context.lineWidth = Math.max(1, size / 8);
+  context.beginPath();
+  const corners = [
+    null,
+    [[-0.85, -0.85], [0.85, -0.85], [0.85, 0.85], [-0.85, 0.85]],
+    [[0, -1.1], [1.1, 0.8], [-1.1, 0.8]],
+    [[0, -1.15], [1.15, 0], [0, 1.15], [-1.15, 0]],
+  ][mark];
+  if (corners) {
+    corners.forEach(([u, v], i) => context[i ? 'lineTo' : 'moveTo'](x + u * h, y + v * h));
+    context.closePath();
+  } else {
+    context.arc(x, y, h, 0, 2 * Math.PI);
+  }
+  context.fill();
+  context.stroke();
+  context.restore();
+}
+
+// Each ball's marks along its simulated curve: eight across, each ball's moved on a fifth of
+// their spacing from the one before, at the last sample at or before each.
+function markCurves(u) {
+  const ratio = devicePixelRatio || 1;
+  const [xs] = u.data;
+  const [low, high] = [u.scales.x.min, u.scales.x.max];
+  for (let b = 0; b < 4; ++b) {
+    const values = u.data[1 + b];
+    let i = 0;
+    for (let j = 0; j < 8; ++j) {
+      const x = low + (j + 0.2 * (b + 1)) * (high - low) / 8;
+      while (i + 1 < xs.length && xs[i + 1] <= x) ++i;
+      // The latest sample there is, if the curve has reached that far.
+      let k = i;
+      while (k >= 0 && values[k] === null) --k;
+      if (k < 0 || xs[k] < x - (high - low) / 16) continue;
+      drawMark(u.ctx, Geometry.BallMarks[b], u.valToPos(xs[k], 'x', true),
+               u.valToPos(values[k], 'y', true), 9 * ratio, BallStrokes[b]);
+    }
+  }
+}
+
 // Marks each ball's curves with its number where they begin, so that no curve is known by its
 // colour alone: a uPlot draw hook for the run's charts, whose series 1 to 4 are the balls'
 // simulated values and 5 to 8 their theory.
 function numberCurves(u) {
+  markCurves(u);
   const context = u.ctx;
   const ratio = devicePixelRatio || 1;
   context.save();

@@ -6,11 +6,11 @@
 export const TrackNames = ['cycloid', 'circle', 'incline'];
 
 // The window's client area in pixels, its pixels per metre and where depth 0 and position 0
-// are, the lowest point's depth and a ball's radius (m): filled in from the C++ side by
-// loadCore.
+// are, the lowest point's depth, a ball's radius (m) and each ball's mark in the charts (0
+// circle, 1 square, 2 triangle, 3 diamond): filled in from the C++ side by loadCore.
 export const Geometry = {
   ClientWidth: 0, ClientHeight: 0, Scale: 0, OriginX: 0, OriginY: 0, LowestDepth: 0,
-  BallRadius: 0,
+  BallRadius: 0, BallMarks: [],
 };
 
 export async function loadCore() {
@@ -54,12 +54,14 @@ export async function loadCore() {
   const queryAdd = fn('LabQueryAdd', null, [S, S]);
   const queryRead = json('LabQueryRead', [S]);
   const geometry = fn('LabGeometry', N, [N]);
+  const ballMark = fn('LabBallMark', N, [N]);
   const SweepCount = fn('LabSweepDepthCount', N, [])();
 
   Object.assign(Geometry, {
     ClientWidth: geometry(0), ClientHeight: geometry(1), Scale: geometry(2), OriginX: geometry(3),
     OriginY: geometry(4), LowestDepth: fn('LabLowestDepth', N, [])(),
     BallRadius: fn('LabBallRadius', N, [])(),
+    BallMarks: [0, 1, 2, 3].map((b) => ballMark(b)),
   });
 
   return {

@@ -1,6 +1,8 @@
 // What the page hands out as files: a download of text or bytes, and one picture of the scenes
 // and the charts with a heading and the balls' key.
 
+import {drawMark} from './charts.js';
+
 export function download(name, type, content) {
   const url = URL.createObjectURL(content instanceof Blob ? content : new Blob([content], {type}));
   const link = document.createElement('a');
@@ -14,7 +16,7 @@ export function download(name, type, content) {
 
 // The scenes in a column on the left; on the right a table ({caption, rows}, the first row its
 // head), as text in columns, over the charts (each {canvas, title}); all under a heading, and
-// `key`, a list of [colour, label], under the heading.
+// `key`, a list of [colour, label] (and a ball's mark), under the heading.
 export function composePicture(heading, key, scenes, table, charts) {
   const gap = 16, top = 76, titleHeight = 26, rowHeight = 22, cellGap = 18;
   const headingFont = '20px system-ui, sans-serif', textFont = '16px system-ui, sans-serif';
@@ -46,9 +48,13 @@ export function composePicture(heading, key, scenes, table, charts) {
   context.fillText(heading, gap, gap);
   let x = gap;
   context.font = textFont;
-  for (const [colour, label] of key) {
-    context.fillStyle = colour;
-    context.fillRect(x, top - 30, 14, 14);
+  for (const [colour, label, mark] of key) {
+    if (mark === undefined) {
+      context.fillStyle = colour;
+      context.fillRect(x, top - 30, 14, 14);
+    } else {
+      drawMark(context, mark, x + 7, top - 23, 13, colour);
+    }
     context.fillStyle = '#222';
     context.fillText(label, x + 20, top - 30);
     x += 34 + context.measureText(label).width;

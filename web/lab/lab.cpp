@@ -601,6 +601,11 @@ EMSCRIPTEN_KEEPALIVE int LabGeometry(int which) {
   return values[which];
 }
 
+/// A ball's mark along its curves in the charts: 0 circle, 1 square, 2 triangle, 3 diamond.
+EMSCRIPTEN_KEEPALIVE int LabBallMark(int ball) {
+  return static_cast<int>(cycloid::BallMarks.at(static_cast<std::size_t>(ball)));
+}
+
 /// A ball's radius as the scene draws it, m.
 EMSCRIPTEN_KEEPALIVE double LabBallRadius() { return cycloid::BallRadius; }
 

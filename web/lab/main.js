@@ -2,7 +2,7 @@
 
 // First: the browser's language checked before any library hands it to Intl.
 import './locale.js';
-import {RunCharts, SweepCharts, BallStrokes, TrackStrokes} from './charts.js';
+import {RunCharts, SweepCharts, BallStrokes, TrackStrokes, drawMark} from './charts.js';
 import {Geometry, loadCore} from './core.js';
 import {composePicture, download} from './files.js';
 import {makeGif} from './movie.js';
@@ -39,6 +39,7 @@ try {
 }
 useLanguage(language.code, core);
 applyWords();
+markKey();
 $('language').value = language.code;
 const {settings, problems} = fromQuery(core, linkSearch, linkLanguage);
 // The demonstration's damping, the first of the Damping control's factors.
@@ -85,6 +86,20 @@ function notice(lines) {
   box.hidden = lines.length === 0;
 }
 const status = (text) => { $('status').textContent = text; };
+
+// Each ball's mark in the charts' key, before its name, as its curve has it.
+function markKey() {
+  for (let b = 0; b < 4; ++b) {
+    const span = document.querySelector(`#chart-key .ball${b}`);
+    const size = 14, ratio = devicePixelRatio || 1;
+    const mark = Object.assign(document.createElement('canvas'),
+                               {width: size * ratio, height: size * ratio, className: 'mark'});
+    mark.style.width = mark.style.height = `${size}px`;
+    drawMark(mark.getContext('2d'), Geometry.BallMarks[b], size * ratio / 2, size * ratio / 2,
+             10 * ratio, BallStrokes[b]);
+    span.prepend(mark, ' ');
+  }
+}
 
 // The controls show the settings.
 function showSettings() {
@@ -397,7 +412,8 @@ function setUpLine() {
 }
 window.addEventListener('beforeprint', () => { $('print-setup').textContent = setUpLine(); });
 $('download-png').addEventListener('click', async () => {
-  const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], words.ballKey(words.balls[b])]);
+  const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], words.ballKey(words.balls[b]),
+                                       Geometry.BallMarks[b]]);
   if (swept) key.push(...swept.tracks.map((name) => [TrackStrokes[name], words.trackNames[name]]));
   const heading = setUpLine();
   // The stopwatch as its table reads.
@@ -442,6 +458,7 @@ $('language').addEventListener('change', (e) => {
   language.chosen = true;
   useLanguage(language.code, core);
   applyWords();
+  markKey();
   notice(fromQuery(core, linkSearch, linkLanguage).problems);
   showSettings();
   $('play').textContent = playing ? words.pause : words.play;
