@@ -136,8 +136,9 @@ export class RunCharts {
     this.changed = false;  // samples came in since the last redraw
   }
 
-  // New charts for a set-up: the theory drawn in full, the balls' lines empty.
-  build(settings, showDepth, width) {
+  // New charts for a set-up: the theory drawn in full, the balls' lines empty; `later`, drawn
+  // after the page's next frame (as the page opens, so that its controls and scenes come first).
+  build(settings, showDepth, width, later = false) {
     const core = this.core;
     this.depth = showDepth;
     this.settings = settings;
@@ -173,7 +174,13 @@ export class RunCharts {
                         y: showDepth ? {range: [0, maxDepth()], dir: -1}
                                      : {range: [0, 1.05 * longest]}});
     }
-    this.plot();
+    if (later) {
+      this.plots.forEach((plot) => plot.destroy());
+      this.plots = [];
+      requestAnimationFrame(() => setTimeout(() => this.plot(), 0));
+    } else {
+      this.plot();
+    }
   }
 
   // The charts drawn anew from what they hold, in the page's words.

@@ -153,13 +153,14 @@ function draw() {
   runCharts.redraw();
 }
 
-// A new set-up: the run starts over, paused, with everything drawn for it.
-function setUp() {
+// A new set-up: the run starts over, paused, with everything drawn for it (the charts after the
+// next frame with `chartsLater`).
+function setUp(chartsLater = false) {
   core.setUp(settings);
   const rows = core.rows();
   scenes.build(rows);
   stopwatch.build(settings);
-  restart();
+  restart(chartsLater);
   writeAddress();
 }
 
@@ -186,11 +187,11 @@ window.addEventListener('resize', () => {
   if (scenes.fit()) draw();
 });
 
-function restart() {
+function restart(chartsLater = false) {
   core.restart();
   playTime = 0;
   const width = chartWidth(Math.min(720, $('side').clientWidth || 560));
-  runCharts.build(settings, $('chart-kind').value === 'depth', width);
+  runCharts.build(settings, $('chart-kind').value === 'depth', width, chartsLater);
   runCharts.record(0);
   setPlaying(false);
   draw();
@@ -477,7 +478,8 @@ $('language').addEventListener('change', (e) => {
 notice(problems);
 showSettings();
 writeSweepNote();
-setUp();
+// The controls and the scenes first, the charts right after.
+setUp(true);
 lab.ready = true;
 // The workers start once the page is drawn; when that was, from the navigation on, is kept.
 requestAnimationFrame(() => {
