@@ -231,8 +231,7 @@ double DampingRate(double factor, double dt) {
   return -std::log(factor) / dt;
 }
 
-std::string DampingText(double factor, std::optional<double> rate, double dt,
-                        const TWords& words) {
+std::string DampingText(double factor, std::optional<double> rate, double dt, const TWords& words) {
   char text[96];
   // The damping as it was given decides: a rate's factor per step may round to 1.
   if (rate ? *rate == 0 : factor == 1) return words.NoDamping;

@@ -37,8 +37,8 @@ struct TWords {
 
   // The damping.
   const char* NoDamping;
-  const char* DampingRate;     ///< rate (1/s), its factor per step
-  const char* DampingFactor;   ///< factor per step, its rate (1/s)
+  const char* DampingRate;        ///< rate (1/s), its factor per step
+  const char* DampingFactor;      ///< factor per step, its rate (1/s)
   const char* DampingFactorOnly;  ///< factor per step
 
   // Why the theory has no arrival, or the run none.
@@ -57,9 +57,9 @@ struct TWords {
   const char* StartTakes;  ///< one start depth: followed by the interval
 
   // The lab's link read: a setting named, what it takes, the value given.
-  const char* LinkBoth;           ///< the two settings that exclude each other
-  const char* LinkUnknown;        ///< the key
-  const char* LinkRefused;        ///< the key, what it takes, the value; then one of:
+  const char* LinkBoth;     ///< the two settings that exclude each other
+  const char* LinkUnknown;  ///< the key
+  const char* LinkRefused;  ///< the key, what it takes, the value; then one of:
   const char* LinkOtherUsed;
   const char* LinkDefaultUsed;
 };
@@ -91,8 +91,9 @@ inline constexpr TWords EnglishWords{
     .To = " to ",
     .Takes = {},
     .StartTakes = "a depth in m with ",
-    .LinkBoth = "The link gives both %s and %s, which do not go together: the default damping "
-                "is used.",
+    .LinkBoth =
+        "The link gives both %s and %s, which do not go together: the default damping "
+        "is used.",
     .LinkUnknown = "The link's %s is no setting of the lab: it is left out.",
     .LinkRefused = "The link's %s takes %s, not %s: ",
     .LinkOtherUsed = "its other value is used.",
@@ -132,8 +133,9 @@ inline constexpr TWords GermanWords{
                {"track", "cycloid, circle, incline oder cycloid,circle,incline"},
                {"damping-rate", "eine Rate pro Sekunde mit {range}"}}},
     .StartTakes = "eine Tiefe in m mit ",
-    .LinkBoth = "Der Link gibt %s und %s zugleich an, die nicht zusammenpassen: die "
-                "voreingestellte Dämpfung gilt.",
+    .LinkBoth =
+        "Der Link gibt %s und %s zugleich an, die nicht zusammenpassen: die "
+        "voreingestellte Dämpfung gilt.",
     .LinkUnknown = "%s im Link ist keine Einstellung des Labors: es bleibt unbeachtet.",
     .LinkRefused = "%s im Link nimmt %s, nicht %s: ",
     .LinkOtherUsed = "sein anderer Wert gilt.",

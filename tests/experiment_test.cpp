@@ -102,8 +102,8 @@ TEST(Experiment, SpeaksGerman) {
   EXPECT_EQ(Takes(settings::Starts, true, de), "vier Tiefen in [0; 7), durch Kommas getrennt");
   EXPECT_EQ(Takes(settings::Gravity, true, de).substr(0, 10), "m/s² mit ");
   // Every setting the lab reads has its German words.
-  for (const std::string_view name : {"track", "starts", "gravity", "dt", "steps", "damping",
-                                      "damping-rate"})
+  for (const std::string_view name :
+       {"track", "starts", "gravity", "dt", "steps", "damping", "damping-rate"})
     EXPECT_NE(Takes(*settings::Named(name), true, de), Takes(*settings::Named(name), true)) << name;
   EXPECT_EQ(StartDepths.Text("Y", de), "0 <= Y < 7");
   EXPECT_EQ(TInterval({0.5, true, 2.25, false}).Bracketed(de), "[0,5; 2,25)");

@@ -362,7 +362,9 @@ EMSCRIPTEN_KEEPALIVE int LabSetUp(int tracks, double start0, double start1, doub
 }
 
 /// The language of the lab's words from here on: "de" German, English otherwise.
-EMSCRIPTEN_KEEPALIVE void LabLanguage(const char* code) { cycloid::Words = &cycloid::WordsIn(code); }
+EMSCRIPTEN_KEEPALIVE void LabLanguage(const char* code) {
+  cycloid::Words = &cycloid::WordsIn(code);
+}
 
 /// What the lab takes for a setting (the tool's option name; "start" for one start depth), in
 /// the words of its one definition.
@@ -458,8 +460,9 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
     const std::optional<std::string> read = LabValue(*setting, value);
     if (!read) {
       const bool other = std::find(taken.begin(), taken.end(), setting) != taken.end();
-      problem(Fill(Words->LinkRefused, {setting->Name, Takes(*setting, true, *Words), Quote(value)}) +
-              (other ? Words->LinkOtherUsed : Words->LinkDefaultUsed));
+      problem(
+          Fill(Words->LinkRefused, {setting->Name, Takes(*setting, true, *Words), Quote(value)}) +
+          (other ? Words->LinkOtherUsed : Words->LinkDefaultUsed));
       continue;
     }
     std::string* target = setting == &settings::Track     ? &tracks
