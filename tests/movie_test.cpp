@@ -170,7 +170,7 @@ TEST(TraceMovie, LastsAsLongAsTheRun) {
   }
 }
 
-// The held frame is the one in which the balls reach the lowest point.
+// The held frame is the one in which the balls reach the lowest point: in a race, the cycloid's.
 TEST(TraceMovie, TheCommonArrivalIsHeld) {
   QTemporaryDir dir;
   // Step 70 of 0.03 s.
@@ -180,6 +180,19 @@ TEST(TraceMovie, TheCommonArrivalIsHeld) {
   ASSERT_EQ(movie.Delays.size(), 301u);
   EXPECT_EQ(movie.Delays[70], 303);
   EXPECT_EQ(movie.Delays[69], 3);
+
+  // In a race the cycloid's common arrival is held (step 70), not the incline's first (19).
+  const QString race = dir.filePath("race.gif");
+  ASSERT_EQ(RunTrace({"--movie", race, "--movie-style", "lesson", "--track",
+                      "cycloid,circle,incline", "--movie-speed", "0.5", "--movie-hold", "2",
+                      "--steps", "100"})
+                .Status,
+            0);
+  const TDecoded three = Decode(race);
+  ASSERT_EQ(three.Delays.size(), 101u);
+  EXPECT_EQ(three.Delays[70], 206);
+  EXPECT_EQ(three.Delays[19], 6);
+  EXPECT_EQ(std::max_element(three.Delays.begin(), three.Delays.end()) - three.Delays.begin(), 70);
 }
 
 // A lesson's frame: a clock at least 5 % of the frame high, the floor and the wall drawn, the

@@ -77,6 +77,32 @@ void TLessonFrame::Draw(QPainter& painter, QSize size, const std::vector<const T
   }
 }
 
+void TLessonFrame::Note(QPainter& painter, QSize size, std::size_t row, double time) {
+  const std::size_t rows = m_canvases.size();
+  const int rowHeight = RowHeight(rows, m_geometry);
+  const int header = size.height() - rowHeight * static_cast<int>(rows);
+  // A box across the foot of the cycloid's row, under its balls at the lowest point, its text
+  // 3.5 % of the frame high.
+  painter.save();
+  painter.setFont(SansSerif(size.height() * 0.035, true));
+  const QString text =
+      QString("The cycloid's balls arrive together: t = %1 s").arg(time, 0, 'f', 2);
+  const double margin = size.height() * 0.015;
+  const QRectF room(margin * 2, 0, size.width() - margin * 4, size.height());
+  const QRectF bounds = painter.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, text);
+  const double bottom = header + static_cast<double>(row + 1) * rowHeight - margin;
+  const double middle = bottom - margin / 2 - bounds.height() / 2;
+  const QRectF box = bounds.adjusted(-margin, -margin / 2, margin, margin / 2)
+                         .translated(0, middle - bounds.center().y());
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 3));
+  painter.setBrush(Qt::white);
+  painter.drawRoundedRect(box, margin / 2, margin / 2);
+  painter.drawText(bounds.translated(0, middle - bounds.center().y()),
+                   Qt::AlignHCenter | Qt::TextWordWrap, text);
+  painter.restore();
+}
+
 void TLessonFrame::DrawScene(const TBallSet& balls, std::size_t row) {
   // The scene as the window draws it, with what a lesson points at over it.
   const TSceneGeometry& g = m_geometry;

@@ -39,6 +39,9 @@ class TLessonFrame {
   /// each track's balls, and their arcs so far on a chart spanning `chartTime` seconds.
   void Draw(QPainter& painter, QSize size, const std::vector<const TBallSet*>& sets,
             const std::vector<TLessonArcs>& arcs, double chartTime, double time);
+  /// Says over the frame just drawn that the cycloid's balls, in row `row`, reach the lowest
+  /// point together at `time`.
+  void Note(QPainter& painter, QSize size, std::size_t row, double time);
 
  private:
   void DrawScene(const TBallSet& balls, std::size_t row);

@@ -30,6 +30,11 @@ TMovieRecorder::TMovieRecorder(const TTraceOptions& options)
       m_frame(FrameSize(options), QImage::Format_RGB32),
       m_gif(m_frame.size(), ToQColor(clBtnFace).rgb()) {
   if (options.MovieStyle == TMovieStyle::Lesson) m_lesson.emplace(m_options, Rows(options));
+  if (Rows(options) > 1) {
+    const auto cycloid = std::find(options.Tracks.begin(), options.Tracks.end(), TTrack{});
+    if (cycloid != options.Tracks.end())
+      m_cycloidRow = static_cast<std::size_t>(cycloid - options.Tracks.begin());
+  }
   // The chart's time axis: until a little after the theory's last arrival, within the run.
   const double run = static_cast<double>(options.Steps) * options.Dt;
   double latest = 0;
@@ -73,18 +78,29 @@ void TMovieRecorder::RecordArcs(long long step, const std::vector<const TBallSet
 
 void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>& sets) {
   if (m_lesson) RecordArcs(step, sets);
-  // The first ball's arrival at the lowest point is noted on every step, filmed or not.
-  for (const TBallSet* set : sets) {
-    for (const TMass& m : set->Masses())
-      m_arrived = m_arrived || m.Y >= 2 * TrackRadius;
+  // The arrival held is noted on every step, filmed or not: the first ball's at the lowest
+  // point, or in a race the last of the cycloid's.
+  if (m_cycloidRow && *m_cycloidRow < sets.size()) {
+    const auto masses = sets[*m_cycloidRow]->Masses();
+    for (std::size_t i = 0; i < masses.size() && i < m_cycloidArrived.size(); ++i)
+      m_cycloidArrived[i] = m_cycloidArrived[i] || masses[i].Y >= 2 * TrackRadius;
+    m_arrived = std::all_of(m_cycloidArrived.begin(), m_cycloidArrived.end(),
+                            [](bool arrived) { return arrived; });
+  } else {
+    for (const TBallSet* set : sets) {
+      for (const TMass& m : set->Masses())
+        m_arrived = m_arrived || m.Y >= 2 * TrackRadius;
+    }
   }
   if (step % m_options.MovieEvery != 0) return;
-  // The first frame that shows a ball at the lowest point is held.
-  if (!m_holdStep && m_arrived) m_holdStep = step;
+  // The first frame that shows the arrival is held.
+  const bool holding = !m_holdStep && m_arrived;
+  if (holding) m_holdStep = step;
   const double time = static_cast<double>(step) * m_options.Dt;
   QPainter painter(&m_frame);
   if (m_lesson) {
     m_lesson->Draw(painter, m_frame.size(), sets, m_arcs, m_chartTime, time);
+    if (holding && m_cycloidRow) m_lesson->Note(painter, m_frame.size(), *m_cycloidRow, time);
   } else {
     m_canvas.BeginPaint();
     PaintScene(m_canvas, *sets[0]);

@@ -1,6 +1,7 @@
 // A run filmed as a looping GIF: every --movie-every step as the window shows it, or as a lesson.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +20,9 @@ namespace cycloid {
 /// Watches a run (or, for a lesson, one run per track on one clock) and films it: every
 /// --movie-every step, as the window shows it with the time since the restart written small in
 /// a corner, or as a lesson (see TMovieStyle). The movie lasts (steps + 1) * dt divided by the
-/// speed, plus the hold of the frame in which the first ball reached the lowest point; each
-/// frame lasts until the next.
+/// speed, plus the hold of the frame in which the first ball reached the lowest point (in a race
+/// of tracks with the cycloid among them: in which the cycloid's balls have all reached it, the
+/// moment the lesson is about, which that frame names); each frame lasts until the next.
 class TMovieRecorder {
  public:
   explicit TMovieRecorder(const TTraceOptions& options);
@@ -39,7 +41,10 @@ class TMovieRecorder {
 
   TTraceOptions m_options;
   long long m_lastFrame = 0;             ///< the step of the last frame filmed
-  bool m_arrived = false;                ///< a ball has reached the lowest point
+  bool m_arrived = false;                ///< the arrival the movie holds has happened
+  /// In a race, the cycloid's row, whose balls' common arrival is held, and which have arrived.
+  std::optional<std::size_t> m_cycloidRow;
+  std::array<bool, 4> m_cycloidArrived{};
   std::optional<long long> m_holdStep;   ///< the frame that is held, once a ball got there
   TQtCanvas m_canvas;                    ///< the window's scene, keeping its picture
   std::optional<TLessonFrame> m_lesson;  ///< how a lesson's frames are drawn

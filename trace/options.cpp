@@ -82,8 +82,9 @@ constexpr TSetting MovieHold{
     {0, true, 60, true},
     0,
     "seconds with {range}",
-    "Hold the frame in which the first ball reaches the lowest point S seconds longer, {range} "
-    "(default {default})."};
+    "Hold the frame in which the first ball reaches the lowest point S seconds longer (in a "
+    "lesson race with the cycloid: the frame in which its balls arrive together, which says so), "
+    "{range} (default {default})."};
 constexpr TSetting MovieStyle = Text(
     "movie-style", "STYLE",
     "window (default): the frames as the window shows them; lesson: with the track's name, the "
