@@ -296,6 +296,17 @@ std::string NoArrivalReason(const TExperiment& experiment, std::span<const doubl
   return within + LocalNumber(text, words);
 }
 
+TExperiment LabSweepSetUp(const TExperiment& run) {
+  TExperiment sweep = run;
+  if (run.Dt > LabSweepDt && settings::DampingRate.Range.Contains(run.Rate())) {
+    sweep.DampingRate = run.Rate();
+    sweep.Dt = LabSweepDt;
+    sweep.Settle();
+  }
+  sweep.Steps = LabSweepSteps(sweep.Dt, run.Scenario.Gravity);
+  return sweep;
+}
+
 long long LabSweepSteps(double dt, double gravity) {
   constexpr long long MostSteps = 100'000;
   const double reference = ReferenceTime(gravity);

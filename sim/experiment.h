@@ -265,5 +265,13 @@ std::string NoArrivalReason(const TExperiment& experiment, std::span<const doubl
 long long LabSweepSteps(double dt, double gravity);
 /// Start depths in the lab's sweep.
 inline constexpr int LabSweepCount = 100;
+/// The lab's sweep's step, s, whatever the run's: fine enough that the tracks' times differ as
+/// the theory's do, not by the step's error.
+inline constexpr double LabSweepDt = 0.0005;
+
+/// The set-up the lab's sweep is made for: the run's tracks, gravity and damping (as a rate per
+/// second, so that the physics stays the same at another step) at LabSweepDt; at the run's own
+/// step where that is finer, or where its damping is beyond what a rate may be.
+TExperiment LabSweepSetUp(const TExperiment& run);
 
 }  // namespace cycloid

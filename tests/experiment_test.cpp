@@ -142,6 +142,20 @@ TEST(Experiment, DerivedFigures) {
   EXPECT_EQ(ArrivalSpread({2.0, std::nullopt}), std::nullopt);
   // The lab's sweep: at least 10 s of steps, or five undamped descents, at most 100,000.
   EXPECT_EQ(LabSweepSteps(0.03, 9.81), 334);
+  // The lab's sweep at its own fine step, with the run's damping as a rate.
+  const TExperiment run;
+  const TExperiment sweep = LabSweepSetUp(run);
+  EXPECT_EQ(sweep.Dt, LabSweepDt);
+  EXPECT_EQ(sweep.Steps, LabSweepSteps(LabSweepDt, run.Scenario.Gravity));
+  EXPECT_NEAR(*sweep.DampingRate, 0.335, 0.001);
+  EXPECT_NEAR(sweep.Rate(), run.Rate(), 1e-12);
+  TExperiment fine;
+  fine.Dt = 0.0001;
+  EXPECT_EQ(LabSweepSetUp(fine).Dt, 0.0001);
+  EXPECT_FALSE(LabSweepSetUp(fine).DampingRate);
+  TExperiment strong;
+  strong.Scenario.Damping = 0.01;  // 153 /s at 0.03 s: beyond a rate's range
+  EXPECT_EQ(LabSweepSetUp(strong).Dt, 0.03);
   EXPECT_EQ(LabSweepSteps(0.001, 1), 29'387);
   EXPECT_EQ(LabSweepSteps(1e-9, 9.81), 100'000);
   EXPECT_EQ(LabSweepSteps(0.001, 0), 10'000);

@@ -134,6 +134,7 @@ export class RunCharts {
     this.plots = [];
     this.depth = false;
     this.changed = false;  // samples came in since the last redraw
+    this.whole = false;    // the time axis spans the whole run, not just the descent
   }
 
   // New charts for a set-up: the theory drawn in full, the balls' lines empty; `later`, drawn
@@ -170,7 +171,15 @@ export class RunCharts {
       // Fixed scales, which the balls' values fill in: the whole run across; depth growing
       // downward, as in the scene, to the floor; arc length up to the longest release's.
       const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
-      this.ranges.push({x: [0, Math.max(end, settings.dt)],
+      // The descent, up to a little after the theory's last arrival on any track; or the whole
+      // run.
+      const whole = Math.max(end, settings.dt);
+      const arrivals = [];
+      for (let t = 0; t < rows; ++t) {
+        for (const start of settings.starts) arrivals.push(core.theoryTime(t, start));
+      }
+      const latest = Math.max(0, ...arrivals.filter(Number.isFinite));
+      this.ranges.push({x: [0, whole], descent: [0, latest > 0 ? Math.min(whole, 1.25 * latest) : whole],
                         y: showDepth ? {range: [0, maxDepth()], dir: -1}
                                      : {range: [0, 1.05 * longest]}});
     }
@@ -210,10 +219,22 @@ export class RunCharts {
                             words.axes[showDepth ? 2 : 1], series);
       chart.legend.show = false;  // the page's key above the charts says it once
       chart.hooks = {draw: [numberCurves]};
-      chart.scales.x.range = this.ranges[r].x;
+      chart.scales.x.range = this.whole ? this.ranges[r].x : this.ranges[r].descent;
       chart.scales.y = this.ranges[r].y;
       this.plots.push(new uPlot(chart, this.data[r], div));
     }
+  }
+
+  // The first chart's time axis as drawn, s.
+  across() {
+    const {min, max} = this.plots[0].scales.x;
+    return [min, max];
+  }
+
+  // The time axis over the whole run, or over the descent alone.
+  showWhole(on) {
+    this.whole = on;
+    this.plot();
   }
 
   // Takes the balls' values at a step the charts sample.

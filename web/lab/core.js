@@ -165,6 +165,7 @@ export async function loadCore() {
       sweepFinish();
     },
     sweepCommand: text('LabSweepCommand'),
+    sweepDampingText: text('LabSweepDampingText'),
     sweepFigures: json('LabSweepFigures'),
     sweepCsv: text('LabSweepCsv'),
   };

@@ -118,29 +118,28 @@ class TLab {
     return std::move(m_csv);
   }
 
-  // The lab's sweep: LabSweepCount depths over where a ball may start, each ball given the
-  // lab's number of steps; the same as SweepCommand's.
+  // The lab's sweep: LabSweepCount depths over where a ball may start, at the sweep's own step
+  // (LabSweepSetUp), each ball given the lab's number of steps; the same as SweepCommand's.
   // The share of the sweep with depth indexes `part`, `part + parts`, ... on every track, as
   // several workers split it: the other depths' arrivals are left at -1 until given. The theory
   // is left for Finish.
   void SweepPart(int part, int parts) {
+    m_swept = LabSweepSetUp(m_setUp);
     m_sweepDepths = EvenDepths(StartDepths.Low, StartDepths.High, LabSweepCount);
     std::vector<double> mine;
     for (std::size_t i = static_cast<std::size_t>(part); i < m_sweepDepths.size();
          i += static_cast<std::size_t>(parts))
       mine.push_back(m_sweepDepths[i]);
     m_sweeps.clear();
-    const long long steps = LabSweepSteps(m_setUp.Dt, m_setUp.Scenario.Gravity);
-    for (const TTrack& track : m_setUp.Tracks) {
-      const TSweep sweep{track, m_setUp.Dt, steps, m_setUp.Scenario.Gravity,
-                         m_setUp.Scenario.Damping};
+    for (const TTrack& track : m_swept.Tracks) {
+      const TSweep sweep{track, m_swept.Dt, m_swept.Steps, m_swept.Scenario.Gravity,
+                         m_swept.Scenario.Damping};
       const std::vector<long long> arrived = ArrivalSteps(sweep, mine, 1);
       std::vector<long long> all(m_sweepDepths.size(), -1);
       for (std::size_t j = 0; j < arrived.size(); ++j)
         all[static_cast<std::size_t>(part) + j * static_cast<std::size_t>(parts)] = arrived[j];
       m_sweeps.push_back({track, all});
     }
-    m_swept = m_setUp;
   }
 
   // An arrival worked out elsewhere: row `row`'s track, depth index `i`.
@@ -591,6 +590,11 @@ EMSCRIPTEN_KEEPALIVE double LabAmplitude(int row, double depth) {
   return cycloid::ArcLength(cycloid::TrackAt(row), depth);
 }
 
+/// The sweep's damping in words (a rate per second), as the tool's titles give it.
+EMSCRIPTEN_KEEPALIVE const char* LabSweepDampingText() {
+  return cycloid::Hand(Lab.Swept().DampingText(*cycloid::Words));
+}
+
 /// The damping in words, as the tool's titles give it.
 EMSCRIPTEN_KEEPALIVE const char* LabDampingText() {
   return cycloid::Hand(Lab.Setting().DampingText(*cycloid::Words));
@@ -678,8 +682,8 @@ EMSCRIPTEN_KEEPALIVE void LabSweepGiveArrival(int row, int i, double step) {
 /// indexes `part`, `part + parts`, ...; returns how many there are, at LabNumbers.
 EMSCRIPTEN_KEEPALIVE int LabSweepTheoryPart(int row, int part, int parts) {
   using namespace cycloid;
-  Numbers =
-      SweepTheoryTimes(Lab.Setting(), TrackAt(row), StartDepths.Low, StartDepths.High, part, parts);
+  Numbers = SweepTheoryTimes(Lab.Swept(), TrackAt(row), StartDepths.Low, StartDepths.High, part,
+                             parts);
   return static_cast<int>(Numbers.size());
 }
 
@@ -706,7 +710,7 @@ EMSCRIPTEN_KEEPALIVE const char* LabSweepCommand() {
   return Hand("cycloid-trace --sweep " + std::to_string(cycloid::LabSweepCount) + " --track " +
               TrackList(swept) + " " + DampingOption(swept) + " --gravity " +
               ShortestText(swept.Scenario.Gravity) + " --dt " + ShortestText(swept.Dt) +
-              " --steps " + std::to_string(LabSweepSteps(swept.Dt, swept.Scenario.Gravity)));
+              " --steps " + std::to_string(swept.Steps));
 }
 
 /// Why no ball of the sweep reached the lowest point, as the end of a sentence; empty when one did.
@@ -715,9 +719,7 @@ EMSCRIPTEN_KEEPALIVE const char* LabSweepNoArrival() {
   for (const TSweepResult& sweep : Lab.Sweeps())
     for (const long long step : sweep.Steps)
       if (step >= 0) return Hand("");
-  TExperiment swept = Lab.Swept();
-  swept.Steps = LabSweepSteps(swept.Dt, swept.Scenario.Gravity);
-  return Hand(NoArrivalReason(swept, Lab.SweepDepths(), *Words));
+  return Hand(NoArrivalReason(Lab.Swept(), Lab.SweepDepths(), *Words));
 }
 
 /// The sweep chart's figures (SweepFiguresJson), as the tool's chart draws them.

@@ -65,6 +65,8 @@ const lab = window.cycloidLab = {
   ready: false, drawnMs: null, frameMs: [], sweepMs: null, stepCount: () => core.stepCount(),
   // The sweep's figures and what its charts plot, for tests that hold them to the tool's.
   sweepFigures: () => sweepCharts.figures, sweepPlotted: () => sweepCharts.plotted(),
+  // The run's first chart's time axis, s.
+  runAcross: () => runCharts.across(),
   geometry: Geometry,
   // Whether the workers that share the long work have their modules ready.
   workersReady: () => work.ready() === work.size(),
@@ -277,6 +279,7 @@ $('speed').addEventListener('change', (e) => {
   playTime = core.stepCount() * settings.dt;
   writeAddress();
 });
+$('whole-run').addEventListener('change', (e) => runCharts.showWhole(e.target.checked));
 $('chart-kind').addEventListener('change', () => {
   // The charts start over with the run, which they sample as it goes.
   restart();

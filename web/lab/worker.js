@@ -63,7 +63,7 @@ self.onmessage = async ({data}) => {
       }));
       self.postMessage({done: {figures: core.sweepFigures(), csv: core.sweepCsv(),
                                command: core.sweepCommand(), none: inEach(core.sweepNoArrival),
-                               damping: inEach(core.dampingText)}});
+                               damping: inEach(core.sweepDampingText)}});
     }
   } catch (error) {
     self.postMessage({error: error.message});

@@ -674,6 +674,27 @@ try {
     await page.context().close();
   }
 
+  // The sweep at its own fine step whatever the run's, the run's damping as a rate; the run's
+  // charts over the descent, or over the whole run.
+  {
+    const page = await open('');
+    await page.locator('#sweep').click();
+    await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 30000});
+    const note = await page.locator('#sweep-note').textContent();
+    check(/--damping-rate 0\.335\d* --gravity 9\.81 --dt 5e-04 --steps 20000\b/.test(note),
+          `the default sweep is made at dt 0.0005 s (${note})`);
+    const across = () => page.evaluate(() => {
+      const chart = document.querySelector('#run-charts .u-wrap');
+      return chart ? window.cycloidLab.runAcross() : null;
+    });
+    const descent = await across();
+    await page.locator('#whole-run').check();
+    const whole = await across();
+    check(descent[1] > 2.2 && descent[1] < 3 && whole[1] === 9,
+          `the run's chart spans the descent (${descent}), or the whole run (${whole})`);
+    await page.context().close();
+  }
+
   // German and English: every text of the page in the language chosen, its numbers with the
   // language's decimal mark; a link's lang overrides the browser's language, and the Language
   // control switches the whole page.
@@ -700,6 +721,7 @@ try {
     // both languages share.
     const shared = new Set(['cycloid', 'trace', 'track', 'circle', 'incline', 'sweep', 'damping',
                             'gravity', 'dt', 'steps', 'speed', 'lang', 'de', 'en', 'abc', 'CSV',
+                            'rate',
                             'fr', 'PNG', 'GIF', 'English', 'Deutsch', 'Start', 'Pause', 'Amplitude',
                             'Link', 'in', 'ms']);
     const germanWords = wordsOf(germanText);
