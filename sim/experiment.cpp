@@ -10,6 +10,7 @@
 
 #include "quote.h"
 #include "shortest.h"
+#include "sweep.h"
 #include "theory.h"
 
 namespace cycloid {
@@ -305,6 +306,27 @@ TExperiment LabSweepSetUp(const TExperiment& run) {
   }
   sweep.Steps = LabSweepSteps(sweep.Dt, run.Scenario.Gravity);
   return sweep;
+}
+
+std::optional<double> FinerStep(const TExperiment& options, std::span<const double> starts,
+                                const TTrack& track, double within) {
+  const double rate = options.Rate();
+  for (const double dt : {0.01, 0.005, 0.002, 0.001, 0.0005, 0.0002, 0.0001}) {
+    if (dt >= options.Dt) continue;
+    bool close = true;
+    for (const double start : starts) {
+      const double theory = TimeToBottom(track, start, options.Scenario.Gravity, rate);
+      // Twice the theory's time at the most, and never more than a couple of million steps.
+      const double steps = std::min(std::ceil(2 * theory / dt) + 10, 2e6);
+      const TSweep lone{track, dt, static_cast<long long>(steps), options.Scenario.Gravity,
+                        std::exp(-rate * dt)};
+      const long long step = ArrivalStep(lone, start);
+      close = close && step >= 0 && std::abs(static_cast<double>(step) * dt / theory - 1) < within;
+      if (!close) break;
+    }
+    if (close) return dt;
+  }
+  return std::nullopt;
 }
 
 long long LabSweepSteps(double dt, double gravity) {

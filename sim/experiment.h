@@ -260,6 +260,12 @@ std::string NoTheory(const TExperiment& experiment, const TWords& words = Englis
 std::string NoArrivalReason(const TExperiment& experiment, std::span<const double> starts,
                             const TWords& words = EnglishWords);
 
+/// The step length below the set-up's at which lone balls from `starts` on `track` arrive within
+/// `within` of the theory (relative), keeping the damping per second: the first of 0.01, 0.005,
+/// 0.002, ... 0.0001 s that does; none when none does.
+std::optional<double> FinerStep(const TExperiment& experiment, std::span<const double> starts,
+                                const TTrack& track, double within);
+
 /// The steps the lab gives each ball of a sweep: five times the undamped cycloid's descent, or at
 /// least 10 s, at `dt`, at most 100,000.
 long long LabSweepSteps(double dt, double gravity);

@@ -74,29 +74,6 @@ void PutAt(std::string& line, std::string_view text, std::size_t end) {
             line.begin() + static_cast<std::ptrdiff_t>(end - text.size()));
 }
 
-// The step length below `dt` at which lone balls from `starts` arrive within `within` of the
-// theory (relative), keeping the damping per second; none when no step down to 0.0001 s does.
-std::optional<double> FinerStep(const TTraceOptions& options, std::span<const double> starts,
-                                const TTrack& track, double within) {
-  const double rate = options.Rate();
-  for (const double dt : {0.01, 0.005, 0.002, 0.001, 0.0005, 0.0002, 0.0001}) {
-    if (dt >= options.Dt) continue;
-    bool close = true;
-    for (const double start : starts) {
-      const double theory = TimeToBottom(track, start, options.Scenario.Gravity, rate);
-      // Twice the theory's time at the most, and never more than a couple of million steps.
-      const double steps = std::min(std::ceil(2 * theory / dt) + 10, 2e6);
-      const TSweep lone{track, dt, static_cast<long long>(steps), options.Scenario.Gravity,
-                        std::exp(-rate * dt)};
-      const long long step = ArrivalStep(lone, start);
-      close = close && step >= 0 && std::abs(static_cast<double>(step) * dt / theory - 1) < within;
-      if (!close) break;
-    }
-    if (close) return dt;
-  }
-  return std::nullopt;
-}
-
 // The lines after a table: the theory for the run's physics, how far the arrivals are from it
 // (`off`: the smallest and largest relative difference, when every ball arrived), the undamped
 // figure beside it, and what a finer step would do.

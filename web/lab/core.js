@@ -166,6 +166,10 @@ export async function loadCore() {
     },
     sweepCommand: text('LabSweepCommand'),
     sweepDampingText: text('LabSweepDampingText'),
+    // The step at which every arrival comes within 0.2 % of the theory (the tool's summary
+    // names it), keeping the damping per second; -1 for none.
+    finerStep: fn('LabFinerStep', N, []),
+    dampingRate: fn('LabDampingRate', N, []),
     sweepFigures: json('LabSweepFigures'),
     sweepCsv: text('LabSweepCsv'),
   };

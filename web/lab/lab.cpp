@@ -590,6 +590,23 @@ EMSCRIPTEN_KEEPALIVE double LabAmplitude(int row, double depth) {
   return cycloid::ArcLength(cycloid::TrackAt(row), depth);
 }
 
+/// The step the tool's summary names for the set-up: the longest of its finer steps at which
+/// every ball on every track arrives within 0.2 % of the theory; -1 where none does.
+EMSCRIPTEN_KEEPALIVE double LabFinerStep() {
+  using namespace cycloid;
+  const TExperiment& setUp = Lab.Setting();
+  double finest = INFINITY;
+  for (const TTrack& track : setUp.Tracks) {
+    const std::optional<double> step = FinerStep(setUp, setUp.Scenario.Starts, track, 0.002);
+    if (!step) return -1;
+    finest = std::min(finest, *step);
+  }
+  return finest;
+}
+
+/// The damping as a rate per second, however it was given (1/s).
+EMSCRIPTEN_KEEPALIVE double LabDampingRate() { return Lab.Setting().Rate(); }
+
 /// The sweep's damping in words (a rate per second), as the tool's titles give it.
 EMSCRIPTEN_KEEPALIVE const char* LabSweepDampingText() {
   return cycloid::Hand(Lab.Swept().DampingText(*cycloid::Words));

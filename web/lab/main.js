@@ -153,12 +153,39 @@ function draw() {
   if ($('clock').textContent !== reading) $('clock').textContent = reading;
   stopwatch.update();
   runCharts.redraw();
+  explainDifferences();
 }
+
+// Once every ball arrived off the theory by 0.2 % or more, the step's error is named, with the
+// step that brings every arrival within 0.2 % (as the tool's summary names it).
+let finer = null;  // that step for the set-up, once worked out; -1 for none
+function explainDifferences() {
+  const {all, worst} = stopwatch.standing();
+  if (all && worst >= 0.002 && finer === null) finer = core.finerStep();
+  const show = all && worst >= 0.002 && finer > 0;
+  const note = $('step-note');
+  if (note.hidden === !show && (!show || note.dataset.dt === String(settings.dt))) return;
+  note.hidden = !show;
+  note.dataset.dt = String(settings.dt);
+  note.firstElementChild.textContent = show ? words.stepError(words.number(settings.dt)) : '';
+}
+$('finer-step').addEventListener('click', () => {
+  // The same physics at the finer step: the damping as a rate, the run as long.
+  const seconds = settings.steps * settings.dt;
+  if (settings.dampingRate === null && settings.damping !== 1) {
+    settings.dampingRate = Number(core.dampingRate().toPrecision(6));
+  }
+  settings.dt = finer;
+  settings.steps = Math.min(core.settingBounds('steps')[1], Math.ceil(seconds / finer - 1e-9));
+  showSettings();
+  setUp();
+});
 
 // A new set-up: the run starts over, paused, with everything drawn for it (the charts after the
 // next frame with `chartsLater`).
 function setUp(chartsLater = false) {
   core.setUp(settings);
+  finer = null;
   const rows = core.rows();
   scenes.build(rows);
   stopwatch.build(settings);
@@ -471,6 +498,7 @@ $('language').addEventListener('change', (e) => {
   scenes.build(core.rows());
   stopwatch.build(settings);
   runCharts.plot();
+  $('step-note').dataset.dt = '';
   if (swept) drawSweep();
   else writeSweepNote();
   status('');

@@ -1,6 +1,7 @@
 // The stopwatch: each ball's arrival at the lowest point beside the theory's time for the run's
-// gravity and damping, one table for all tracks. Its cells change only when a ball arrives, and
-// a screen reader announces each arrival.
+// gravity and damping, one table for all tracks, with each track's spread of arrivals (the
+// latest less the earliest). Its cells change only when a ball arrives, and a screen reader
+// announces each arrival.
 
 import {words} from './words.js';
 
@@ -17,6 +18,7 @@ export class Stopwatch {
     const core = this.core;
     this.dt = settings.dt;
     this.cells = [];
+    this.spreads = [];
     const rows = [];
     for (let r = 0; r < core.rows(); ++r) {
       const cells = [];
@@ -36,12 +38,45 @@ export class Stopwatch {
         rows.push(tr);
       });
       this.cells.push(cells);
+      // The track's spread, once two of its balls arrived.
+      const spread = document.createElement('tr');
+      spread.className = 'spread';
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = words.trackNames[core.trackName(r)];
+      const value = document.createElement('td');
+      value.colSpan = 5;
+      spread.append(name, value);
+      rows.push(spread);
+      this.spreads.push(value);
     }
     this.body.replaceChildren(...rows);
   }
 
+  // How the arrivals stand: whether every ball arrived, and the largest difference from the
+  // theory, relative.
+  standing() {
+    let all = true, worst = 0;
+    this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
+      const step = this.core.arrivalStep(r, b);
+      if (step < 0 || !Number.isFinite(cell.theory)) {
+        all = false;
+        return;
+      }
+      worst = Math.max(worst, Math.abs(step * this.dt / cell.theory - 1));
+    }));
+    return {all, worst};
+  }
+
   // Fills in the balls that have arrived since the last look.
   update() {
+    this.spreads.forEach((cell, r) => {
+      const times = this.cells[r].map((_, b) => this.core.arrivalStep(r, b))
+          .filter((step) => step >= 0).map((step) => step * this.dt);
+      const text = times.length < 2 ? words.spreadPending
+                                    : words.spread(words.fixed(Math.max(...times) - Math.min(...times), 3));
+      if (cell.textContent !== text) cell.textContent = text;
+    });
     this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
       const step = this.core.arrivalStep(r, b);
       if (step === cell.shown) return;

@@ -52,6 +52,11 @@ const en = {
   theory: 'Theory',
   difference: 'Difference',
   never: 'never',
+  spread: (seconds) => `spread of the arrivals: ${seconds} s`,
+  spreadPending: 'spread of the arrivals: once two balls arrived',
+  stepError: (dt) => `The differences from the theory are the step's error at dt = ${dt} s: a ` +
+      'finer step shrinks them.',
+  finerStep: 'Finer step',
   chartShows: 'Chart shows',
   wholeRun: 'Whole run',
   arcLength: 'arc length',
@@ -156,6 +161,11 @@ const de = {
   theory: 'Theorie',
   difference: 'Differenz',
   never: 'nie',
+  spread: (seconds) => `Streuung der Ankünfte: ${seconds} s`,
+  spreadPending: 'Streuung der Ankünfte: sobald zwei Kugeln angekommen sind',
+  stepError: (dt) => `Die Abweichungen von der Theorie sind der Fehler der Schrittweite dt = ` +
+      `${dt} s: eine feinere Schrittweite verkleinert sie.`,
+  finerStep: 'Feinere Schrittweite',
   chartShows: 'Diagramm zeigt',
   wholeRun: 'Ganzer Lauf',
   arcLength: 'Bogenlänge',

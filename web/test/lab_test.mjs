@@ -695,6 +695,34 @@ try {
     await page.context().close();
   }
 
+  // Each track's spread of arrivals, the differences from the theory named as the step's error,
+  // and Finer step re-running the set-up at the step the tool's summary names.
+  {
+    const page = await open('?track=cycloid,circle,incline&steps=100&speed=2');
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
+    const spreads = await page.evaluate(() => [...document.querySelectorAll('#stopwatch .spread td')]
+        .map((cell) => cell.textContent));
+    check(spreads.join() === ['0.000', '0.180', '1.920'].map(
+              (s) => `spread of the arrivals: ${s} s`).join() &&
+          await page.locator('#step-note').isVisible(),
+          `each track's spread and the step's error are shown (${spreads.join('; ')})`);
+    await page.locator('#finer-step').click();
+    const finer = await query(page);
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 6000, null, {timeout: 30000});
+    const differences = await page.evaluate(() => [...document.querySelectorAll('#stopwatch tr')]
+        .filter((row) => row.cells.length === 6 && row.cells[3].textContent.endsWith(' s'))
+        .map((row) => Number(row.cells[3].textContent.split(' ')[0]) /
+                      Number(row.cells[4].textContent.split(' ')[0]) - 1));
+    check(finer.dt === '5e-04' && finer['damping-rate'] === '0.335011' && finer.steps === '6000' &&
+          differences.length === 12 && differences.every((d) => Math.abs(d) < 0.002) &&
+          await page.locator('#step-note').isHidden(),
+          `Finer step re-runs at the summary's step, every arrival within 0.2 % (${
+              JSON.stringify(finer)}; ${differences.map((d) => d.toFixed(4))})`);
+    await page.context().close();
+  }
+
   // German and English: every text of the page in the language chosen, its numbers with the
   // language's decimal mark; a link's lang overrides the browser's language, and the Language
   // control switches the whole page.
