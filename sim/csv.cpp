@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "shortest.h"
+#include "theory.h"
 
 namespace cycloid {
 
@@ -31,7 +32,7 @@ void AppendRunCsvRows(std::string& out, long long step, double dt, const TBallSe
 
 std::string FormatSweepCsv(double dt, std::span<const double> starts,
                            std::span<const TSweepResult> sweeps) {
-  std::string out = "track,start_depth,arrival_step,arrival_time\n";
+  std::string out = "track,start_depth,arrival_step,arrival_time,release_angle\n";
   for (const TSweepResult& sweep : sweeps) {
     for (std::size_t i = 0; i < starts.size(); ++i) {
       out += sweep.Track.Name();
@@ -44,6 +45,9 @@ std::string FormatSweepCsv(double dt, std::span<const double> starts,
       } else {
         out += ',';
       }
+      out += ',';
+      if (const std::optional<double> angle = ReleaseAngle(sweep.Track, starts[i]))
+        AppendShortest(out, *angle);
       out += '\n';
     }
   }

@@ -17,7 +17,8 @@ inline constexpr const char* RunCsvHeader = "step,time,ball,y,x,vy,vx,ay,on_trac
 /// step,time,ball,y,x,vy,vx,ay,on_track, numbers in their shortest form.
 void AppendRunCsvRows(std::string& out, long long step, double dt, const TBallSet& balls);
 
-/// The sweep as CSV: track,start_depth,arrival_step,arrival_time, numbers in their shortest form
+/// The sweep as CSV: track,start_depth,arrival_step,arrival_time,release_angle (the circle's, in
+/// degrees from its lowest point; empty on the other tracks), numbers in their shortest form
 /// and an empty arrival for a ball that did not arrive; steps of `dt` seconds.
 std::string FormatSweepCsv(double dt, std::span<const double> starts,
                            std::span<const TSweepResult> sweeps);

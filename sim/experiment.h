@@ -133,7 +133,8 @@ inline constexpr TSetting Sweep{
     .Help =
         "Release one ball alone from each of N start depths, {range}, spread evenly over "
         "{depths}, and print when each first reaches depth 7: CSV "
-        "track,start_depth,arrival_step,arrival_time (empty arrival: not within --steps)."};
+        "track,start_depth,arrival_step,arrival_time,release_angle (empty arrival: not within "
+        "--steps; release_angle: the circle's, in degrees from its lowest point)."};
 inline constexpr TSetting SweepRange{
     .Name = "sweep-range",
     .Symbol = "A:B",

@@ -98,6 +98,14 @@ double ArcLength(const TTrack& track, double y) {
   return std::sqrt(8 * TrackRadius * height);
 }
 
+std::optional<double> ReleaseAngle(const TTrack& track, double y) {
+  if (!(track == TTrack{TTrackShape::Circle})) return std::nullopt;
+  // The lowest point lies CircleRadius below the centre, the release 2 r - y above it.
+  const double cosine = std::clamp(1 - (2 * TrackRadius - y) / CircleRadius, -1.0, 1.0);
+  // To a billionth of a degree, so that 60 reads 60.
+  return std::round(std::acos(cosine) * 180 / std::numbers::pi * 1e9) / 1e9;
+}
+
 double DepthAtArcLength(const TTrack& track, double s) {
   const double along = std::abs(s);
   if (!(along < ArcLength(track, 0))) return 0;

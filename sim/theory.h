@@ -21,6 +21,10 @@ inline constexpr double ChartTolerance = 1e-9;
 /// units): the amplitude of a ball released there. 14 from the cycloid's cusp.
 double ArcLength(const TTrack& track, double y);
 
+/// The circle as a pendulum: the angle from its lowest point, in degrees, of a release at depth `y`
+/// (0 to 7) on it, 60 from depth 0, to a billionth of a degree; none on another track.
+std::optional<double> ReleaseAngle(const TTrack& track, double y);
+
 /// The depth on `track` at arc length `s` (metres, either side) from its lowest point: the
 /// inverse of ArcLength, 0 to 7; 0 beyond the track's end.
 double DepthAtArcLength(const TTrack& track, double s);

@@ -29,6 +29,16 @@ TEST(Theory, DampingRateAndArcLength) {
     EXPECT_EQ(ArcLength(TTrack{shape}, 7), 0);
 }
 
+// The circle as a pendulum: 60 degrees from depth 0, none at the lowest point, none elsewhere.
+TEST(Theory, TheCirclesReleaseAngle) {
+  const TTrack circle{TTrackShape::Circle};
+  EXPECT_NEAR(*ReleaseAngle(circle, 0), 60, 1e-12);
+  EXPECT_NEAR(*ReleaseAngle(circle, 7 - 14 * (1 - std::cos(0.5))), 0.5 * 180 / M_PI, 1e-9);
+  EXPECT_NEAR(*ReleaseAngle(circle, 7), 0, 1e-12);
+  EXPECT_FALSE(ReleaseAngle(TTrack{}, 0));
+  EXPECT_FALSE(ReleaseAngle(TTrack{TTrackShape::Incline}, 0));
+}
+
 TEST(Theory, DepthAtArcLengthUndoesArcLength) {
   for (const TTrackShape shape : Shapes) {
     const TTrack track{shape};

@@ -98,6 +98,11 @@ TEST(TraceSummary, ArrivalsMeetTheTheoryOfTheRunMade) {
     const auto [first, last] = ArrivalsOff(r.Out);
     EXPECT_LT(std::abs(first), c.within) << r.Out;
     EXPECT_LT(std::abs(last), c.within) << r.Out;
+    // The circle's releases as a pendulum's angles; none on the other tracks.
+    EXPECT_EQ(r.Out.find("as a pendulum: released 60.0, 44.4, 29.4 and 15.4 degrees") !=
+                  std::string::npos,
+              c.arguments.contains("circle"))
+        << r.Out;
   }
 }
 
@@ -497,7 +502,7 @@ TEST(TraceSweep, CsvOfArrivals) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   const std::vector<std::string> lines = Lines(r.Out);
   ASSERT_EQ(lines.size(), 9u) << r.Out;
-  EXPECT_EQ(lines[0], "track,start_depth,arrival_step,arrival_time");
+  EXPECT_EQ(lines[0], "track,start_depth,arrival_step,arrival_time,release_angle");
   const char* depths[] = {"0", "1.75", "3.5", "5.25"};
   for (std::size_t i = 0; i < 8; ++i) {
     SCOPED_TRACE(lines[i + 1]);
@@ -507,9 +512,13 @@ TEST(TraceSweep, CsvOfArrivals) {
   }
   // Every cycloid start arrives on the same step, the default run's 70.
   for (std::size_t i = 1; i <= 4; ++i)
-    EXPECT_EQ(lines[i].substr(lines[i].size() - 7), ",70,2.1") << lines[i];
+    EXPECT_EQ(lines[i].substr(lines[i].size() - 8), ",70,2.1,") << lines[i];
   // A ball that does not arrive within --steps has an empty arrival.
-  EXPECT_EQ(Lines(RunTrace({"--sweep", "2", "--steps", "10"}).Out)[1], "cycloid,0,,");
+  EXPECT_EQ(Lines(RunTrace({"--sweep", "2", "--steps", "10"}).Out)[1], "cycloid,0,,,");
+  // The circle's rows give its release as a pendulum's angle: 60 degrees from depth 0.
+  const std::vector<std::string> circle =
+      Lines(RunTrace({"--sweep", "2", "--track", "circle", "--steps", "10"}).Out);
+  EXPECT_EQ(circle[1], "circle,0,,,60");
 }
 
 TEST(TraceSweep, SummaryAndChartOfTheExperiment) {
@@ -557,7 +566,7 @@ TEST(TraceSweep, EdgesOfTheOptions) {
     SCOPED_TRACE(still);
     const TTraceResult r = RunTrace({"--sweep", "100", "--steps", "10000000", still, "0"});
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(Lines(r.Out)[1], "cycloid,0,,");
+    EXPECT_EQ(Lines(r.Out)[1], "cycloid,0,,,");
   }
   // A range at the end of the track: every start inside it, told apart from its end.
   const TTraceResult end = RunTrace(

@@ -166,6 +166,15 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
     out += rest ? Printf(" %7.3f\n", *rest) : Printf(" %7s\n", "never");
   }
   out += '\n';
+  // The circle is a pendulum: its releases as angles.
+  if (ReleaseAngle(scenario.Track, 0)) {
+    out += "as a pendulum: released";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      out += Printf(i == 0 ? " %.1f" : i + 1 < events.size() ? ", %.1f" : " and %.1f",
+                    *ReleaseAngle(scenario.Track, scenario.Starts[i]));
+    }
+    out += " degrees from the lowest point\n";
+  }
 
   const bool allArrived = std::all_of(events.begin(), events.end(),
                                       [](const TBallEvents& e) { return e.ArrivalStep >= 0; });

@@ -121,6 +121,8 @@ export async function loadCore() {
       return Array.from(new Float64Array(module.HEAPF64.buffer, numbers(), length));
     },
     amplitude: fn('LabAmplitude', N, [N, N]),
+    // The circle's release as a pendulum's angle from the lowest point, degrees; -1 elsewhere.
+    releaseAngle: fn('LabReleaseAngle', N, [N, N]),
     dampingText: text('LabDampingText'),
     words: text('LabWords', [N]),
     // The language of the words above and of every text from here on: "en" or "de".

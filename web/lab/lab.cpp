@@ -585,6 +585,12 @@ EMSCRIPTEN_KEEPALIVE int LabTheoryCurve(int row, double startDepth, int depth, d
 /// The latest numbers a function handed over.
 EMSCRIPTEN_KEEPALIVE const double* LabNumbers() { return cycloid::Numbers.data(); }
 
+/// The release angle from the lowest point, degrees, of a start at `depth` on a row's track when
+/// it is the circle (a pendulum); -1 on another track.
+EMSCRIPTEN_KEEPALIVE double LabReleaseAngle(int row, double depth) {
+  return cycloid::ReleaseAngle(cycloid::TrackAt(row), depth).value_or(-1);
+}
+
 /// The arc length from a release depth on a row's track (m).
 EMSCRIPTEN_KEEPALIVE double LabAmplitude(int row, double depth) {
   return cycloid::ArcLength(cycloid::TrackAt(row), depth);

@@ -48,7 +48,10 @@ export class Stopwatch {
       value.colSpan = 5;
       spread.append(name, value);
       rows.push(spread);
-      this.spreads.push(value);
+      // On the circle, a pendulum, the releases' angles from the lowest point.
+      const angles = settings.starts.map((start) => core.releaseAngle(r, start));
+      this.spreads.push({cell: value, angles: angles.every((angle) => angle >= 0)
+          ? words.pendulum(angles.map((angle) => `${words.fixed(angle, 0)}°`)) : ''});
     }
     this.body.replaceChildren(...rows);
   }
@@ -70,12 +73,13 @@ export class Stopwatch {
 
   // Fills in the balls that have arrived since the last look.
   update() {
-    this.spreads.forEach((cell, r) => {
+    this.spreads.forEach(({cell, angles}, r) => {
       const times = this.cells[r].map((_, b) => this.core.arrivalStep(r, b))
           .filter((step) => step >= 0).map((step) => step * this.dt);
       const text = times.length < 2 ? words.spreadPending
                                     : words.spread(words.fixed(Math.max(...times) - Math.min(...times), 3));
-      if (cell.textContent !== text) cell.textContent = text;
+      const said = angles ? `${text}; ${angles}` : text;
+      if (cell.textContent !== said) cell.textContent = said;
     });
     this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
       const step = this.core.arrivalStep(r, b);

@@ -54,6 +54,8 @@ const en = {
   never: 'never',
   spread: (seconds) => `spread of the arrivals: ${seconds} s`,
   spreadPending: 'spread of the arrivals: once two balls arrived',
+  pendulum: ([a, b, c, d]) => `as a pendulum: released ${a}, ${b}, ${c} and ${d} from the ` +
+      'lowest point',
   stepError: (dt) => `The differences from the theory are the step's error at dt = ${dt} s: a ` +
       'finer step shrinks them.',
   finerStep: 'Finer step',
@@ -163,6 +165,8 @@ const de = {
   never: 'nie',
   spread: (seconds) => `Streuung der Ankünfte: ${seconds} s`,
   spreadPending: 'Streuung der Ankünfte: sobald zwei Kugeln angekommen sind',
+  pendulum: ([a, b, c, d]) => `als Pendel: ausgelenkt um ${a}, ${b}, ${c} und ${d} vom ` +
+      'tiefsten Punkt',
   stepError: (dt) => `Die Abweichungen von der Theorie sind der Fehler der Schrittweite dt = ` +
       `${dt} s: eine feinere Schrittweite verkleinert sie.`,
   finerStep: 'Feinere Schrittweite',

@@ -263,7 +263,7 @@ try {
       await page.keyboard.press('Enter');
     });
     check(sweepCsv.length === 1 && fs.readFileSync(sweepCsv[0].file, 'utf8')
-                                       .startsWith('track,start_depth,arrival_step,arrival_time'),
+                                       .startsWith('track,start_depth,arrival_step,arrival_time,release_angle'),
           'Download sweep CSV saves the sweep');
     await page.context().close();
   }
@@ -703,10 +703,12 @@ try {
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
     const spreads = await page.evaluate(() => [...document.querySelectorAll('#stopwatch .spread td')]
         .map((cell) => cell.textContent));
-    check(spreads.join() === ['0.000', '0.180', '1.920'].map(
+    check(spreads.map((text) => text.split(';')[0]).join() === ['0.000', '0.180', '1.920'].map(
               (s) => `spread of the arrivals: ${s} s`).join() &&
           await page.locator('#step-note').isVisible(),
           `each track's spread and the step's error are shown (${spreads.join('; ')})`);
+    check(spreads[1].endsWith('as a pendulum: released 60°, 44°, 29° and 15° from the lowest point'),
+          `the circle's starts read as a pendulum's angles (${spreads[1]})`);
     await page.locator('#finer-step').click();
     const finer = await query(page);
     await page.locator('#play').click();
