@@ -183,11 +183,11 @@ TEST(TraceMovie, TheCommonArrivalIsHeld) {
 
   // In a race the cycloid's common arrival is held (step 70), not the incline's first (19).
   const QString race = dir.filePath("race.gif");
-  ASSERT_EQ(RunTrace({"--movie", race, "--movie-style", "lesson", "--track",
-                      "cycloid,circle,incline", "--movie-speed", "0.5", "--movie-hold", "2",
-                      "--steps", "100"})
-                .Status,
-            0);
+  ASSERT_EQ(
+      RunTrace({"--movie", race, "--movie-style", "lesson", "--track", "cycloid,circle,incline",
+                "--movie-speed", "0.5", "--movie-hold", "2", "--steps", "100"})
+          .Status,
+      0);
   const TDecoded three = Decode(race);
   ASSERT_EQ(three.Delays.size(), 101u);
   EXPECT_EQ(three.Delays[70], 206);

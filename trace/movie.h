@@ -40,8 +40,8 @@ class TMovieRecorder {
   void RecordArcs(long long step, const std::vector<const TBallSet*>& sets);
 
   TTraceOptions m_options;
-  long long m_lastFrame = 0;             ///< the step of the last frame filmed
-  bool m_arrived = false;                ///< the arrival the movie holds has happened
+  long long m_lastFrame = 0;  ///< the step of the last frame filmed
+  bool m_arrived = false;     ///< the arrival the movie holds has happened
   /// In a race, the cycloid's row, whose balls' common arrival is held, and which have arrived.
   std::optional<std::size_t> m_cycloidRow;
   std::array<bool, 4> m_cycloidArrived{};

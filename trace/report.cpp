@@ -170,7 +170,9 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
   if (ReleaseAngle(scenario.Track, 0)) {
     out += "as a pendulum: released";
     for (std::size_t i = 0; i < events.size(); ++i) {
-      out += Printf(i == 0 ? " %.1f" : i + 1 < events.size() ? ", %.1f" : " and %.1f",
+      out += Printf(i == 0                  ? " %.1f"
+                    : i + 1 < events.size() ? ", %.1f"
+                                            : " and %.1f",
                     *ReleaseAngle(scenario.Track, scenario.Starts[i]));
     }
     out += " degrees from the lowest point\n";

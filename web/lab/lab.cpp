@@ -705,8 +705,8 @@ EMSCRIPTEN_KEEPALIVE void LabSweepGiveArrival(int row, int i, double step) {
 /// indexes `part`, `part + parts`, ...; returns how many there are, at LabNumbers.
 EMSCRIPTEN_KEEPALIVE int LabSweepTheoryPart(int row, int part, int parts) {
   using namespace cycloid;
-  Numbers = SweepTheoryTimes(Lab.Swept(), TrackAt(row), StartDepths.Low, StartDepths.High, part,
-                             parts);
+  Numbers =
+      SweepTheoryTimes(Lab.Swept(), TrackAt(row), StartDepths.Low, StartDepths.High, part, parts);
   return static_cast<int>(Numbers.size());
 }
 

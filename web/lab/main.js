@@ -181,6 +181,22 @@ $('finer-step').addEventListener('click', () => {
   setUp();
 });
 
+// With several tracks, which is the fastest path from the highest start, where every track
+// starts from the same point, by the theory for the run's physics.
+function writeFastest() {
+  const box = $('fastest');
+  const rows = core.rows();
+  const start = Math.min(...settings.starts);
+  const times = Array.from({length: rows}, (_, r) => ({name: words.trackNames[core.trackName(r)],
+                                                        time: core.theoryTime(r, start)}));
+  box.hidden = rows < 2 || start !== 0 || !times.every(({time}) => Number.isFinite(time));
+  if (box.hidden) return;
+  times.sort((a, b) => a.time - b.time);
+  const [first, ...others] = times;
+  box.textContent = words.fastest(words.number(start), first.name, words.fixed(first.time, 3),
+      others.map(({name, time}) => words.trackTime(name, words.fixed(time, 3))).join(', '));
+}
+
 // A new set-up: the run starts over, paused, with everything drawn for it (the charts after the
 // next frame with `chartsLater`).
 function setUp(chartsLater = false) {
@@ -189,6 +205,7 @@ function setUp(chartsLater = false) {
   const rows = core.rows();
   scenes.build(rows);
   stopwatch.build(settings);
+  writeFastest();
   restart(chartsLater);
   writeAddress();
 }
@@ -497,6 +514,7 @@ $('language').addEventListener('change', (e) => {
                                                             : words.fullScreen;
   scenes.build(core.rows());
   stopwatch.build(settings);
+  writeFastest();
   runCharts.plot();
   $('step-note').dataset.dt = '';
   if (swept) drawSweep();

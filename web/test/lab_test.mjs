@@ -709,6 +709,9 @@ try {
           `each track's spread and the step's error are shown (${spreads.join('; ')})`);
     check(spreads[1].endsWith('as a pendulum: released 60°, 44°, 29° and 15° from the lowest point'),
           `the circle's starts read as a pendulum's angles (${spreads[1]})`);
+    const fastest = await page.locator('#fastest').textContent();
+    check(fastest === 'From 0 m the cycloid is the fastest path to the lowest point: 2.161 s; ' +
+                      'the circle 2.331 s, the incline 2.539 s.', `the fastest path is named (${fastest})`);
     await page.locator('#finer-step').click();
     const finer = await query(page);
     await page.locator('#play').click();
