@@ -113,6 +113,8 @@ await csv('?track=cycloid,circle,incline&steps=100000&dt=0.001', '100,000 steps 
 // Playback of the three tracks at 1x for 5 s: frames drawn, and the page's work in each.
 {
   const playing = await open('?track=cycloid,circle,incline&dt=0.03&steps=100000');
+  // Played through, not held at the bottom.
+  await playing.locator('#pause-bottom').uncheck();
   await playing.locator('#play').click();
   await playing.waitForTimeout(1000);
   const before = await playing.evaluate(() => window.cycloidLab.frameMs.length);

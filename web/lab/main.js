@@ -236,11 +236,32 @@ window.addEventListener('resize', () => {
 function restart(chartsLater = false) {
   core.restart();
   playTime = 0;
+  heldBottom = false;
   const width = chartWidth(Math.min(720, $('side').clientWidth || 560));
   runCharts.build(settings, $('chart-kind').value === 'depth', width, chartsLater);
   runCharts.record(0);
   setPlaying(false);
   draw();
+}
+
+// The row of the cycloid in a race of several tracks, whose common arrival playback pauses at;
+// null with one track, where it pauses at the first arrival.
+function cycloidRow() {
+  const rows = core.rows();
+  if (rows < 2) return null;
+  for (let r = 0; r < rows; ++r) if (core.trackName(r) === 'cycloid') return r;
+  return null;
+}
+
+// Whether the run just reached the moment `Pause at the bottom` holds (once a run): the first
+// arrival at the lowest point, or in a race the last of the cycloid's balls'.
+let heldBottom = false;
+function reachedBottom() {
+  if (heldBottom || !$('pause-bottom').checked) return false;
+  const row = cycloidRow();
+  const arrived = (r, b) => core.arrivalStep(r, b) >= 0;
+  if (row !== null) return [0, 1, 2, 3].every((b) => arrived(row, b));
+  return [0, 1, 2, 3].some((b) => arrived(0, b));
 }
 
 // Steps once; a failed step stops the run and says why.
@@ -263,10 +284,21 @@ function frame(now) {
   lastFrame = now;
   const target = Math.min(settings.steps, Math.floor(playTime / settings.dt + 1e-9));
   let taken = 0;
-  while (core.stepCount() < target && taken++ < MaxStepsPerFrame && stepOnce()) { /* stepping */ }
+  let atBottom = false;
+  while (core.stepCount() < target && taken++ < MaxStepsPerFrame && stepOnce()) {
+    if ((atBottom = reachedBottom())) break;
+  }
   // Behind after a cut-short frame: the clock waits for the run rather than owing it steps.
   if (core.stepCount() < target) playTime = core.stepCount() * settings.dt;
   draw();
+  if (atBottom) {
+    // The moment the lesson is about, held until Play goes on.
+    heldBottom = true;
+    setPlaying(false);
+    const time = words.fixed(core.stepCount() * settings.dt, 2);
+    status(cycloidRow() === null ? words.heldFirst(time) : words.heldCommon(time));
+    return;
+  }
   lab.frameMs.push(performance.now() - started);
   if (lab.frameMs.length > 600) lab.frameMs.shift();
   if (core.stepCount() >= settings.steps) {

@@ -32,6 +32,11 @@ const en = {
   pause: 'Pause',
   step: 'Step',
   restart: 'Restart',
+  pauseAtBottom: 'Pause at the bottom',
+  heldCommon: (time) => `Paused where the cycloid's balls reach the lowest point together: ` +
+      `t = ${time} s. Play goes on.`,
+  heldFirst: (time) => `Paused where the first ball reaches the lowest point: t = ${time} s. ` +
+      'Play goes on.',
   fullScreen: 'Full screen',
   leaveFullScreen: 'Leave full screen',
   speed: 'Speed',
@@ -146,6 +151,11 @@ const de = {
   pause: 'Pause',
   step: 'Schritt',
   restart: 'Neustart',
+  pauseAtBottom: 'Am tiefsten Punkt anhalten',
+  heldCommon: (time) => `Angehalten, wo die Kugeln der Zykloide gemeinsam den tiefsten Punkt ` +
+      `erreichen: t = ${time} s. Abspielen setzt fort.`,
+  heldFirst: (time) => `Angehalten, wo die erste Kugel den tiefsten Punkt erreicht: ` +
+      `t = ${time} s. Abspielen setzt fort.`,
   fullScreen: 'Vollbild',
   leaveFullScreen: 'Vollbild beenden',
   speed: 'Tempo',

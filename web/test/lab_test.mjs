@@ -53,8 +53,8 @@ const requests = [];
 
 // Opens the lab with a link's query; `before` runs in the page before its scripts (to play a
 // browser's quirk), `device` sets the browser's screen (a phone's, say), and the page is awaited
-// ready unless `ready` is false.
-async function open(query = '', {before = null, ready = true, device = {}} = {}) {
+// ready unless `ready` is false; `Pause at the bottom` is unticked unless `hold`.
+async function open(query = '', {before = null, ready = true, device = {}, hold = false} = {}) {
   const context = await browser.newContext({viewport: {width: 1400, height: 1000},
                                             acceptDownloads: true, ...device});
   // Offline: anything but the file itself is refused, and noted.
@@ -87,7 +87,11 @@ async function open(query = '', {before = null, ready = true, device = {}} = {})
     page.on('pageerror', (error) => problems.push(`${query}: ${error.message}`));
   }
   await page.goto(pageUrl + query);
-  if (ready) await page.waitForFunction(() => window.cycloidLab?.ready === true, null, {timeout: 20000});
+  if (ready) {
+    await page.waitForFunction(() => window.cycloidLab?.ready === true, null, {timeout: 20000});
+    // The run plays through unless a test holds it at the bottom.
+    if (!hold) await page.locator('#pause-bottom').uncheck();
+  }
   return page;
 }
 
@@ -693,6 +697,28 @@ try {
     check(descent[1] > 2.2 && descent[1] < 3 && whole[1] === 9,
           `the run's chart spans the descent (${descent}), or the whole run (${whole})`);
     await page.context().close();
+  }
+
+  // Pause at the bottom: the playback holds where the cycloid's balls arrive together (not at the
+  // incline's first arrival), and Play goes on from there; with one track, at its first arrival.
+  {
+    const page = await open('?track=cycloid,circle,incline&speed=2', {hold: true});
+    await page.locator('#play').click();
+    await page.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
+                                     window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
+    const held = [await stepCount(page), await page.locator('#status').textContent()];
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 300, null, {timeout: 30000});
+    check(held[0] === 70 && held[1].includes('t = 2.10 s'),
+          `the playback pauses at the cycloid's common arrival and goes on (${held.join('; ')})`);
+    await page.context().close();
+    const one = await open('?track=incline&speed=2', {hold: true});
+    await one.locator('#play').click();
+    await one.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
+                                    window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
+    check(await stepCount(one) === 19, `with one track it pauses at the first arrival (${
+        await stepCount(one)})`);
+    await one.context().close();
   }
 
   // Each track's spread of arrivals, the differences from the theory named as the step's error,
