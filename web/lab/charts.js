@@ -151,6 +151,12 @@ export class RunCharts {
     this.data = [];
     this.sampleAt = [];
     this.ranges = [];
+    // The descent's time axis: up to a little after the theory's last arrival on any track.
+    const arrivals = [];
+    for (let r = 0; r < rows; ++r) {
+      for (const start of settings.starts) arrivals.push(core.theoryTime(r, start));
+    }
+    const latest = Math.max(0, ...arrivals.filter(Number.isFinite));
     for (let r = 0; r < rows; ++r) {
       const grid = Array.from({length: samples}, (_, i) => [i * interval, null]);
       const end = (samples - 1) * interval;
@@ -171,14 +177,8 @@ export class RunCharts {
       // Fixed scales, which the balls' values fill in: the whole run across; depth growing
       // downward, as in the scene, to the floor; arc length up to the longest release's.
       const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
-      // The descent, up to a little after the theory's last arrival on any track; or the whole
-      // run.
+      // The descent, or the whole run.
       const whole = Math.max(end, settings.dt);
-      const arrivals = [];
-      for (let t = 0; t < rows; ++t) {
-        for (const start of settings.starts) arrivals.push(core.theoryTime(t, start));
-      }
-      const latest = Math.max(0, ...arrivals.filter(Number.isFinite));
       this.ranges.push({x: [0, whole], descent: [0, latest > 0 ? Math.min(whole, 1.25 * latest) : whole],
                         y: showDepth ? {range: [0, maxDepth()], dir: -1}
                                      : {range: [0, 1.05 * longest]}});

@@ -157,12 +157,23 @@ function draw() {
 }
 
 // Once every ball arrived off the theory by 0.2 % or more, the step's error is named, with the
-// step that brings every arrival within 0.2 % (as the tool's summary names it).
-let finer = null;  // that step for the set-up, once worked out; -1 for none
+// step that brings every arrival within 0.2 % (as the tool's summary names it), which a worker
+// works out: at a low gravity that takes seconds.
+let finer = null;  // that step for the set-up: null before it is asked for, -1 for none
+let asked = 0;     // the set-ups so far, so that an answer for an earlier one is dropped
 function explainDifferences() {
   const {all, worst} = stopwatch.standing();
-  if (all && worst >= 0.002 && finer === null) finer = core.finerStep();
-  const show = all && worst >= 0.002 && finer > 0;
+  const off = all && worst >= 0.002;
+  if (off && finer === null) {
+    finer = 0;  // asked
+    const question = asked;
+    work.ask('finerStep', settings).then((step) => {
+      if (question !== asked) return;
+      finer = step;
+      explainDifferences();
+    }, () => {});
+  }
+  const show = off && finer > 0;
   const note = $('step-note');
   if (note.hidden === !show && (!show || note.dataset.dt === String(settings.dt))) return;
   note.hidden = !show;
@@ -202,7 +213,9 @@ function writeFastest() {
 function setUp(chartsLater = false) {
   core.setUp(settings);
   finer = null;
+  ++asked;
   const rows = core.rows();
+  cycloidRow = raceRow('cycloid');
   scenes.build(rows);
   stopwatch.build(settings);
   writeFastest();
@@ -244,23 +257,23 @@ function restart(chartsLater = false) {
   draw();
 }
 
-// The row of the cycloid in a race of several tracks, whose common arrival playback pauses at;
-// null with one track, where it pauses at the first arrival.
-function cycloidRow() {
+// The row of a track in a race of several; null with one track (or without it).
+function raceRow(name) {
   const rows = core.rows();
   if (rows < 2) return null;
-  for (let r = 0; r < rows; ++r) if (core.trackName(r) === 'cycloid') return r;
+  for (let r = 0; r < rows; ++r) if (core.trackName(r) === name) return r;
   return null;
 }
+// The cycloid's, whose common arrival playback pauses at; null where it pauses at the first.
+let cycloidRow = null;
 
 // Whether the run just reached the moment `Pause at the bottom` holds (once a run): the first
 // arrival at the lowest point, or in a race the last of the cycloid's balls'.
 let heldBottom = false;
 function reachedBottom() {
   if (heldBottom || !$('pause-bottom').checked) return false;
-  const row = cycloidRow();
   const arrived = (r, b) => core.arrivalStep(r, b) >= 0;
-  if (row !== null) return [0, 1, 2, 3].every((b) => arrived(row, b));
+  if (cycloidRow !== null) return [0, 1, 2, 3].every((b) => arrived(cycloidRow, b));
   return [0, 1, 2, 3].some((b) => arrived(0, b));
 }
 
@@ -296,7 +309,7 @@ function frame(now) {
     heldBottom = true;
     setPlaying(false);
     const time = words.fixed(core.stepCount() * settings.dt, 2);
-    status(cycloidRow() === null ? words.heldFirst(time) : words.heldCommon(time));
+    status(cycloidRow === null ? words.heldFirst(time) : words.heldCommon(time));
     return;
   }
   lab.frameMs.push(performance.now() - started);

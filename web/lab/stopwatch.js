@@ -56,12 +56,12 @@ export class Stopwatch {
     this.body.replaceChildren(...rows);
   }
 
-  // How the arrivals stand: whether every ball arrived, and the largest difference from the
-  // theory, relative.
+  // How the arrivals shown stand: whether every ball arrived, and the largest difference from
+  // the theory, relative.
   standing() {
     let all = true, worst = 0;
-    this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
-      const step = this.core.arrivalStep(r, b);
+    this.cells.forEach((cells) => cells.forEach((cell) => {
+      const step = cell.shown;
       if (step < 0 || !Number.isFinite(cell.theory)) {
         all = false;
         return;
@@ -73,14 +73,6 @@ export class Stopwatch {
 
   // Fills in the balls that have arrived since the last look.
   update() {
-    this.spreads.forEach(({cell, angles}, r) => {
-      const times = this.cells[r].map((_, b) => this.core.arrivalStep(r, b))
-          .filter((step) => step >= 0).map((step) => step * this.dt);
-      const text = times.length < 2 ? words.spreadPending
-                                    : words.spread(words.fixed(Math.max(...times) - Math.min(...times), 3));
-      const said = angles ? `${text}; ${angles}` : text;
-      if (cell.textContent !== said) cell.textContent = said;
-    });
     this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
       const step = this.core.arrivalStep(r, b);
       if (step === cell.shown) return;
@@ -96,5 +88,13 @@ export class Stopwatch {
           Number.isFinite(cell.theory) ? `${(time - cell.theory) >= 0 ? '+' : '−'}` +
               `${words.fixed(Math.abs(time - cell.theory), 3)} s` : '';
     }));
+    // Each track's spread, from the arrivals shown.
+    this.spreads.forEach(({cell, angles}, r) => {
+      const times = this.cells[r].filter(({shown}) => shown >= 0).map(({shown}) => shown * this.dt);
+      const text = times.length < 2 ? words.spreadPending
+          : words.spread(words.fixed(Math.max(...times) - Math.min(...times), 3));
+      const said = angles ? `${text}; ${angles}` : text;
+      if (cell.textContent !== said) cell.textContent = said;
+    });
   }
 }

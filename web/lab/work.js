@@ -33,9 +33,26 @@ export function warm() {
 // Runs `task` with the page's `settings` (and `more` of the task's own, with the buffers in
 // `transfer` handed over rather than copied) in worker `index`; `progress(fraction)` as it goes.
 // Resolves with what the task made, rejects with what went wrong or when cancelled.
-export function run(task, settings, {progress = () => {}, index = 0, more = {}, transfer = []} = {}) {
+export function run(task, settings, {index = 0, ...options} = {}) {
   warm();
-  const worker = workers[index];
+  return post(workers[index], task, settings, options);
+}
+
+// A worker of its own for a short question asked beside the page's tasks (the finer step, which
+// may take seconds): a new question ends the one before, whose promise is rejected as cancelled.
+let aside = null;
+export function ask(task, settings) {
+  if (aside?.pending) {
+    const pending = aside.pending;
+    aside.terminate();
+    aside = null;
+    pending();
+  }
+  aside ??= make();
+  return post(aside, task, settings);
+}
+
+function post(worker, task, settings, {progress = () => {}, more = {}, transfer = []} = {}) {
   return new Promise((resolve, reject) => {
     const finish = (settle, value) => {
       worker.pending = null;

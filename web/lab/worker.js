@@ -51,6 +51,8 @@ self.onmessage = async ({data}) => {
         self.postMessage({progress: (i + done) / data.pieces.length});
       }));
       self.postMessage({done: files});
+    } else if (data.task === 'finerStep') {
+      self.postMessage({done: core.finerStep()});
     } else if (data.task === 'sweepShare') {
       self.postMessage({done: core.sweepShare(data.part, data.parts)});
     } else if (data.task === 'sweepFinish') {

@@ -727,6 +727,9 @@ try {
     const page = await open('?track=cycloid,circle,incline&steps=100&speed=2');
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
+    // The step to name is worked out beside the page.
+    await page.waitForFunction(() => !document.getElementById('step-note').hidden, null,
+                               {timeout: 30000});
     const spreads = await page.evaluate(() => [...document.querySelectorAll('#stopwatch .spread td')]
         .map((cell) => cell.textContent));
     check(spreads.map((text) => text.split(';')[0]).join() === ['0.000', '0.180', '1.920'].map(
