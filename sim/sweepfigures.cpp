@@ -19,12 +19,8 @@ TFigureRange Padded(TFigureRange range, double fraction) {
   return {range.Low - pad, range.High + pad};
 }
 
-std::vector<TFigurePoint> TSweepFigures::Relative(const std::vector<TFigurePoint>& points) const {
-  std::vector<TFigurePoint> out;
-  out.reserve(points.size());
-  for (const TFigurePoint& p : points)
-    out.push_back({p.X, RelativeFigure(p.Y, Gravity)});
-  return out;
+bool SweepAxisPlaces(TSweepAxis axis, const TTrack& track) {
+  return axis != TSweepAxis::Angle || SwingAngle(track, 0).has_value();
 }
 
 std::vector<double> SweepTheoryTimes(const TExperiment& experiment, const TTrack& track,
@@ -43,15 +39,24 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
                            std::span<const double> starts, std::span<const TSweepResult> sweeps,
                            const std::vector<std::vector<double>>* theory) {
   TSweepFigures figures;
+  figures.Axis = axis;
   figures.Gravity = experiment.Scenario.Gravity;
-  const bool byDepth = axis == TSweepAxis::Depth;
   const auto place = [&](const TTrack& track, double depth) {
-    return byDepth ? depth : ArcLength(track, depth);
+    switch (axis) {
+      case TSweepAxis::Depth:
+        return depth;
+      case TSweepAxis::Angle:
+        return SwingAngle(track, depth).value_or(0);
+      case TSweepAxis::Amplitude:
+        break;
+    }
+    return ArcLength(track, depth);
   };
   TFigureRange across{INFINITY, -INFINITY}, times{INFINITY, -INFINITY};
   for (std::size_t t = 0; t < sweeps.size(); ++t) {
     const TSweepResult& sweep = sweeps[t];
-    TSweepCurves curves{sweep.Track, {}, {}};
+    if (!SweepAxisPlaces(axis, sweep.Track)) continue;
+    TSweepCurves curves{sweep.Track, {}, {}, {}, {}};
     for (std::size_t i = 0; i < starts.size(); ++i) {
       const double x = place(sweep.Track, starts[i]);
       across = {std::min(across.Low, x), std::max(across.High, x)};
@@ -69,30 +74,65 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
       curves.Theory.push_back({place(sweep.Track, depths[k]), time});
       times = {std::min(times.Low, time), std::max(times.High, time)};
     }
-    // Points in the order of the horizontal axis: amplitudes fall as depths grow.
+    // Points in the order of the horizontal axis: amplitudes and angles fall as depths grow.
     for (auto* points : {&curves.Simulated, &curves.Theory}) {
       std::sort(points->begin(), points->end(),
                 [](const TFigurePoint& a, const TFigurePoint& b) { return a.X < b.X; });
     }
     figures.Curves.push_back(std::move(curves));
   }
-  figures.Across = byDepth ? TFigureRange{from, to} : Padded(across, 0.02);
+  if (axis == TSweepAxis::Depth) {
+    figures.Across = {from, to};
+  } else if (axis == TSweepAxis::Angle) {
+    // From the vertical, where the table's ratios begin.
+    figures.Across = {0, figures.Curves.empty() ? 90 : Padded(across, 0.02).High};
+  } else {
+    figures.Across = Padded(across, 0.02);
+  }
   figures.Times = Padded(times, 0.08);
 
-  const double reference = ReferenceTime(figures.Gravity);
-  if (!(std::isfinite(reference) && reference > 0)) return figures;
+  // Each track's time of reference for the lower panel.
+  const double rate = experiment.Rate();
+  const auto reference = [&](const TTrack& track) {
+    return axis == TSweepAxis::Angle
+               ? SmallSwingTime(track, figures.Gravity, rate).value_or(INFINITY)
+               : ReferenceTime(figures.Gravity);
+  };
+  if (!std::all_of(figures.Curves.begin(), figures.Curves.end(), [&](const TSweepCurves& c) {
+        const double time = reference(c.Track);
+        return std::isfinite(time) && time > 0;
+      }))
+    return figures;
+  const auto relative = [&](const TTrack& track, const std::vector<TFigurePoint>& points) {
+    std::vector<TFigurePoint> out;
+    out.reserve(points.size());
+    const double time = reference(track);
+    for (const TFigurePoint& p : points)
+      out.push_back(
+          {p.X, axis == TSweepAxis::Angle ? p.Y / time : RelativeFigure(p.Y, figures.Gravity)});
+    return out;
+  };
   TFigureRange relatives{INFINITY, -INFINITY};
+  if (axis == TSweepAxis::Angle) {
+    for (const TPendulumTableRow& row : PendulumTable) {
+      figures.Table.push_back({row.Angle, row.Ratio});
+      relatives = {std::min(relatives.Low, row.Ratio), std::max(relatives.High, row.Ratio)};
+    }
+    relatives.Low = std::min(relatives.Low, 1.0);
+  }
   const bool curved = std::any_of(sweeps.begin(), sweeps.end(), [](const TSweepResult& sweep) {
     return sweep.Track.Shape != TTrackShape::Incline;
   });
-  for (const TSweepCurves& curves : figures.Curves) {
+  for (TSweepCurves& curves : figures.Curves) {
+    curves.SimulatedRelative = relative(curves.Track, curves.Simulated);
+    curves.TheoryRelative = relative(curves.Track, curves.Theory);
     if (curved && curves.Track.Shape == TTrackShape::Incline) continue;
-    for (const auto* points : {&curves.Simulated, &curves.Theory}) {
-      for (const TFigurePoint& p : figures.Relative(*points))
+    for (const auto* points : {&curves.SimulatedRelative, &curves.TheoryRelative}) {
+      for (const TFigurePoint& p : *points)
         relatives = {std::min(relatives.Low, p.Y), std::max(relatives.High, p.Y)};
     }
   }
-  if (curved && relatives.High - relatives.Low < 10) {
+  if (axis != TSweepAxis::Angle && curved && relatives.High - relatives.Low < 10) {
     const double middle = (relatives.High + relatives.Low) / 2;
     relatives = {middle - 5, middle + 5};
   }
@@ -125,7 +165,11 @@ void AppendPoints(std::string& out, const std::vector<TFigurePoint>& points) {
 }  // namespace
 
 std::string SweepFiguresJson(const TSweepFigures& figures) {
-  std::string out = "{\"across\":";
+  std::string out = "{\"axis\":\"";
+  out += figures.Axis == TSweepAxis::Angle   ? "angle"
+         : figures.Axis == TSweepAxis::Depth ? "depth"
+                                             : "amplitude";
+  out += "\",\"across\":";
   AppendRange(out, figures.Across);
   out += ",\"times\":";
   AppendRange(out, figures.Times);
@@ -135,6 +179,8 @@ std::string SweepFiguresJson(const TSweepFigures& figures) {
   } else {
     out += "null";
   }
+  out += ",\"table\":";
+  AppendPoints(out, figures.Table);
   out += ",\"curves\":[";
   for (std::size_t i = 0; i < figures.Curves.size(); ++i) {
     const TSweepCurves& curves = figures.Curves[i];
@@ -145,9 +191,9 @@ std::string SweepFiguresJson(const TSweepFigures& figures) {
     AppendPoints(out, curves.Theory);
     if (figures.Relatives) {
       out += ",\"simulatedRelative\":";
-      AppendPoints(out, figures.Relative(curves.Simulated));
+      AppendPoints(out, curves.SimulatedRelative);
       out += ",\"theoryRelative\":";
-      AppendPoints(out, figures.Relative(curves.Theory));
+      AppendPoints(out, curves.TheoryRelative);
     }
     out += '}';
   }

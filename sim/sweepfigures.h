@@ -28,29 +28,38 @@ struct TFigureRange {
 /// around its value, so that a panel always has room.
 TFigureRange Padded(TFigureRange range, double fraction);
 
-/// The sweep chart's horizontal axis: the amplitude (arc length), or the release depth.
-enum class TSweepAxis { Amplitude, Depth };
+/// The sweep chart's horizontal axis: the amplitude (arc length), the release depth, or the swing's
+/// angle (SwingAngle; the tracks that swing only).
+enum class TSweepAxis { Amplitude, Depth, Angle };
 
 /// One track's curves: the simulated arrivals and the theory, time to the bottom in seconds
-/// against the horizontal axis, in the order of that axis.
+/// against the horizontal axis, in the order of that axis, and the same points as the lower panel
+/// plots them.
 struct TSweepCurves {
   TTrack Track;
   std::vector<TFigurePoint> Simulated;
   std::vector<TFigurePoint> Theory;
+  std::vector<TFigurePoint> SimulatedRelative;
+  std::vector<TFigurePoint> TheoryRelative;
 };
 
-/// The upper panel plots times; the lower one the same points as RelativeFigure, per cent above
-/// the undamped cycloid's time, where there is gravity to give one.
+/// The upper panel plots times; the lower one the same points against a time of reference: per
+/// cent above the undamped cycloid's time (RelativeFigure), or against the angle the time over the
+/// track's small-swing time (SmallSwingTime), where there is gravity to give one.
 struct TSweepFigures {
-  std::vector<TSweepCurves> Curves;       ///< one per track, in the sweep's order
-  TFigureRange Across;                    ///< the horizontal axis of both panels, m
+  TSweepAxis Axis = TSweepAxis::Amplitude;
+  std::vector<TSweepCurves> Curves;       ///< one per track shown, in the sweep's order
+  TFigureRange Across;                    ///< the horizontal axis of both panels, m or degrees
   TFigureRange Times;                     ///< the upper panel's axis, s
-  std::optional<TFigureRange> Relatives;  ///< the lower panel's axis, per cent; none without one
+  std::optional<TFigureRange> Relatives;  ///< the lower panel's axis; none without one
+  /// Against the angle: PendulumTable's points, marked in the lower panel.
+  std::vector<TFigurePoint> Table;
   double Gravity = cycloid::Gravity;
-
-  /// `points` with their times as the lower panel shows them.
-  std::vector<TFigurePoint> Relative(const std::vector<TFigurePoint>& points) const;
 };
+
+/// Whether the sweep's horizontal axis places `track`: the angle places only the tracks that
+/// swing.
+bool SweepAxisPlaces(TSweepAxis axis, const TTrack& track);
 
 /// How many start depths the theory's curve is drawn through.
 inline constexpr int SweepTheorySamples = 400;
@@ -70,11 +79,11 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
                            std::span<const double> starts, std::span<const TSweepResult> sweeps,
                            const std::vector<std::vector<double>>* theory = nullptr);
 
-/// The figures as JSON, numbers to 17 significant digits, which read back exactly: {"across": [low,
-/// high], "times": [...], "relatives": [...] or null, "curves": [{"track": name, "simulated": [[x,
-/// t],
-/// ...], "theory": [...], "simulatedRelative": [[x, per cent], ...], "theoryRelative": [...]}]},
-/// for the lab to draw and for tests to compare.
+/// The figures as JSON, numbers to 17 significant digits, which read back exactly: {"axis":
+/// "amplitude", "depth" or "angle", "across": [low, high], "times": [...], "relatives": [...] or
+/// null, "table": [[angle, ratio], ...], "curves": [{"track": name, "simulated": [[x, t], ...],
+/// "theory": [...], "simulatedRelative": [[x, y], ...], "theoryRelative": [...]}]}, for the lab to
+/// draw and for tests to compare.
 std::string SweepFiguresJson(const TSweepFigures& figures);
 
 }  // namespace cycloid

@@ -106,6 +106,25 @@ std::optional<double> ReleaseAngle(const TTrack& track, double y) {
   return std::round(std::acos(cosine) * 180 / std::numbers::pi * 1e9) / 1e9;
 }
 
+std::optional<double> SwingAngle(const TTrack& track, double y) {
+  if (track.Shape == TTrackShape::Incline) return std::nullopt;
+  if (track.Shape == TTrackShape::Circle) return ReleaseAngle(track, y);
+  // On the cycloid the arc length from the lowest point is 4 r sin(angle).
+  const double sine = std::clamp(ArcLength(track, y) / (4 * TrackRadius), 0.0, 1.0);
+  return std::round(std::asin(sine) * 180 / std::numbers::pi * 1e9) / 1e9;
+}
+
+std::optional<double> SmallSwingTime(const TTrack& track, double gravity, double rate) {
+  if (track.Shape == TTrackShape::Incline) return std::nullopt;
+  if (!(gravity > 0)) return Infinite;
+  const double omega = SmallSwingFrequency(track, gravity);
+  const double gamma = rate / 2;
+  if (gamma >= omega) return Infinite;
+  if (gamma == 0) return std::numbers::pi / (2 * omega);
+  const double damped = std::sqrt(omega * omega - gamma * gamma);
+  return (std::numbers::pi - std::atan(damped / gamma)) / damped;
+}
+
 double DepthAtArcLength(const TTrack& track, double s) {
   const double along = std::abs(s);
   if (!(along < ArcLength(track, 0))) return 0;
@@ -131,10 +150,8 @@ double TimeToBottom(const TTrack& track, double startDepth, double gravity, doub
   const double omega = SmallSwingFrequency(track, gravity);
   const double gamma = rate / 2;
   if (gamma >= omega) return Infinite;
-  if (track.Shape == TTrackShape::Cycloid) {
-    const double damped = std::sqrt(omega * omega - gamma * gamma);
-    return (std::numbers::pi - std::atan(damped / gamma)) / damped;
-  }
+  // The cycloid's motion is the small swing's at every amplitude.
+  if (track.Shape == TTrackShape::Cycloid) return *SmallSwingTime(track, gravity, rate);
   const double s0 = ArcLength(track, startDepth);
   if (!(s0 > 0)) return 0;
   if (track.Shape == TTrackShape::Incline) {

@@ -2,6 +2,7 @@
 // gravity and damping.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,28 @@ double ArcLength(const TTrack& track, double y);
 /// The circle as a pendulum: the angle from its lowest point, in degrees, of a release at depth `y`
 /// (0 to 7) on it, 60 from depth 0, to a billionth of a degree; none on another track.
 std::optional<double> ReleaseAngle(const TTrack& track, double y);
+
+/// The angle, in degrees, by which `track`'s tangent at depth `y` (0 to 7) leans from the
+/// horizontal: the angle from the vertical of a pendulum whose bob runs along the track (the
+/// circle's string, or Huygens' string unwinding from the cheeks of the cycloid). 60 from the
+/// circle's top, 90 from the cycloid's cusp, 0 at the lowest point; none on the incline, which
+/// has no swing.
+std::optional<double> SwingAngle(const TTrack& track, double y);
+
+/// The time from rest to the lowest point of a swing too small to feel more than the track's
+/// curvature there, in seconds, under `gravity` and the damping rate `rate`: the damped
+/// oscillator's (pi - atan(wd / gamma)) / wd, undamped a quarter of the small-swing period. None
+/// on the incline; infinite without gravity or at and beyond the critical damping.
+std::optional<double> SmallSwingTime(const TTrack& track, double gravity, double rate);
+
+/// A row of the pendulum's table as printed in textbooks: the release angle and the period
+/// relative to the small-swing period, 2 K(sin(angle / 2)) / pi, to four decimals.
+struct TPendulumTableRow {
+  double Angle;  ///< degrees
+  double Ratio;
+};
+inline constexpr std::array<TPendulumTableRow, 6> PendulumTable{
+    {{10, 1.0019}, {20, 1.0077}, {30, 1.0174}, {40, 1.0313}, {50, 1.0498}, {60, 1.0732}}};
 
 /// The depth on `track` at arc length `s` (metres, either side) from its lowest point: the
 /// inverse of ArcLength, 0 to 7; 0 beyond the track's end.

@@ -34,6 +34,11 @@ struct TWords {
   const char* ReleaseDepthAxis;
   /// The sweep's lower panel: each time against the undamped cycloid's, pi sqrt(r / g).
   const char* RelativeAxis;
+  /// Against the swing's angle: its axis, the lower panel's time over the small-swing time, and
+  /// the key of the pendulum table's points.
+  const char* SwingAngleAxis;
+  const char* SmallSwingAxis;
+  const char* PendulumTableKey;
 
   // The damping.
   const char* NoDamping;
@@ -77,6 +82,9 @@ inline constexpr TWords EnglishWords{
     .AmplitudeAxis = "amplitude: arc length from the lowest point (m)",
     .ReleaseDepthAxis = "release depth (m)",
     .RelativeAxis = "relative to π√(r/g) (%)",
+    .SwingAngleAxis = "swing angle from the vertical (°)",
+    .SmallSwingAxis = "time ÷ small-swing time",
+    .PendulumTableKey = "the pendulum's table",
     .NoDamping = "no damping",
     .DampingRate = "damping %.3g /s (%.4g per step)",
     .DampingFactor = "damping %g per step (%.3g /s)",
@@ -113,6 +121,9 @@ inline constexpr TWords GermanWords{
     .AmplitudeAxis = "Amplitude: Bogenlänge ab dem tiefsten Punkt (m)",
     .ReleaseDepthAxis = "Starttiefe (m)",
     .RelativeAxis = "relativ zu π√(r/g) (%)",
+    .SwingAngleAxis = "Auslenkwinkel gegen die Senkrechte (°)",
+    .SmallSwingAxis = "Zeit ÷ Zeit bei kleiner Auslenkung",
+    .PendulumTableKey = "Pendeltabelle",
     .NoDamping = "keine Dämpfung",
     .DampingRate = "Dämpfung %.3g /s (%.4g pro Schritt)",
     .DampingFactor = "Dämpfung %g pro Schritt (%.3g /s)",
@@ -171,5 +182,7 @@ inline constexpr const char* DescentAxisTitle = EnglishWords.DescentAxis;
 inline constexpr const char* AmplitudeAxisTitle = EnglishWords.AmplitudeAxis;
 inline constexpr const char* ReleaseDepthAxisTitle = EnglishWords.ReleaseDepthAxis;
 inline constexpr const char* RelativeAxisTitle = EnglishWords.RelativeAxis;
+inline constexpr const char* SwingAngleAxisTitle = EnglishWords.SwingAngleAxis;
+inline constexpr const char* SmallSwingAxisTitle = EnglishWords.SmallSwingAxis;
 
 }  // namespace cycloid

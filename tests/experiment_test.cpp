@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "sweepfigures.h"
+#include "theory.h"
 
 namespace cycloid {
 namespace {
@@ -176,10 +177,10 @@ TEST(Experiment, SweepFiguresShowTheCirclesRise) {
   ASSERT_TRUE(figures.Relatives);
   // The cycloid's theory lies on 0 %, the circle's rises to 7.3 % from 60 degrees; the incline
   // crosses the panel and is not fitted to.
-  for (const TFigurePoint& p : figures.Relative(figures.Curves[0].Theory))
+  for (const TFigurePoint& p : figures.Curves[0].TheoryRelative)
     EXPECT_NEAR(p.Y, 0, 1e-6);
   double circleTop = 0;
-  for (const TFigurePoint& p : figures.Relative(figures.Curves[1].Theory))
+  for (const TFigurePoint& p : figures.Curves[1].TheoryRelative)
     circleTop = std::max(circleTop, p.Y);
   EXPECT_NEAR(circleTop, 7.3, 0.1);
   EXPECT_LT(figures.Relatives->Low, 0);
@@ -190,6 +191,43 @@ TEST(Experiment, SweepFiguresShowTheCirclesRise) {
   // Without gravity there is no time to measure against, and no lower panel.
   undamped.Scenario.Gravity = 0;
   EXPECT_FALSE(SweepFigures(undamped, TSweepAxis::Depth, 0, 7, starts, sweeps).Relatives);
+}
+
+// Against the angle: the tracks that swing, each time over its own small-swing time, beside the
+// pendulum's table; undamped and damped (the cycloid stays on 1 under any damping).
+TEST(Experiment, SweepFiguresAgainstTheAngle) {
+  for (const double rate : {0.0, 0.5}) {
+    SCOPED_TRACE(rate);
+    TExperiment experiment;
+    experiment.Dt = 0.0005;
+    experiment.Scenario.Damping = FactorFromRate(rate, experiment.Dt);
+    const std::vector<double> starts = EvenDepths(0, 7, 7);
+    std::vector<TSweepResult> sweeps;
+    for (const TTrackShape shape :
+         {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline}) {
+      const TTrack track{shape};
+      sweeps.push_back(
+          {track, ArrivalSteps({track, experiment.Dt, 20'000, 9.81, experiment.Scenario.Damping},
+                               starts)});
+    }
+    const TSweepFigures figures = SweepFigures(experiment, TSweepAxis::Angle, 0, 7, starts, sweeps);
+    ASSERT_EQ(figures.Curves.size(), 2u);  // the incline has no swing
+    ASSERT_TRUE(figures.Relatives);
+    EXPECT_EQ(figures.Table.size(), PendulumTable.size());
+    // The cycloid from its cusp leans 90 degrees, the circle from its top 60.
+    EXPECT_NEAR(figures.Curves[0].Simulated.back().X, 90, 1e-9);
+    EXPECT_NEAR(figures.Curves[1].Simulated.back().X, 60, 1e-9);
+    EXPECT_GT(figures.Across.High, 90);
+    for (const TFigurePoint& p : figures.Curves[0].TheoryRelative)
+      EXPECT_NEAR(p.Y, 1, 1e-9);
+    for (const TFigurePoint& p : figures.Curves[0].SimulatedRelative)
+      EXPECT_NEAR(p.Y, 1, 0.003);
+    const TFigurePoint circleTop = figures.Curves[1].TheoryRelative.back();
+    EXPECT_NEAR(circleTop.Y, 1.0732, rate == 0 ? 5e-5 : 0.01);
+    EXPECT_LE(figures.Relatives->Low, 1);
+    EXPECT_GE(figures.Relatives->High, circleTop.Y);
+    EXPECT_NE(SweepFiguresJson(figures).find("\"axis\":\"angle\""), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -39,6 +39,32 @@ TEST(Theory, TheCirclesReleaseAngle) {
   EXPECT_FALSE(ReleaseAngle(TTrack{TTrackShape::Incline}, 0));
 }
 
+// The swing's angle on both curved tracks, and the small-swing time it is measured against: the
+// pendulum table's ratios are the exact theory's, undamped; damped, the cycloid's time is the
+// small swing's from every depth.
+TEST(Theory, SwingAngleAndThePendulumTable) {
+  const TTrack circle{TTrackShape::Circle}, cycloid{TTrackShape::Cycloid};
+  EXPECT_NEAR(*SwingAngle(cycloid, 0), 90, 1e-9);
+  EXPECT_NEAR(*SwingAngle(cycloid, 7 - 3.5), 45, 1e-9);  // half the height: sin^2 = 1/2
+  EXPECT_NEAR(*SwingAngle(cycloid, 7), 0, 1e-12);
+  EXPECT_EQ(SwingAngle(circle, 1.5), ReleaseAngle(circle, 1.5));
+  EXPECT_FALSE(SwingAngle(TTrack{TTrackShape::Incline}, 0));
+  EXPECT_FALSE(SmallSwingTime(TTrack{TTrackShape::Incline}, 9.81, 0));
+  EXPECT_TRUE(std::isinf(*SmallSwingTime(circle, 0, 0)));
+  EXPECT_TRUE(std::isinf(*SmallSwingTime(circle, 9.81, 2 * std::sqrt(9.81 / 14))));
+  const double small = *SmallSwingTime(circle, 9.81, 0);
+  EXPECT_NEAR(small, std::numbers::pi / 2 * std::sqrt(14 / 9.81), 1e-12);
+  for (const TPendulumTableRow& row : PendulumTable) {
+    SCOPED_TRACE(row.Angle);
+    const double depth = 7 - 14 * (1 - std::cos(row.Angle * std::numbers::pi / 180));
+    EXPECT_NEAR(TimeToBottom(circle, depth, 9.81, 0) / small, row.Ratio, 5e-5);
+    EXPECT_NEAR(TimeToBottom(circle, depth, 9.81, 1e-9) / small, row.Ratio, 5e-5);
+  }
+  for (const double depth : {0.0, 2.0, 6.5})
+    EXPECT_NEAR(TimeToBottom(cycloid, depth, 9.81, 0.4), *SmallSwingTime(cycloid, 9.81, 0.4),
+                1e-12);
+}
+
 TEST(Theory, DepthAtArcLengthUndoesArcLength) {
   for (const TTrackShape shape : Shapes) {
     const TTrack track{shape};

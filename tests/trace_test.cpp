@@ -559,6 +559,43 @@ TEST(TraceSweep, SummaryAndChartOfTheExperiment) {
   }
 }
 
+// The circle as a pendulum: each arrival over the small-swing time, at each angle within 0.1 % of
+// the exact theory, and its chart against the angle with the table's points.
+TEST(TraceSweep, AgainstTheSwingsAngle) {
+  const TTraceResult r =
+      RunTrace({"--sweep", "13", "--sweep-range", "0:7", "--track", "circle", "--sweep-axis",
+                "angle", "--damping", "1", "--dt", "0.0002", "--steps", "20000", "--summary"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  int rows = 0;
+  for (const std::string& line : Lines(r.Out)) {
+    double angle = 0, simulated = 0, theory = 0, difference = 0;
+    if (std::sscanf(line.c_str(), "circle %lf %lf %lf %lf %%", &angle, &simulated, &theory,
+                    &difference) != 4)
+      continue;
+    SCOPED_TRACE(line);
+    ++rows;
+    EXPECT_LT(std::abs(difference), 0.1);
+    EXPECT_LT(std::abs(simulated / theory - 1), 0.001);
+  }
+  EXPECT_EQ(rows, 13) << r.Out;
+  EXPECT_NE(r.Out.find("circle          60.0     1.07"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("60 deg 1.0732"), std::string::npos) << r.Out;
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("angle.png");
+  ASSERT_EQ(RunTrace({"--sweep", "20", "--track", "cycloid,circle,incline", "--sweep-axis", "angle",
+                      "--damping", "1", "--dt", "0.001", "--steps", "5000", "--plot", path,
+                      "--plot-size", "900x600"})
+                .Status,
+            0);
+  const QImage chart(path);
+  ASSERT_EQ(chart.size(), QSize(900, 600));
+  // The curved tracks show; the incline, which does not swing, is left out.
+  EXPECT_GT(CountColour(chart, chart.rect(), qRgb(30, 80, 200)), 50);
+  EXPECT_GT(CountColour(chart, chart.rect(), qRgb(220, 110, 0)), 50);
+  EXPECT_EQ(CountColour(chart, chart.rect(), qRgb(0, 140, 70)), 0);
+}
+
 // Sweeps at the edges of what the options allow end, and say nothing that is not a number.
 TEST(TraceSweep, EdgesOfTheOptions) {
   // Balls that cannot move are given up at once.
@@ -609,6 +646,9 @@ TEST(TraceSweep, BadInputIsRefused) {
       {{"--sweep", "5", "--frame", "x.png"}, "--frame does not go with --sweep"},
       {{"--sweep", "5", "--starts", "1,2,3,4"}, "--starts does not go with --sweep"},
       {{"--sweep", "5", "--movie", "x.gif"}, "--movie does not go with --sweep"},
+      {{"--sweep", "5", "--track", "incline", "--sweep-axis", "angle"},
+       "--sweep-axis angle needs a track that swings"},
+      {{"--sweep", "5", "--sweep-axis", "period"}, "amplitude, depth or angle"},
       // Work without end is refused before it starts.
       {{"--sweep", "10000", "--track", "cycloid,circle,incline", "--steps", "10000000"},
        "more than 1000000000: fewer depths, fewer tracks or fewer --steps"},

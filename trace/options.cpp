@@ -99,7 +99,10 @@ constexpr TSetting PlotKind = Text(
 constexpr TSetting SweepAxis = Text(
     "sweep-axis", "AXIS",
     "The sweep chart's horizontal axis: amplitude (default; the arc length in m from the lowest "
-    "point to where the ball is let go) or depth (the release depth in m).");
+    "point to where the ball is let go), depth (the release depth in m) or angle (the swing's "
+    "angle in degrees: a pendulum's from the vertical, the track's tangent from the horizontal; "
+    "the lower panel then gives each time over the track's small-swing time, beside the "
+    "pendulum's table; the incline, which does not swing, is left out).");
 constexpr TSetting Help = Flag("help", "Show this help and exit.");
 constexpr TSetting Version = Flag("version", "Show the version and exit.");
 
@@ -304,9 +307,10 @@ const std::vector<TOption>& Options() {
                            {{"window", TMovieStyle::Window}, {"lesson", TMovieStyle::Lesson}})},
       {PlotKind, Choice<TPlotKind>(PlotKind, &O::PlotKind,
                                    {{"depth", TPlotKind::Depth}, {"arc", TPlotKind::Arc}})},
-      {SweepAxis,
-       Choice<TSweepAxis>(SweepAxis, &O::SweepAxis,
-                          {{"amplitude", TSweepAxis::Amplitude}, {"depth", TSweepAxis::Depth}})},
+      {SweepAxis, Choice<TSweepAxis>(SweepAxis, &O::SweepAxis,
+                                     {{"amplitude", TSweepAxis::Amplitude},
+                                      {"depth", TSweepAxis::Depth},
+                                      {"angle", TSweepAxis::Angle}})},
       {Help, Raise(&TParseState::Help)},
       {Version, Raise(&TParseState::Version)},
   };
@@ -346,6 +350,10 @@ std::string CheckCombinations(const TParseState& state) {
     return "--" + std::string(ExclusiveSettings[0]) + " and --" +
            std::string(ExclusiveSettings[1]) + " do not go together: give one of them";
   }
+  if (options.SweepAxis == TSweepAxis::Angle &&
+      std::none_of(options.Tracks.begin(), options.Tracks.end(),
+                   [](const TTrack& track) { return SweepAxisPlaces(TSweepAxis::Angle, track); }))
+    return "--sweep-axis angle needs a track that swings (cycloid or circle) in --track";
   if (options.Sweep > 0) {
     for (const std::string_view option :
          {"frame", "at", "movie", "movie-every", "starts", "plot-kind"}) {

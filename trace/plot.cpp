@@ -324,27 +324,37 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   const QFontMetricsF metrics(style.Font);
   const double gravity = options.Scenario.Gravity;
   const double rate = options.Rate();
-  const bool byDepth = options.SweepAxis == TSweepAxis::Depth;
+  const TSweepAxis axis = options.SweepAxis;
+  const bool byAngle = axis == TSweepAxis::Angle;
   const TSweepFigures figures =
-      SweepFigures(options, options.SweepAxis, options.SweepFrom, options.SweepTo, starts, sweeps);
-  // The lower panel measures every time against the cycloid's undamped time.
+      SweepFigures(options, axis, options.SweepFrom, options.SweepTo, starts, sweeps);
+  // The lower panel measures every time against the cycloid's undamped time, or against the angle
+  // each track's against its small-swing time.
   const bool relative = figures.Relatives.has_value();
   const TRange across = figures.Across, times = figures.Times;
   const TRange percents = figures.Relatives.value_or(TRange{0, 1});
 
+  const char* const against = axis == TSweepAxis::Depth   ? "release depth"
+                              : axis == TSweepAxis::Angle ? "swing's angle"
+                                                          : "amplitude";
   double top =
       chart.PlaceTitle(QString("Time to the bottom against the %1: dt %2 s, %3, gravity %4 m/s²")
-                           .arg(byDepth ? "release depth" : "amplitude", Number(options.Dt),
+                           .arg(against, Number(options.Dt),
                                 QString::fromStdString(options.DampingText()), Number(gravity)));
   std::vector<TLegendRow> rows;
-  for (const TSweepResult& sweep : sweeps) {
-    QColor band = TrackColour(sweep.Track);
+  for (const TSweepCurves& curves : figures.Curves) {
+    QColor band = TrackColour(curves.Track);
     band.setAlpha(110);
-    rows.push_back({QString("%1, simulated").arg(sweep.Track.Name()), band, 2.6 * style.LineWidth});
+    rows.push_back(
+        {QString("%1, simulated").arg(curves.Track.Name()), band, 2.6 * style.LineWidth});
   }
   rows.push_back({rate > 0 ? QString("dashed: theory, damping %1 /s").arg(rate, 0, 'g', 3)
                            : QString("dashed: theory, no damping"),
                   Qt::darkGray, style.LineWidth, Qt::DashLine});
+  if (!figures.Table.empty()) {
+    rows.push_back({QString("%1 (no damping)").arg(EnglishWords.PendulumTableKey), Qt::white, 0,
+                    Qt::NoPen, TBallMark::Circle});
+  }
   top = DrawLegendStrip(chart, top + 0.3 * em, rows);
 
   const TFrameArea area = FrameArea(chart, top, {times, percents});
@@ -354,14 +364,19 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
   const TPanel upper{
       QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Top + upperHeight)), across,
       times, false};
-  const QString acrossLabel = byDepth ? ReleaseDepthAxisTitle : AmplitudeAxisTitle;
+  const QString acrossLabel = axis == TSweepAxis::Depth   ? ReleaseDepthAxisTitle
+                              : axis == TSweepAxis::Angle ? SwingAngleAxisTitle
+                                                          : AmplitudeAxisTitle;
   chart.DrawAxes(upper, {DescentAxisTitle, "time (s)"}, relative ? QString() : acrossLabel);
   std::optional<TPanel> lower;
   if (relative) {
     lower = TPanel{
         QRectF(QPointF(area.Left, area.Top + upperHeight + gap), QPointF(area.Right, area.Bottom)),
         across, percents, false};
-    chart.DrawAxes(*lower, {QString::fromUtf8(RelativeAxisTitle), "%"}, acrossLabel);
+    chart.DrawAxes(*lower,
+                   byAngle ? QStringList{QString::fromUtf8(SmallSwingAxisTitle), "ratio"}
+                           : QStringList{QString::fromUtf8(RelativeAxisTitle), "%"},
+                   acrossLabel);
   }
 
   // The simulation as a broad pale band, its theory dashed on top in the same colour: where
@@ -370,15 +385,19 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
     QColor band = TrackColour(curves.Track);
     band.setAlpha(110);
     DrawSeries(painter, upper, curves.Simulated, band, 2.6 * style.LineWidth);
-    if (lower)
-      DrawSeries(painter, *lower, figures.Relative(curves.Simulated), band, 2.6 * style.LineWidth);
+    if (lower) DrawSeries(painter, *lower, curves.SimulatedRelative, band, 2.6 * style.LineWidth);
   }
   for (const TSweepCurves& curves : figures.Curves) {
     const QColor colour = TrackColour(curves.Track);
     DrawSeries(painter, upper, curves.Theory, colour, style.LineWidth, Qt::DashLine);
     if (lower)
-      DrawSeries(painter, *lower, figures.Relative(curves.Theory), colour, style.LineWidth,
-                 Qt::DashLine);
+      DrawSeries(painter, *lower, curves.TheoryRelative, colour, style.LineWidth, Qt::DashLine);
+  }
+  // The table's points over the curves, hollow so that the circle's curve shows through.
+  if (lower) {
+    for (const TFigurePoint& p : figures.Table)
+      DrawMark(painter, QPointF(lower->X(p.X), lower->Y(p.Y)), TBallMark::Circle, Qt::white,
+               0.75 * em);
   }
   SettleVectorState();
   return {chart.Finish(), chart.Texts()};

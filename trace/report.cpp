@@ -214,6 +214,54 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
   return out;
 }
 
+namespace {
+
+// Against the angle: each arrival over its track's small-swing time beside the exact theory's,
+// the numbers a pendulum's table gives.
+std::string SwingRatios(const TTraceOptions& options, const std::vector<double>& starts,
+                        const std::vector<TSweepResult>& sweeps) {
+  const double gravity = options.Scenario.Gravity, rate = options.Rate();
+  std::string out =
+      "\nas a pendulum: each time over the track's small-swing time, beside the exact theory's\n"
+      "track    angle (deg)  simulated  theory   difference\n";
+  for (const TSweepResult& sweep : sweeps) {
+    const std::optional<double> small = SmallSwingTime(sweep.Track, gravity, rate);
+    if (!small) continue;
+    if (!(std::isfinite(*small) && *small > 0)) {
+      out += Printf("%-8s no small swing to compare with\n", sweep.Track.Name());
+      continue;
+    }
+    double worst = 0;
+    // From the widest swing down, as the table reads.
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const double angle = *SwingAngle(sweep.Track, starts[i]);
+      const double theory = TimeToBottom(sweep.Track, starts[i], gravity, rate) / *small;
+      out += Printf("%-8s %11.1f", sweep.Track.Name(), angle);
+      if (sweep.Steps[i] < 0) {
+        out += "  never arrived\n";
+        continue;
+      }
+      const double ratio = static_cast<double>(sweep.Steps[i]) * options.Dt / *small;
+      out += Printf("  %9.4f  %7.4f", ratio, theory);
+      if (theory > 0 && std::isfinite(theory)) {
+        out += ' ' + Percent(ratio / theory - 1, 10, 3);
+        if (std::abs(ratio / theory - 1) > std::abs(worst)) worst = ratio / theory - 1;
+      }
+      out += '\n';
+    }
+    out += Printf("%-8s small-swing time %.4f s; largest difference %s\n", sweep.Track.Name(),
+                  *small, Percent(worst, 0, 3).c_str());
+  }
+  return out + "the pendulum's table (no damping): " + [] {
+    std::string table;
+    for (const TPendulumTableRow& row : PendulumTable)
+      table += Printf("%s%g deg %.4f", table.empty() ? "" : ", ", row.Angle, row.Ratio);
+    return table;
+  }() + "\n";
+}
+
+}  // namespace
+
 std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<double>& starts,
                                const std::vector<TSweepResult>& sweeps) {
   const TScenario& scenario = options.Scenario;
@@ -269,6 +317,7 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
                             [](long long step) { return step >= 0; });
       }))
     out += "\nno ball reached the lowest point" + NoArrivalReason(options, starts) + "\n";
+  if (options.SweepAxis == TSweepAxis::Angle) out += SwingRatios(options, starts, sweeps);
   out += '\n';
   out += (rate > 0 ? Printf("theory: the continuous motion with damping %.3g /s", rate)
                    : std::string("theory: the continuous motion without damping")) +

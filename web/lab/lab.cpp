@@ -647,13 +647,17 @@ EMSCRIPTEN_KEEPALIVE double LabLowestX(int row) {
 
 /// A shared text by number, in the lab's language: 0 time axis, 1 arc length axis, 2 depth
 /// axis, 3 descent axis, 4 amplitude axis, 5 relative axis, 6 to 9 the balls' names ("1 navy"),
-/// 10 to 12 the tracks' names (cycloid, circle, incline), 13 where a ball may start ("[0, 7)").
+/// 10 to 12 the tracks' names (cycloid, circle, incline), 13 where a ball may start ("[0, 7)"),
+/// 14 the swing angle axis, 15 the small-swing ratio axis, 16 the pendulum table's key.
 EMSCRIPTEN_KEEPALIVE const char* LabWords(int which) {
   using namespace cycloid;
   const TWords& w = *Words;
   if (which >= 6 && which < 10) return Hand(BallName(static_cast<std::size_t>(which - 6), w));
   if (which >= 10 && which < 13) return w.Tracks[static_cast<std::size_t>(which - 10)];
   if (which == 13) return Hand(StartDepths.Bracketed(w));
+  if (which == 14) return w.SwingAngleAxis;
+  if (which == 15) return w.SmallSwingAxis;
+  if (which == 16) return w.PendulumTableKey;
   const char* const words[] = {w.TimeAxis,    w.ArcLengthAxis, w.DepthAxis,
                                w.DescentAxis, w.AmplitudeAxis, w.RelativeAxis};
   return words[which];

@@ -285,7 +285,8 @@ export function useLanguage(code, core = null) {
   if (core) {
     core.setLanguage(code);
     Object.assign(table, {
-      axes: [0, 1, 2, 3, 4, 5].map((i) => core.words(i)),
+      axes: [0, 1, 2, 3, 4, 5, 14, 15].map((i) => core.words(i)),
+      pendulumTable: core.words(16),
       balls: [0, 1, 2, 3].map((b) => core.words(6 + b)),
       trackNames: {cycloid: core.words(10), circle: core.words(11), incline: core.words(12)},
       startRange: core.words(13),
