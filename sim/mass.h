@@ -35,4 +35,17 @@ class TMass {
   void Advance(double dt, double damping = Damping, const TTrack& track = {});
 };
 
+/// A ball's energy per kg, J/kg (track units are metres).
+struct TEnergy {
+  double Kinetic;    ///< half the square of the speed
+  double Potential;  ///< g times the height above the track's lowest point: below it, negative
+  double Total() const { return Kinetic + Potential; }
+};
+
+/// `mass`'s energy per kg under `gravity`: measured from the track's lowest point, the potential
+/// is never negative on the track, and the total falls only as damping and bounces take it.
+inline TEnergy EnergyPerKg(const TMass& mass, double gravity) {
+  return {0.5 * (mass.VY * mass.VY + mass.VX * mass.VX), gravity * (2 * TrackRadius - mass.Y)};
+}
+
 }  // namespace cycloid

@@ -2,6 +2,7 @@
 // for every front end that draws it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,9 @@ TFigureRange Padded(TFigureRange range, double fraction);
 /// The sweep chart's horizontal axis: the amplitude (arc length), the release depth, or the swing's
 /// angle (SwingAngle; the tracks that swing only).
 enum class TSweepAxis { Amplitude, Depth, Angle };
+
+/// The axes the lab's sweep is charted against, in the order of its choice.
+inline constexpr std::array<TSweepAxis, 2> LabSweepAxes{TSweepAxis::Amplitude, TSweepAxis::Angle};
 
 /// One track's curves: the simulated arrivals and the theory, time to the bottom in seconds
 /// against the horizontal axis, in the order of that axis, and the same points as the lower panel

@@ -67,10 +67,7 @@ void TPlotRecorder::Observe(long long step, const TBallSet& balls) {
   const TScenario& scenario = balls.Scenario();
   for (std::size_t i = 0; i < 4; ++i) {
     const TMass& m = masses[i];
-    // Per unit mass, the potential measured from the track's lowest point: never negative on
-    // the track, and the total falls only as damping and bounces take it.
-    const double energy =
-        0.5 * (m.VY * m.VY + m.VX * m.VX) + scenario.Gravity * (2 * TrackRadius - m.Y);
+    const double energy = EnergyPerKg(m, scenario.Gravity).Total();
     m_buckets[i][Depth][bucket].Add({t, m.Y});
     m_buckets[i][Energy][bucket].Add({t, energy});
     // Along the track until the ball first reaches its lowest point and flies off.

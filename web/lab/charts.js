@@ -288,11 +288,16 @@ export class SweepCharts {
                                stroke: TrackStrokes[name], width: 1.5, dash: Dash, spanGaps: true,
                                points: {show: false}})),
     ];
+    // Against the angle the lower chart marks the pendulum's table: hollow rings, no line.
+    const byAngle = figures.axis === 'angle';
+    const table = {label: words.pendulumTable, stroke: '#000', width: 1.5, paths: () => null,
+                   points: {show: true, size: 11, width: 1.5, stroke: '#000', fill: '#fff'}};
+    const xLabel = byAngle ? words.axes[6] : words.axes[4];
     this.plots.forEach((plot) => plot.destroy());
     this.container.replaceChildren();
     this.plots = [];
     this.figures = figures;
-    const add = (title, yLabel, simulated, theory, range) => {
+    const add = (title, yLabel, simulated, theory, range, marked = []) => {
       const div = document.createElement('div');
       // What the chart shows, for a screen reader: each track's simulated values, from the
       // smallest amplitude to the largest.
@@ -300,19 +305,24 @@ export class SweepCharts {
       const ends = (points) => (points.length
           ? words.fromTo(figure(points[0][1]), figure(points[points.length - 1][1])) : words.none);
       div.setAttribute('role', 'img');
-      div.setAttribute('aria-label', words.sweepChartText(title, yLabel, words.axes[4]) +
-          curves.map((c) => `${words.trackNames[c.track]} ${ends(simulated(c))}`).join('; ') + '.');
+      div.setAttribute('aria-label', words.sweepChartText(title, yLabel, xLabel) +
+          curves.map((c) => `${words.trackNames[c.track]} ${ends(simulated(c))}`).join('; ') +
+          (marked.length ? `; ${words.pendulumTable} ${ends(marked)}` : '') + '.');
       this.container.append(div);
-      const chart = options(title, width, 260, words.axes[4], yLabel, series);
+      const chart = options(title, width, 260, xLabel, yLabel,
+                            marked.length ? [...series, table] : series);
       chart.scales.x.range = figures.across;
       chart.scales.y = {range: range};
-      const data = aligned([...curves.map(simulated), ...curves.map(theory)]);
+      const lists = [...curves.map(simulated), ...curves.map(theory)];
+      const data = aligned(marked.length ? [...lists, marked] : lists);
       this.plots.push(new uPlot(chart, data, div));
     };
-    add(words.sweepTimes, words.axes[3], (c) => c.simulated, (c) => c.theory, figures.times);
+    add(byAngle ? words.sweepTimesAngle : words.sweepTimes, words.axes[3], (c) => c.simulated,
+        (c) => c.theory, figures.times);
     if (figures.relatives) {
-      add(words.sweepRelative, words.axes[5], (c) => c.simulatedRelative, (c) => c.theoryRelative,
-          figures.relatives);
+      add(byAngle ? words.sweepRatio : words.sweepRelative, byAngle ? words.axes[7] : words.axes[5],
+          (c) => c.simulatedRelative, (c) => c.theoryRelative, figures.relatives,
+          byAngle ? figures.table : []);
     }
   }
 

@@ -106,6 +106,10 @@ export async function loadCore() {
       paint(row);
     },
     depth: fn('LabBallDepth', N, [N, N]),
+    // A ball's energy per kg (J/kg): 0 the kinetic, 1 the potential from the lowest point; and
+    // the potential at the floor.
+    energy: fn('LabBallEnergy', N, [N, N, N]),
+    floorPotential: fn('LabFloorPotential', N, []),
     position: fn('LabBallX', N, [N, N]),
     canMove: (row, ball) => ballCanMove(row, ball) === 1,
     // Why no ball of the run (or of the sweep) reached the lowest point; '' when one did.
@@ -166,13 +170,14 @@ export async function loadCore() {
       }
       sweepFinish();
     },
-    sweepCommand: text('LabSweepCommand'),
+    // The sweep's command and figures against the axis of that number (0 amplitude, 1 angle).
+    sweepCommand: text('LabSweepCommand', [N]),
     sweepDampingText: text('LabSweepDampingText'),
     // The step at which every arrival comes within 0.2 % of the theory (the tool's summary
     // names it), keeping the damping per second; -1 for none.
     finerStep: fn('LabFinerStep', N, []),
     dampingRate: fn('LabDampingRate', N, []),
-    sweepFigures: json('LabSweepFigures'),
+    sweepFigures: json('LabSweepFigures', [N]),
     sweepCsv: text('LabSweepCsv'),
   };
 }

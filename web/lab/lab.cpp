@@ -150,8 +150,10 @@ class TLab {
   // The chart's figures, from the theory's times given per track (SweepTheoryTimes' whole) or,
   // where none are, worked out here.
   void Finish(const std::vector<std::vector<double>>& theory) {
-    m_figures = SweepFigures(m_swept, TSweepAxis::Amplitude, StartDepths.Low, StartDepths.High,
-                             m_sweepDepths, m_sweeps, theory.empty() ? nullptr : &theory);
+    for (std::size_t axis = 0; axis < LabSweepAxes.size(); ++axis) {
+      m_figures[axis] = SweepFigures(m_swept, LabSweepAxes[axis], StartDepths.Low, StartDepths.High,
+                                     m_sweepDepths, m_sweeps, theory.empty() ? nullptr : &theory);
+    }
   }
 
   const TLabSetUp& Setting() const { return m_setUp; }
@@ -161,7 +163,7 @@ class TLab {
   const std::vector<double>& SweepDepths() const { return m_sweepDepths; }
   const std::vector<TSweepResult>& Sweeps() const { return m_sweeps; }
   const TExperiment& Swept() const { return m_swept; }
-  const TSweepFigures& Figures() const { return m_figures; }
+  const TSweepFigures& Figures(std::size_t axis) const { return m_figures.at(axis); }
 
  private:
   TLabSetUp m_setUp;
@@ -172,8 +174,8 @@ class TLab {
   std::unique_ptr<TBallSet> m_csvBalls;  // the run of the trace being made
   std::string m_csv;
   long long m_csvStep = 0, m_csvFirst = 0, m_csvLast = 0;
-  TExperiment m_swept;      // the set-up the sweep was made for
-  TSweepFigures m_figures;  // its chart's
+  TExperiment m_swept;                                       // the set-up the sweep was made for
+  std::array<TSweepFigures, LabSweepAxes.size()> m_figures;  // its charts', on each axis
 };
 
 TLab Lab;
@@ -519,6 +521,19 @@ EMSCRIPTEN_KEEPALIVE double LabTrackX(int row, double depth) {
 /// A ball's depth (m).
 EMSCRIPTEN_KEEPALIVE double LabBallDepth(int row, int ball) { return cycloid::BallAt(row, ball).Y; }
 
+/// A ball's energy per kg (J/kg), as the tool's chart has it: `which` 0 the kinetic, 1 the
+/// potential from the lowest point.
+EMSCRIPTEN_KEEPALIVE double LabBallEnergy(int row, int ball, int which) {
+  const cycloid::TEnergy energy =
+      cycloid::EnergyPerKg(cycloid::BallAt(row, ball), Lab.Setting().Scenario.Gravity);
+  return which == 0 ? energy.Kinetic : energy.Potential;
+}
+
+/// The potential energy per kg (J/kg) at the floor: the lowest a ball's can get.
+EMSCRIPTEN_KEEPALIVE double LabFloorPotential() {
+  return Lab.Setting().Scenario.Gravity * (2 * cycloid::TrackRadius - cycloid::FloorY);
+}
+
 /// Whether a ball stands where a ball may start, so that it may be dragged: on its track, at a
 /// depth a ball may start from. One that left the track (on the floor, say) may not.
 EMSCRIPTEN_KEEPALIVE int LabBallCanMove(int row, int ball) {
@@ -730,14 +745,18 @@ EMSCRIPTEN_KEEPALIVE void LabSweepFinish() {
   cycloid::GivenTheory.clear();
 }
 
-/// The command that gives the same sweep, for the set-up the sweep was made for.
-EMSCRIPTEN_KEEPALIVE const char* LabSweepCommand() {
+/// The command that gives the same sweep, for the set-up the sweep was made for, charted against
+/// LabSweepAxes[axis].
+EMSCRIPTEN_KEEPALIVE const char* LabSweepCommand(int axis) {
   using namespace cycloid;
   const TExperiment& swept = Lab.Swept();
   return Hand("cycloid-trace --sweep " + std::to_string(cycloid::LabSweepCount) + " --track " +
               TrackList(swept) + " " + DampingOption(swept) + " --gravity " +
               ShortestText(swept.Scenario.Gravity) + " --dt " + ShortestText(swept.Dt) +
-              " --steps " + std::to_string(swept.Steps));
+              " --steps " + std::to_string(swept.Steps) +
+              (LabSweepAxes.at(static_cast<std::size_t>(axis)) == TSweepAxis::Angle
+                   ? " --sweep-axis angle"
+                   : ""));
 }
 
 /// Why no ball of the sweep reached the lowest point, as the end of a sentence; empty when one did.
@@ -749,9 +768,10 @@ EMSCRIPTEN_KEEPALIVE const char* LabSweepNoArrival() {
   return Hand(NoArrivalReason(Lab.Swept(), Lab.SweepDepths(), *Words));
 }
 
-/// The sweep chart's figures (SweepFiguresJson), as the tool's chart draws them.
-EMSCRIPTEN_KEEPALIVE const char* LabSweepFigures() {
-  return cycloid::Hand(cycloid::SweepFiguresJson(Lab.Figures()));
+/// The sweep chart's figures (SweepFiguresJson) against LabSweepAxes[axis], as the tool's chart
+/// draws them.
+EMSCRIPTEN_KEEPALIVE const char* LabSweepFigures(int axis) {
+  return cycloid::Hand(cycloid::SweepFiguresJson(Lab.Figures(static_cast<std::size_t>(axis))));
 }
 
 /// The sweep as cycloid-trace writes it.

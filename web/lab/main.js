@@ -4,6 +4,7 @@
 import './locale.js';
 import {RunCharts, SweepCharts, BallStrokes, TrackStrokes, drawMark} from './charts.js';
 import {Geometry, loadCore} from './core.js';
+import {EnergyBars} from './energy.js';
 import {composePicture, download} from './files.js';
 import {makeGif} from './movie.js';
 import {Scenes} from './scene.js';
@@ -59,12 +60,15 @@ const scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
 const stopwatch = new Stopwatch($('stopwatch'), core);
 const runCharts = new RunCharts($('run-charts'), core);
 const sweepCharts = new SweepCharts($('sweep-charts'), core);
+const energyBars = new EnergyBars($('energy'), core);
 
 // What tests and benchmarks read of the page.
 const lab = window.cycloidLab = {
   ready: false, drawnMs: null, frameMs: [], sweepMs: null, stepCount: () => core.stepCount(),
   // The sweep's figures and what its charts plot, for tests that hold them to the tool's.
   sweepFigures: () => sweepCharts.figures, sweepPlotted: () => sweepCharts.plotted(),
+  // Each ball's energy per kg as the bars show it, [kinetic, potential], row after row.
+  energies: () => energyBars.energies, energyScale: () => [energyBars.low, energyBars.high],
   // The run's first chart's time axis, s.
   runAcross: () => runCharts.across(),
   geometry: Geometry,
@@ -148,6 +152,12 @@ function setPlaying(on) {
 function draw() {
   const time = core.stepCount() * settings.dt;
   scenes.paint(time);
+  energyBars.draw();
+  const energyText = words.energyLabel(energyBars.energies.map(([kinetic, potential], i) =>
+    words.energyBall(words.balls[i % 4], Math.round(kinetic), Math.round(potential))).join('; '));
+  if ($('energy').getAttribute('aria-label') !== energyText) {
+    $('energy').setAttribute('aria-label', energyText);
+  }
   // The clock the class reads from the back of the room.
   const reading = `t = ${words.fixed(time, 2)} s`;
   if ($('clock').textContent !== reading) $('clock').textContent = reading;
@@ -243,11 +253,14 @@ if (document.fullscreenEnabled) {
 
 // A window made narrower or wider: the scenes fit its column anew.
 window.addEventListener('resize', () => {
-  if (scenes.fit()) draw();
+  energyBars.fit();
+  scenes.fit();
+  draw();
 });
 
 function restart(chartsLater = false) {
   core.restart();
+  energyBars.start(core.rows());
   playTime = 0;
   heldBottom = false;
   const width = chartWidth(Math.min(720, $('side').clientWidth || 560));
@@ -428,10 +441,15 @@ async function sweep() {
 
 // The sweep's charts, drawn in the page's language.
 function drawSweep() {
-  sweepCharts.build(swept.figures,
+  sweepCharts.build(swept.figures[sweepAxis()],
                     chartWidth(Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
   writeSweepNote();
 }
+// The axis the sweep is charted against: 0 the amplitude, 1 the swing's angle.
+const sweepAxis = () => Number($('sweep-axis').value);
+$('sweep-axis').addEventListener('change', () => {
+  if (swept) drawSweep();
+});
 
 // What the status says of the sweep made.
 const sweptStatus = () => (swept.none[words.code] ? words.sweepNone(swept.none[words.code])
@@ -444,8 +462,13 @@ function writeSweepNote() {
     return;
   }
   const tracks = swept.tracks.map((name) => words.trackNames[name]).join(', ');
-  $('sweep-note').textContent = words.sweepNote(tracks, swept.damping[words.code], swept.command) +
-      (lab.sweepMs === null ? '' : words.sweepTimed(Math.round(lab.sweepMs))) + '.';
+  const byAngle = sweepAxis() === 1;
+  const swinging = swept.tracks.some((name) => name !== 'incline');
+  $('sweep-note').textContent = words.sweepNote(tracks, swept.damping[words.code],
+                                                swept.command[sweepAxis()]) +
+      (lab.sweepMs === null ? '' : words.sweepTimed(Math.round(lab.sweepMs))) + '.' +
+      (byAngle && !swinging ? ` ${words.sweepNoSwing}`
+       : byAngle && swept.tracks.includes('incline') ? words.sweepInclineOut : '');
 }
 $('sweep').addEventListener('click', () => { sweep(); });
 

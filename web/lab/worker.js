@@ -14,7 +14,7 @@ function warmUp(core) {
   core.setUp(settings);
   const share = core.sweepShare(0, 1);
   core.sweepFinish(1, [share]);
-  core.sweepFigures();
+  core.sweepFigures(0);
   core.sweepCsv();
   core.sweepNoArrival();
   core.runCsv(0, 0, settings.steps);
@@ -63,8 +63,11 @@ self.onmessage = async ({data}) => {
         core.setLanguage(code);
         return [code, text()];
       }));
-      self.postMessage({done: {figures: core.sweepFigures(), csv: core.sweepCsv(),
-                               command: core.sweepCommand(), none: inEach(core.sweepNoArrival),
+      // Its figures and command against each axis the page may chart it on.
+      const axes = [0, 1];
+      self.postMessage({done: {figures: axes.map((axis) => core.sweepFigures(axis)),
+                               command: axes.map((axis) => core.sweepCommand(axis)),
+                               csv: core.sweepCsv(), none: inEach(core.sweepNoArrival),
                                damping: inEach(core.sweepDampingText)}});
     }
   } catch (error) {

@@ -337,15 +337,22 @@ try {
   }
 
   // The sweep's charts plot the tool's sweep chart's figures, number for number, on its ranges:
-  // all three tracks, damped and undamped.
+  // all three tracks, damped and undamped, against the amplitude and against the swing's angle
+  // (with the pendulum's table marked).
+  const sweepsPlotted = [];
   for (const damping of ['damping-rate=0.335', 'damping=1']) {
     const page = await open(`?track=cycloid,circle,incline&${damping}&dt=0.005`);
     await page.locator('#sweep').click();
     await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
-    const note = await page.locator('#sweep-note').textContent();
-    const command = /cycloid-trace (--sweep [^(]*?)[ .]*(\(|$)/.exec(note);
-    const plotted = await page.evaluate(() => window.cycloidLab.sweepPlotted());
+    for (const axis of ['0', '1']) {
+      await page.locator('#sweep-axis').selectOption(axis);
+      sweepsPlotted.push({damping, axis, note: await page.locator('#sweep-note').textContent(),
+                          plotted: await page.evaluate(() => window.cycloidLab.sweepPlotted())});
+    }
     await page.context().close();
+  }
+  for (const {damping, axis, note, plotted} of sweepsPlotted) {
+    const command = /cycloid-trace (--sweep [^(]*?)[ .]*(\(|$)/.exec(note);
     if (!command) {
       check(false, `the sweep names the tool's command (${note})`);
       continue;
@@ -387,7 +394,18 @@ try {
         differing.push(`${range} across ${plotted[p].x} against ${tool.across}`);
       }
     });
-    check(compared > 2000 && differing.length === 0,
+    if (axis === '1') {
+      // The table's rings, after the curves' columns; the incline left out, and said to be.
+      const [xs, ...columns] = plotted[1].data;
+      const rings = xs.map((x, i) => [x, columns[columns.length - 1][i]]).filter(([, y]) => y !== null);
+      if (JSON.stringify(rings) !== JSON.stringify(tool.table) || tool.table.length !== 6) {
+        differing.push(`the table's rings ${JSON.stringify(rings)} against ${JSON.stringify(tool.table)}`);
+      }
+      if (!command[1].includes('--sweep-axis angle') || !note.includes('incline, which does not swing')) {
+        differing.push(`the note ${note}`);
+      }
+    }
+    check(compared > 1000 && differing.length === 0,
           `with ${damping} the page's sweep charts plot cycloid-trace ${command[1]}'s ${compared} ` +
               `figures on its axes (${differing.slice(0, 5).join('; ') || 'all equal'})`);
   }
@@ -721,6 +739,37 @@ try {
     await one.context().close();
   }
 
+  // The energy bars: at the release all potential, g (7 m − depth), and no kinetic; as the run
+  // plays damping takes from the total (and without damping the cycloid's balls keep nearly all
+  // of theirs until they leave the track); every ball's bar is drawn in its colour.
+  for (const damping of ['0.99', '1']) {
+    const page = await open(`?track=cycloid,circle,incline&damping=${damping}`);
+    const released = await page.evaluate(() => window.cycloidLab.energies());
+    for (let i = 0; i < 40; ++i) await page.locator('#step').click();
+    const later = await page.evaluate(() => window.cycloidLab.energies());
+    const colours = await page.evaluate(() => {
+      const canvas = document.getElementById('energy');
+      const {data} = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      const found = new Set();
+      for (let i = 0; i < data.length; i += 4) found.add(`${data[i]},${data[i + 1]},${data[i + 2]}`);
+      return ['0,0,128', '255,0,0', '0,128,0', '225,195,0'].filter((c) => found.has(c)).length;
+    });
+    await page.context().close();
+    const starts = [0, 3, 5.2, 6.5];
+    const atRelease = released.length === 12 && released.every(([kinetic, potential], i) =>
+      kinetic === 0 && Math.abs(potential - 9.81 * (7 - starts[i % 4])) < 1e-9);
+    const total = ([kinetic, potential]) => kinetic + potential;
+    // The cycloid's balls are all on their track after 40 steps (1.2 s).
+    const cycloid = later.slice(0, 4).map((e, i) => total(e) / total(released[i]) - 1);
+    // (The step itself takes a little: under 5 % without damping, against 15 % and more with.)
+    const kept = damping === '1' ? cycloid.every((d) => Math.abs(d) < 0.05)
+                                 : cycloid.every((d) => d < -0.15);
+    check(atRelease && kept && later.every(([kinetic]) => kinetic > 0) && colours === 4,
+          `with damping ${damping} the energy bars start all potential and ${damping === '1'
+              ? 'keep' : 'lose'} the cycloid's totals (${cycloid.map((d) => d.toFixed(3))}; ${
+              colours} colours drawn)`);
+  }
+
   // Each track's spread of arrivals, the differences from the theory named as the step's error,
   // and Finer step re-running the set-up at the step the tool's summary names.
   {
@@ -785,7 +834,7 @@ try {
                             'gravity', 'dt', 'steps', 'speed', 'lang', 'de', 'en', 'abc', 'CSV',
                             'rate',
                             'fr', 'PNG', 'GIF', 'English', 'Deutsch', 'Start', 'Pause', 'Amplitude',
-                            'Link', 'in', 'ms']);
+                            'Link', 'in', 'ms', 'kg']);
     const germanWords = wordsOf(germanText);
     const untranslated = [...wordsOf(englishText)].filter((w) => germanWords.has(w) && !shared.has(w));
     check(untranslated.length === 0 && germanWords.has('Abspielen') && germanWords.has('Zykloide'),

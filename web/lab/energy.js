@@ -1,0 +1,118 @@
+// Each ball's energy per kg as the run plays: a bar per ball, the kinetic dark and the potential
+// (from the track's lowest point) pale, on one scale for every track; a black line at the total
+// now and a dashed one at the total the ball was let go with, so that what damping and bounces
+// take shows as the gap between them. Below the lowest point the potential is negative and its
+// bar hangs under the zero line; the kinetic then stands on the zero line.
+
+import {BallStrokes} from './charts.js';
+import {words} from './words.js';
+
+const Height = 190;  // CSS pixels
+
+export class EnergyBars {
+  constructor(canvas, core) {
+    this.canvas = canvas;
+    this.core = core;
+    this.rows = 0;
+    this.released = [];  // per row, each ball's total at the restart
+  }
+
+  // A new set-up of `rows` tracks, or its restart: the totals the balls start with, and the
+  // scale, which holds every bar the run can draw (a ball at the floor has the lowest potential,
+  // and then at most all its starting energy less that as kinetic).
+  start(rows) {
+    this.rows = rows;
+    this.released = [];
+    for (let r = 0; r < rows; ++r) {
+      this.released.push([0, 1, 2, 3].map((b) => this.core.energy(r, b, 0) + this.core.energy(r, b, 1)));
+    }
+    this.low = Math.min(0, this.core.floorPotential());
+    const most = Math.max(0, ...this.released.flat());
+    this.high = most - this.low;
+    if (!(this.high > this.low)) [this.low, this.high] = [-1, 1];
+    this.fit();
+  }
+
+  // The canvas as wide as its column, sharp at the screen's pixel ratio.
+  fit() {
+    const width = Math.max(240, Math.min(560, this.canvas.parentElement.clientWidth || 480));
+    const ratio = window.devicePixelRatio || 1;
+    this.canvas.style.width = `${width}px`;
+    this.canvas.style.height = `${Height}px`;
+    this.canvas.width = Math.round(width * ratio);
+    this.canvas.height = Math.round(Height * ratio);
+    this.width = width;
+    this.ratio = ratio;
+  }
+
+  // The bars for where the balls are now.
+  draw() {
+    const context = this.canvas.getContext('2d');
+    context.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
+    context.clearRect(0, 0, this.width, Height);
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, this.width, Height);
+    const font = '13px system-ui, sans-serif';
+    context.font = font;
+    const left = 44, right = this.width - 6, top = 20, bottom = Height - 18;
+    const y = (value) => bottom - (value - this.low) / (this.high - this.low) * (bottom - top);
+    // The scale: zero, the top and (when there is one) the floor's potential.
+    context.strokeStyle = '#888';
+    context.lineWidth = 1;
+    context.fillStyle = '#222';
+    context.textAlign = 'right';
+    context.textBaseline = 'middle';
+    for (const value of new Set([this.low, 0, this.high])) {
+      context.beginPath();
+      context.moveTo(left - 4, Math.round(y(value)) + 0.5);
+      context.lineTo(value === 0 ? right : left, Math.round(y(value)) + 0.5);
+      context.stroke();
+      context.fillText(words.number(Math.round(value)), left - 6, y(value));
+    }
+    const groupWidth = (right - left) / Math.max(1, this.rows);
+    const bar = Math.min(22, groupWidth / 6);
+    const energies = [];
+    for (let r = 0; r < this.rows; ++r) {
+      const x0 = left + r * groupWidth;
+      context.fillStyle = '#222';
+      context.textAlign = 'center';
+      context.textBaseline = 'alphabetic';
+      if (this.rows > 1) context.fillText(words.trackNames[this.core.trackName(r)], x0 + groupWidth / 2, 14);
+      for (let b = 0; b < 4; ++b) {
+        const kinetic = this.core.energy(r, b, 0), potential = this.core.energy(r, b, 1);
+        energies.push([kinetic, potential]);
+        const x = x0 + (b + 1) * groupWidth / 5 - bar / 2;
+        // The potential from zero, up or down; the kinetic on top of what stands above zero.
+        const base = Math.max(potential, 0);
+        const segment = (from, to, alpha) => {
+          const [high, low] = [Math.min(y(from), y(to)), Math.max(y(from), y(to))];
+          if (low - high < 0.5) return;
+          context.globalAlpha = alpha;
+          context.fillStyle = BallStrokes[b];
+          context.fillRect(x, high, bar, low - high);
+          context.globalAlpha = 1;
+          context.strokeStyle = '#000';
+          context.lineWidth = 1;
+          context.strokeRect(x + 0.5, high + 0.5, bar - 1, low - high - 1);
+        };
+        segment(0, potential, 0.3);
+        segment(base, base + kinetic, 1);
+        // The total now, solid, and at the release, dashed.
+        context.lineWidth = 2;
+        context.beginPath();
+        context.moveTo(x - 3, y(kinetic + potential));
+        context.lineTo(x + bar + 3, y(kinetic + potential));
+        context.stroke();
+        context.setLineDash([3, 3]);
+        context.beginPath();
+        context.moveTo(x - 3, y(this.released[r][b]));
+        context.lineTo(x + bar + 3, y(this.released[r][b]));
+        context.stroke();
+        context.setLineDash([]);
+        context.fillStyle = '#222';
+        context.fillText(String(b + 1), x + bar / 2, Height - 4);
+      }
+    }
+    this.energies = energies;
+  }
+}
