@@ -255,6 +255,45 @@ double RelativeFigure(double time, double gravity) {
   return (time / ReferenceTime(gravity) - 1) * 100;
 }
 
+std::optional<TFastestPath> FastestPath(const TExperiment& experiment) {
+  const auto& starts = experiment.Scenario.Starts;
+  if (experiment.Tracks.size() < 2 || std::find(starts.begin(), starts.end(), 0.0) == starts.end())
+    return std::nullopt;
+  TFastestPath path;
+  for (const TTrack& track : experiment.Tracks) {
+    const double time =
+        TimeToBottom(track, path.Depth, experiment.Scenario.Gravity, experiment.Rate());
+    if (!std::isfinite(time)) return std::nullopt;
+    path.Times.emplace_back(track, time);
+  }
+  std::stable_sort(path.Times.begin(), path.Times.end(),
+                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  return path;
+}
+
+std::string FastestPathText(const TFastestPath& path, const TWords& words) {
+  const auto name = [&](const TTrack& track) {
+    return words.Tracks[static_cast<std::size_t>(track.Shape)];
+  };
+  const auto seconds = [&](double time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", time);
+    return LocalNumber(text, words);
+  };
+  std::string others;
+  for (std::size_t i = 1; i < path.Times.size(); ++i) {
+    char other[160];
+    std::snprintf(other, sizeof other, words.FastestOther, name(path.Times[i].first),
+                  seconds(path.Times[i].second).c_str());
+    others += (i > 1 ? ", " : "") + std::string(other);
+  }
+  char text[400];
+  std::snprintf(
+      text, sizeof text, words.Fastest, LocalNumber(ShortestText(path.Depth), words).c_str(),
+      name(path.Times.front().first), seconds(path.Times.front().second).c_str(), others.c_str());
+  return text;
+}
+
 std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& times) {
   double earliest = INFINITY, latest = -INFINITY;
   int arrived = 0;

@@ -251,6 +251,22 @@ double RelativeFigure(double time, double gravity);
 /// fewer than two balls arrived.
 std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& times);
 
+/// The fastest path from the top: where a set-up races several tracks with a ball from depth 0
+/// on each, the theory's time to the lowest point from there on each track for the set-up's
+/// physics, fastest first.
+struct TFastestPath {
+  double Depth = 0;
+  std::vector<std::pair<TTrack, double>> Times;  ///< seconds
+};
+
+/// The set-up's fastest path; none with one track, without a start at depth 0, or where the
+/// theory has no time on a track.
+std::optional<TFastestPath> FastestPath(const TExperiment& experiment);
+
+/// "From 0 m the cycloid is the fastest path to the lowest point: 2.161 s; the circle 2.331 s,
+/// the incline 2.539 s."
+std::string FastestPathText(const TFastestPath& path, const TWords& words = EnglishWords);
+
 /// Why the theory has no time to the bottom for the set-up's physics, in words: "there is no
 /// gravity", or that the gravity is too small or the damping too strong for one.
 std::string NoTheory(const TExperiment& experiment, const TWords& words = EnglishWords);

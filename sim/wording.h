@@ -40,6 +40,11 @@ struct TWords {
   const char* SmallSwingAxis;
   const char* PendulumTableKey;
 
+  /// The fastest path: the start depth, the fastest track, its time and the others (each
+  /// FastestOther: a track, its time), joined by commas.
+  const char* Fastest;
+  const char* FastestOther;
+
   // The damping.
   const char* NoDamping;
   const char* DampingRate;        ///< rate (1/s), its factor per step
@@ -85,6 +90,8 @@ inline constexpr TWords EnglishWords{
     .SwingAngleAxis = "swing angle from the vertical (°)",
     .SmallSwingAxis = "time ÷ small-swing time",
     .PendulumTableKey = "the pendulum's table",
+    .Fastest = "From %s m the %s is the fastest path to the lowest point: %s s; %s.",
+    .FastestOther = "the %s %s s",
     .NoDamping = "no damping",
     .DampingRate = "damping %.3g /s (%.4g per step)",
     .DampingFactor = "damping %g per step (%.3g /s)",
@@ -124,6 +131,8 @@ inline constexpr TWords GermanWords{
     .SwingAngleAxis = "Auslenkwinkel gegen die Senkrechte (°)",
     .SmallSwingAxis = "Zeit ÷ Zeit bei kleiner Auslenkung",
     .PendulumTableKey = "Pendeltabelle",
+    .Fastest = "Ab %s m ist der schnellste Weg zum tiefsten Punkt die Bahn %s: %s s; %s.",
+    .FastestOther = "%s %s s",
     .NoDamping = "keine Dämpfung",
     .DampingRate = "Dämpfung %.3g /s (%.4g pro Schritt)",
     .DampingFactor = "Dämpfung %g pro Schritt (%.3g /s)",

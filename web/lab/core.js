@@ -110,6 +110,8 @@ export async function loadCore() {
     // the potential at the floor.
     energy: fn('LabBallEnergy', N, [N, N, N]),
     floorPotential: fn('LabFloorPotential', N, []),
+    // Which track is the fastest path from the top; '' where the set-up races none from there.
+    fastest: text('LabFastest'),
     position: fn('LabBallX', N, [N, N]),
     canMove: (row, ball) => ballCanMove(row, ball) === 1,
     // Why no ball of the run (or of the sweep) reached the lowest point; '' when one did.

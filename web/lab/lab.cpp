@@ -529,6 +529,13 @@ EMSCRIPTEN_KEEPALIVE double LabBallEnergy(int row, int ball, int which) {
   return which == 0 ? energy.Kinetic : energy.Potential;
 }
 
+/// Which track is the fastest path from the top, and the others' times, in the lab's language;
+/// empty where the set-up races no tracks from there.
+EMSCRIPTEN_KEEPALIVE const char* LabFastest() {
+  const std::optional<cycloid::TFastestPath> path = cycloid::FastestPath(Lab.Setting());
+  return cycloid::Hand(path ? cycloid::FastestPathText(*path, *cycloid::Words) : std::string());
+}
+
 /// The potential energy per kg (J/kg) at the floor: the lowest a ball's can get.
 EMSCRIPTEN_KEEPALIVE double LabFloorPotential() {
   return Lab.Setting().Scenario.Gravity * (2 * cycloid::TrackRadius - cycloid::FloorY);

@@ -202,20 +202,12 @@ $('finer-step').addEventListener('click', () => {
   setUp();
 });
 
-// With several tracks, which is the fastest path from the highest start, where every track
-// starts from the same point, by the theory for the run's physics.
+// With several tracks, which is the fastest path from the top, by the theory for the run's
+// physics.
 function writeFastest() {
-  const box = $('fastest');
-  const rows = core.rows();
-  const start = Math.min(...settings.starts);
-  const times = Array.from({length: rows}, (_, r) => ({name: words.trackNames[core.trackName(r)],
-                                                        time: core.theoryTime(r, start)}));
-  box.hidden = rows < 2 || start !== 0 || !times.every(({time}) => Number.isFinite(time));
-  if (box.hidden) return;
-  times.sort((a, b) => a.time - b.time);
-  const [first, ...others] = times;
-  box.textContent = words.fastest(words.number(start), first.name, words.fixed(first.time, 3),
-      others.map(({name, time}) => words.trackTime(name, words.fixed(time, 3))).join(', '));
+  const text = core.fastest();
+  $('fastest').hidden = !text;
+  $('fastest').textContent = text;
 }
 
 // A new set-up: the run starts over, paused, with everything drawn for it (the charts after the

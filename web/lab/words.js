@@ -72,9 +72,6 @@ const en = {
   stepError: (dt) => `The differences from the theory are the step's error at dt = ${dt} s: a ` +
       'finer step shrinks them.',
   finerStep: 'Finer step',
-  fastest: (depth, track, time, others) => `From ${depth} m the ${track} is the fastest path to ` +
-      `the lowest point: ${time} s; ${others}.`,
-  trackTime: (track, time) => `the ${track} ${time} s`,
   chartShows: 'Chart shows',
   wholeRun: 'Whole run',
   arcLength: 'arc length',
@@ -203,9 +200,6 @@ const de = {
   stepError: (dt) => `Die Abweichungen von der Theorie sind der Fehler der Schrittweite dt = ` +
       `${dt} s: eine feinere Schrittweite verkleinert sie.`,
   finerStep: 'Feinere Schrittweite',
-  fastest: (depth, track, time, others) => `Ab ${depth} m ist der schnellste Weg zum tiefsten ` +
-      `Punkt die Bahn ${track}: ${time} s; ${others}.`,
-  trackTime: (track, time) => `${track} ${time} s`,
   chartShows: 'Diagramm zeigt',
   wholeRun: 'Ganzer Lauf',
   arcLength: 'Bogenlänge',
