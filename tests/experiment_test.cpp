@@ -230,5 +230,30 @@ TEST(Experiment, SweepFiguresAgainstTheAngle) {
   }
 }
 
+// The fastest path from the top: named where several tracks race a ball from depth 0, by the
+// theory for the set-up's physics (without damping the brachistochrone's 1.877 s against the
+// straight line's 2.224 s), in either language.
+TEST(Experiment, FastestPathFromTheTop) {
+  TExperiment race;
+  race.Tracks = {TTrack{TTrackShape::Incline}, TTrack{TTrackShape::Circle}, TTrack{}};
+  race.Scenario.Damping = 1;
+  const std::optional<TFastestPath> path = FastestPath(race);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(FastestPathText(*path),
+            "From 0 m the cycloid is the fastest path to the lowest point: 1.877 s; the circle "
+            "2.014 s, the incline 2.224 s.");
+  EXPECT_EQ(FastestPathText(*path, GermanWords),
+            "Ab 0 m ist der schnellste Weg zum tiefsten Punkt die Bahn Zykloide: 1,877 s; "
+            "Kreisbogen 2,014 s, schiefe Ebene 2,224 s.");
+  TExperiment alone = race;
+  alone.Tracks = {TTrack{}};
+  TExperiment lower = race;
+  lower.Scenario.Starts = {1, 3, 5.2, 6.5};
+  TExperiment still = race;
+  still.Scenario.Gravity = 0;
+  for (const TExperiment& none : {alone, lower, still})
+    EXPECT_FALSE(FastestPath(none));
+}
+
 }  // namespace
 }  // namespace cycloid
