@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart.h"
+#include "lessonframe.h"
 #include "qtcanvas.h"
 #include "scene.h"
 #include "traceprocess.h"
@@ -195,8 +197,49 @@ TEST(TraceMovie, TheCommonArrivalIsHeld) {
   EXPECT_EQ(std::max_element(three.Delays.begin(), three.Delays.end()) - three.Delays.begin(), 70);
 }
 
-// A lesson's frame: a clock at least 5 % of the frame high, the floor and the wall drawn, the
-// chart beside the scene; stacked, one row per track. The default run's stays under 2 MB.
+// A lesson's frame fills a 16:9 projector: its text at least 3 % of the frame high (the clock
+// 5 %, the charts' too), one track's chart beside its scene, several tracks side by side over
+// their charts with a line at the foot; nothing outside the frame or over another part.
+TEST(TraceMovie, LessonLayout) {
+  for (const std::size_t rows : {1u, 2u, 3u}) {
+    SCOPED_TRACE(rows);
+    const TLessonLayout layout = LessonLayout(rows);
+    const QRectF frame(QPointF(0, 0), layout.Frame);
+    EXPECT_EQ(layout.Frame.width() * 9, layout.Frame.height() * 16);
+    EXPECT_GE(layout.Text, 0.03 * frame.height());
+    EXPECT_GE(layout.Clock, 0.05 * frame.height());
+    EXPECT_GE(TChartStyle(layout.Charts[0].size().toSize(), layout.Text).Em, layout.Text);
+    ASSERT_EQ(layout.Scenes.size(), rows);
+    std::vector<QRectF> parts{layout.Header};
+    if (rows > 1) parts.push_back(layout.Footer);
+    for (std::size_t row = 0; row < rows; ++row) {
+      parts.push_back(layout.Scenes[row]);
+      parts.push_back(layout.Charts[row]);
+      // A scene keeps the window's proportions; several side by side, one beside its chart.
+      EXPECT_NEAR(layout.Scenes[row].width() / layout.Scenes[row].height(),
+                  static_cast<double>(DesignGeometry.ClientWidth) / DesignGeometry.ClientHeight,
+                  1e-9);
+      EXPECT_GT(layout.Scenes[row].height(), 0.4 * frame.height());
+      if (rows > 1) {
+        EXPECT_LE(layout.Scenes[row].bottom(), layout.Charts[row].top());
+      }
+    }
+    if (rows == 1) {
+      EXPECT_LE(layout.Scenes[0].right(), layout.Charts[0].left());
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(frame.contains(parts[i])) << i;
+      for (std::size_t j = i + 1; j < parts.size(); ++j)
+        EXPECT_LT(parts[i].intersected(parts[j]).width() * parts[i].intersected(parts[j]).height(),
+                  1.0)
+            << i << " " << j;
+    }
+  }
+}
+
+// A lesson movie's frames as drawn: the clock's digits at least 5 % of the frame high, the floor
+// drawn, each ball's colour in the chart; a race's tracks side by side. The default run's stays
+// under 2 MB.
 TEST(TraceMovie, LessonFrames) {
   QTemporaryDir dir;
   const QString lesson = dir.filePath("lesson.gif");
@@ -205,13 +248,12 @@ TEST(TraceMovie, LessonFrames) {
   const TDecoded movie = Decode(lesson);
   ASSERT_EQ(movie.Pictures.size(), 301u);
   const QImage& frame = movie.Pictures[100];
-  const TSceneGeometry& g = DesignGeometry;
-  ASSERT_GT(frame.width(), g.ClientWidth + 400);
-  ASSERT_GT(frame.height(), g.ClientHeight);
+  ASSERT_EQ(frame.size(), LessonFrameSize());
+  const TLessonLayout layout = LessonLayout(1);
   // The clock: dark pixels in the strip above the scene, over rows at least 5 % of the height.
-  const int header = frame.height() - g.ClientHeight;
-  int top = header, bottom = -1;
-  for (int y = 0; y < header; ++y) {
+  const QRect header = layout.Header.toRect();
+  int top = header.bottom(), bottom = -1;
+  for (int y = 0; y <= header.bottom(); ++y) {
     for (int x = 0; x < 300; ++x) {
       if (qGray(frame.pixel(x, y)) < 60) {
         top = std::min(top, y);
@@ -219,15 +261,23 @@ TEST(TraceMovie, LessonFrames) {
       }
     }
   }
-  EXPECT_GE(bottom - top + 1, frame.height() * 5 / 100 * 7 / 10);  // digits' height
-  EXPECT_GE(header, frame.height() * 5 / 100);
+  EXPECT_GE(bottom - top + 1, frame.height() * 5 / 100);  // the digits' height
   // The floor: a dark line across the scene below where the balls rest.
+  const QRectF scene = layout.Scenes[0];
+  const TSceneGeometry& g = DesignGeometry;
+  const double scale = scene.width() / g.ClientWidth;
   int floorDark = 0;
-  for (int x = 0; x < 700; ++x)
-    floorDark += qGray(frame.pixel(x, header + g.Row(FloorY) + 13)) < 60;
-  EXPECT_GT(floorDark, 600);
+  for (int x = 0; x < static_cast<int>(scene.width() * 0.9); ++x) {
+    bool dark = false;
+    for (int dy = -3; dy <= 3; ++dy)
+      dark =
+          dark || qGray(frame.pixel(
+                      x, static_cast<int>(scene.top() + (g.Row(FloorY) + 13) * scale) + dy)) < 60;
+    floorDark += dark;
+  }
+  EXPECT_GT(floorDark, scene.width() * 0.8);
   // The chart beside the scene shows each ball's colour.
-  const QRect chart(g.ClientWidth, header, frame.width() - g.ClientWidth, g.ClientHeight);
+  const QRect chart = layout.Charts[0].toRect();
   for (const QRgb colour : {qRgb(0, 0, 128), qRgb(255, 0, 0), qRgb(0, 128, 0)}) {
     int count = 0;
     for (int y = chart.top(); y <= chart.bottom(); ++y)
@@ -236,7 +286,7 @@ TEST(TraceMovie, LessonFrames) {
     EXPECT_GT(count, 100) << QColor(colour).name().toStdString();
   }
 
-  // The race: three rows on one clock.
+  // The race: three columns on one clock, each track drawn in its own.
   const QString race = dir.filePath("race.gif");
   const TTraceResult r =
       RunTrace({"--movie", race, "--movie-style", "lesson", "--track", "cycloid,circle,incline",
@@ -244,7 +294,17 @@ TEST(TraceMovie, LessonFrames) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   const TDecoded three = Decode(race);
   ASSERT_EQ(three.Pictures.size(), 3u);
-  EXPECT_GT(three.Pictures[0].height(), 3 * g.ClientHeight * 6 / 10);
+  ASSERT_EQ(three.Pictures[0].size(), LessonFrameSize());
+  const TLessonLayout columns = LessonLayout(3);
+  for (std::size_t row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const QRect place = columns.Scenes[row].toRect();
+    int dark = 0;
+    for (int y = place.top(); y < place.top() + place.height() / 2; ++y)
+      for (int x = place.left(); x < place.left() + place.width() / 2; ++x)
+        dark += qGray(three.Pictures[0].pixel(x, y)) < 60;
+    EXPECT_GT(dark, 200);  // the track
+  }
   // A list of tracks is for a lesson movie alone.
   ExpectUsageError(RunTrace({"--movie", race, "--track", "cycloid,circle"}),
                    "a comma list of them with --sweep or with a lesson movie alone");

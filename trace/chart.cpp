@@ -67,15 +67,17 @@ QStringList TickLabels(const std::vector<double>& ticks) {
   return labels;
 }
 
-TChartStyle::TChartStyle(QSize size)
+TChartStyle::TChartStyle(QSize size, double leastEm)
     : Size(size),
       // 14 pixels and more from 640 x 480 on: readable from the back of a classroom.
-      Em(std::clamp(std::min(size.width() / 45.0, size.height() / 34.0), 12.0, 48.0)),
+      Em(std::max(leastEm,
+                  std::clamp(std::min(size.width() / 45.0, size.height() / 34.0), 12.0, 48.0))),
       LineWidth(std::max(2.0, Em / 5.5)),
       Font(SansSerif(Em)),
       TitleFont(SansSerif(Em * 1.3, true)) {}
 
-TChart::TChart(QSize size) : m_image(size, QImage::Format_RGB32), m_style(size) {
+TChart::TChart(QSize size, double leastEm)
+    : m_image(size, QImage::Format_RGB32), m_style(size, leastEm) {
   m_image.fill(Background);
   m_painter.begin(&m_image);
   m_painter.setRenderHint(QPainter::TextAntialiasing);

@@ -54,7 +54,9 @@ struct TChartText {
 /// The sizes of a chart's text, lines and gaps, grown with its picture: readable from the
 /// smallest picture the tool draws (400 x 300) to the largest (8000 x 8000).
 struct TChartStyle {
-  explicit TChartStyle(QSize size);
+  /// With its text at least `leastEm` pixels (a chart that is a part of a larger picture, whose
+  /// text must read at that picture's scale).
+  explicit TChartStyle(QSize size, double leastEm = 0);
 
   QSize Size;
   double Em;         ///< the body text's size in pixels; margins are multiples of it
@@ -67,7 +69,7 @@ struct TChartStyle {
 /// only drawn where it stays inside the picture and meets no other; Place says whether it was.
 class TChart {
  public:
-  explicit TChart(QSize size);
+  explicit TChart(QSize size, double leastEm = 0);
 
   QImage& Image() { return m_image; }
   QPainter& Painter() { return m_painter; }

@@ -17,139 +17,193 @@ namespace cycloid {
 
 namespace {
 
-// A lesson's chart beside each scene, as wide as this at the scene's scale.
-constexpr int LessonChartWidth = 560;
+// The frame: 16:9, as a classroom's projector and screen are.
+constexpr QSize LessonFrame(1280, 720);
 
-// How large each track's row is drawn: one at the window's size, more shrunk to fit a screen.
-double RowScale(std::size_t rows) { return rows <= 1 ? 1.0 : rows == 2 ? 0.75 : 0.6; }
-
-int RowHeight(std::size_t rows, const TSceneGeometry& geometry) {
-  return static_cast<int>(std::lround(geometry.ClientHeight * RowScale(rows)));
+// A track's scene at the frame's scale: a point of the scene's picture (pixels) in the frame.
+QPointF InFrame(const QRectF& place, const TSceneGeometry& g, QPointF scene) {
+  return place.topLeft() + scene * (place.width() / g.ClientWidth);
 }
 
 }  // namespace
 
-QSize LessonFrameSize(std::size_t rows, const TSceneGeometry& geometry) {
-  const double scale = RowScale(rows);
-  const int width =
-      static_cast<int>(std::lround((geometry.ClientWidth + LessonChartWidth) * scale));
-  const int height = RowHeight(rows, geometry) * static_cast<int>(rows);
-  // A strip on top for the clock: at least 5 % of the frame's height, and then some.
-  return {width, height + std::max(56, height * 9 / 100)};
+QSize LessonFrameSize() { return LessonFrame; }
+
+TLessonLayout LessonLayout(std::size_t rows, const TSceneGeometry& geometry) {
+  TLessonLayout layout;
+  const double width = LessonFrame.width(), height = LessonFrame.height();
+  layout.Frame = LessonFrame;
+  layout.Text = std::ceil(height * 0.033);
+  layout.Clock = std::ceil(height * 0.075);
+  layout.Header = QRectF(0, 0, width, std::ceil(height * 0.1));
+  const double aspect = static_cast<double>(geometry.ClientWidth) / geometry.ClientHeight;
+  if (rows <= 1) {
+    // The scene as high as the frame leaves, its chart beside it.
+    const double top = layout.Header.bottom(), sceneHeight = height - top;
+    layout.Scenes.emplace_back(0, top, sceneHeight * aspect, sceneHeight);
+    layout.Charts.emplace_back(QPointF(sceneHeight * aspect, top), QPointF(width, height));
+    return layout;
+  }
+  // Side by side: each track's scene over its chart, a line across the foot.
+  layout.Footer = QRectF(0, height - std::ceil(height * 0.095), width, std::ceil(height * 0.095));
+  const double top = layout.Header.bottom(), body = layout.Footer.top() - top;
+  const double column = width / static_cast<double>(rows);
+  const double sceneHeight = std::min(body * 0.56, column / aspect);
+  for (std::size_t row = 0; row < rows; ++row) {
+    const double left = column * static_cast<double>(row);
+    layout.Scenes.emplace_back(left + (column - sceneHeight * aspect) / 2, top,
+                               sceneHeight * aspect, sceneHeight);
+    layout.Charts.emplace_back(QPointF(left, top + sceneHeight),
+                               QPointF(left + column, layout.Footer.top()));
+  }
+  return layout;
 }
 
 TLessonFrame::TLessonFrame(const TTraceOptions& options, std::size_t rows)
-    : m_options(options), m_scene(ClientSize(m_geometry), QImage::Format_RGB32) {
+    : m_options(options),
+      m_layout(LessonLayout(rows, m_geometry)),
+      m_fastest(FastestPath(options)),
+      m_scene(ClientSize(m_geometry), QImage::Format_RGB32) {
   for (std::size_t i = 0; i < rows; ++i)
     m_canvases.push_back(std::make_unique<TQtCanvas>());
 }
 
 void TLessonFrame::Draw(QPainter& painter, QSize size, const std::vector<const TBallSet*>& sets,
                         const std::vector<TLessonArcs>& arcs, double chartTime, double time) {
-  const std::size_t rows = m_canvases.size();
-  const double scale = RowScale(rows);
-  const int rowHeight = RowHeight(rows, m_geometry);
-  const int header = size.height() - rowHeight * static_cast<int>(rows);
+  const TLessonLayout& layout = m_layout;
   painter.fillRect(QRect(QPoint(0, 0), size), ToQColor(clBtnFace));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
 
-  // The clock, large enough for the back of a classroom, and what is playing.
+  // The clock, large enough for the back of a classroom; beside it the set-up and the speed.
+  const QRectF header = layout.Header;
+  const double margin = layout.Text * 0.6;
   painter.setPen(Qt::black);
-  painter.setFont(SansSerif(header * 0.72, true));
-  painter.drawText(QRectF(header * 0.3, 0, size.width(), header), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString("t = %1 s").arg(time, 0, 'f', 2));
-  painter.setFont(SansSerif(std::max(14.0, header * 0.4)));
-  painter.drawText(
-      QRectF(0, 0, size.width() - header * 0.3, header), Qt::AlignRight | Qt::AlignVCenter,
-      m_options.MovieSpeed == 1 ? QString("real speed")
-                                : QString("%1 x real speed").arg(m_options.MovieSpeed, 0, 'g', 3));
+  painter.setFont(SansSerif(layout.Clock, true));
+  const QString clock = QString("t = %1 s").arg(time, 0, 'f', 2);
+  painter.drawText(header.adjusted(margin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, clock);
+  const double clockWidth = QFontMetricsF(painter.font()).horizontalAdvance("t = 00.00 s");
+  const auto& starts = m_options.Scenario.Starts;
+  const QString released = QString("released at rest from %1, %2, %3 and %4 m deep")
+                               .arg(starts[0], 0, 'g', 3)
+                               .arg(starts[1], 0, 'g', 3)
+                               .arg(starts[2], 0, 'g', 3)
+                               .arg(starts[3], 0, 'g', 3);
+  const QString physics =
+      QString("%1, g = %2 m/s², %3")
+          .arg(QString::fromStdString(m_options.DampingText()))
+          .arg(m_options.Scenario.Gravity, 0, 'g', 4)
+          .arg(m_options.MovieSpeed == 1
+                   ? QString("real speed")
+                   : QString("%1 × real speed").arg(m_options.MovieSpeed, 0, 'g', 3));
+  painter.setFont(SansSerif(layout.Text));
+  const QRectF setUp = header.adjusted(clockWidth + 2 * margin, 0, -margin, 0);
+  painter.drawText(setUp, Qt::AlignRight | Qt::AlignVCenter, released + '\n' + physics);
 
-  for (std::size_t row = 0; row < rows && row < sets.size(); ++row) {
-    DrawScene(*sets[row], row);
-    const QRectF place(0, header + static_cast<double>(row) * rowHeight,
-                       m_geometry.ClientWidth * scale, rowHeight);
-    painter.drawImage(place, m_scene);
-    const QRect chart = QRectF(place.right(), place.top(), size.width() - place.right(), rowHeight)
-                            .toAlignedRect()
-                            .intersected(QRect(QPoint(0, 0), size));
+  for (std::size_t row = 0; row < layout.Scenes.size() && row < sets.size(); ++row) {
+    DrawScene(painter, *sets[row], row, arcs.at(row));
+    const QRect chart = layout.Charts[row].toAlignedRect().intersected(QRect(QPoint(0, 0), size));
     painter.drawImage(chart.topLeft(), Chart(chart.size(), arcs.at(row), chartTime));
   }
+
+  // In a race from the top, once every ball from there is down: which path was fastest.
+  if (!m_fastest || layout.Footer.isEmpty()) return;
+  for (std::size_t row = 0; row < arcs.size(); ++row)
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      if (starts[i] == m_fastest->Depth && !arcs[row][i].Arrival) return;
+  painter.setFont(SansSerif(layout.Text, true));
+  painter.drawText(layout.Footer.adjusted(margin, 0, -margin, 0),
+                   Qt::AlignCenter | Qt::TextWordWrap,
+                   QString::fromStdString(FastestPathText(*m_fastest)));
 }
 
-void TLessonFrame::Note(QPainter& painter, QSize size, std::size_t row, double time) {
-  const std::size_t rows = m_canvases.size();
-  const int rowHeight = RowHeight(rows, m_geometry);
-  const int header = size.height() - rowHeight * static_cast<int>(rows);
-  // A box across the foot of the cycloid's row, under its balls at the lowest point, its text
-  // 3.5 % of the frame high.
+void TLessonFrame::Note(QPainter& painter, QSize, std::size_t row, double time) {
+  // The cycloid's column outlined, and across the foot in words.
+  const TLessonLayout& layout = m_layout;
   painter.save();
-  painter.setFont(SansSerif(size.height() * 0.035, true));
-  const QString text =
-      QString("The cycloid's balls arrive together: t = %1 s").arg(time, 0, 'f', 2);
-  const double margin = size.height() * 0.015;
-  const QRectF room(margin * 2, 0, size.width() - margin * 4, size.height());
-  const QRectF bounds = painter.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, text);
-  const double bottom = header + static_cast<double>(row + 1) * rowHeight - margin;
-  const double middle = bottom - margin / 2 - bounds.height() / 2;
-  const QRectF box = bounds.adjusted(-margin, -margin / 2, margin, margin / 2)
-                         .translated(0, middle - bounds.center().y());
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::black, 3));
-  painter.setBrush(Qt::white);
-  painter.drawRoundedRect(box, margin / 2, margin / 2);
-  painter.drawText(bounds.translated(0, middle - bounds.center().y()),
-                   Qt::AlignHCenter | Qt::TextWordWrap, text);
+  const QRectF column = layout.Scenes.at(row).united(layout.Charts.at(row)).adjusted(3, 3, -3, -3);
+  painter.setPen(QPen(Qt::black, 6));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(column, 8, 8);
+  painter.fillRect(layout.Footer, ToQColor(clBtnFace));
+  painter.setPen(Qt::black);
+  painter.setFont(SansSerif(std::ceil(layout.Frame.height() * 0.04), true));
+  painter.drawText(layout.Footer, Qt::AlignCenter,
+                   QString("The cycloid's balls arrive together: t = %1 s").arg(time, 0, 'f', 2));
   painter.restore();
 }
 
-void TLessonFrame::DrawScene(const TBallSet& balls, std::size_t row) {
-  // The scene as the window draws it, with what a lesson points at over it.
+void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size_t row,
+                             const TLessonArcs& arcs) {
+  // The scene as the window draws it, with the floor and the wall over it, scaled into its
+  // place; then what a lesson points at, in the frame's own text size.
   const TSceneGeometry& g = m_geometry;
-  QPainter scene(&m_scene);
-  m_canvases[row]->BeginPaint();
-  PaintScene(*m_canvases[row], balls, g);
-  m_canvases[row]->EndPaint(scene, ClientSize(g), ToQColor(clBtnFace));
-  scene.setRenderHint(QPainter::Antialiasing);
-  scene.setRenderHint(QPainter::TextAntialiasing);
-  // The floor and the wall, just beyond where a resting ball's disc ends.
-  const double reach = g.Scale * BallRadius + 1;
-  const double floorY = g.Row(FloorY) + reach, wallX = g.Column(WallX) + reach;
-  scene.setPen(QPen(Qt::black, 3));
-  scene.drawLine(QPointF(0, floorY), QPointF(wallX, floorY));
-  scene.drawLine(QPointF(wallX, floorY), QPointF(wallX, g.Row(4.25)));
+  const QRectF place = m_layout.Scenes.at(row);
+  const double scale = place.width() / g.ClientWidth;
+  {
+    QPainter scene(&m_scene);
+    m_canvases[row]->BeginPaint();
+    PaintScene(*m_canvases[row], balls, g);
+    m_canvases[row]->EndPaint(scene, ClientSize(g), ToQColor(clBtnFace));
+    scene.setRenderHint(QPainter::Antialiasing);
+    // Just beyond where a resting ball's disc ends, 3 pixels wide in the frame.
+    const double reach = g.Scale * BallRadius + 1;
+    const double floorY = g.Row(FloorY) + reach, wallX = g.Column(WallX) + reach;
+    scene.setPen(QPen(Qt::black, 3 / scale));
+    scene.drawLine(QPointF(0, floorY), QPointF(wallX, floorY));
+    scene.drawLine(QPointF(wallX, floorY), QPointF(wallX, g.Row(4.25)));
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(place, m_scene);
+  const double text = m_layout.Text;
+  painter.setPen(QPen(Qt::black, 3));
   // An arrow up to the lowest point, and its name.
-  const QPointF lowest(g.Column(balls.Scenario().Track.X(std::nextafter(2 * TrackRadius, 0))),
-                       g.Row(2 * TrackRadius));
-  scene.drawLine(lowest + QPointF(0, 16), lowest + QPointF(0, 40));
-  scene.drawLine(lowest + QPointF(-8, 24), lowest + QPointF(0, 16));
-  scene.drawLine(lowest + QPointF(8, 24), lowest + QPointF(0, 16));
-  scene.setFont(SansSerif(20));
-  scene.drawText(QRectF(lowest.x() - 100, lowest.y() + 42, 200, 26), Qt::AlignCenter,
-                 "lowest point");
-  // Right of the track's cusp.
-  const double left = g.OriginX + 30;
-  scene.setFont(SansSerif(30, true));
-  scene.drawText(QRectF(left, 6, 500, 40), Qt::AlignLeft | Qt::AlignTop,
-                 balls.Scenario().Track.Name());
-  scene.setFont(SansSerif(20));
-  const auto& starts = balls.Scenario().Starts;
-  scene.drawText(QRectF(left, 42, 660, 30), Qt::AlignLeft | Qt::AlignTop,
-                 QString("released at rest from %1, %2, %3 and %4 m deep")
-                     .arg(starts[0], 0, 'g', 3)
-                     .arg(starts[1], 0, 'g', 3)
-                     .arg(starts[2], 0, 'g', 3)
-                     .arg(starts[3], 0, 'g', 3));
-  scene.drawText(QRectF(left, 68, 660, 30), Qt::AlignLeft | Qt::AlignTop,
-                 QString("%1, gravity %2 m/s²")
-                     .arg(QString::fromStdString(m_options.DampingText()))
-                     .arg(m_options.Scenario.Gravity, 0, 'g', 4));
+  const QPointF lowest =
+      InFrame(place, g,
+              QPointF(g.Column(balls.Scenario().Track.X(std::nextafter(2 * TrackRadius, 0))),
+                      g.Row(2 * TrackRadius)));
+  const double unit = text / 3;
+  painter.drawLine(lowest + QPointF(0, unit), lowest + QPointF(0, 3 * unit));
+  painter.drawLine(lowest + QPointF(-unit * 0.6, unit * 1.6), lowest + QPointF(0, unit));
+  painter.drawLine(lowest + QPointF(unit * 0.6, unit * 1.6), lowest + QPointF(0, unit));
+  painter.setFont(SansSerif(text));
+  const QString lowestName = "lowest point";
+  const double nameWidth = QFontMetricsF(painter.font()).horizontalAdvance(lowestName);
+  // From just left of the arrow, within the scene.
+  const double nameLeft = std::min(lowest.x() - text * 0.5, place.right() - nameWidth - text);
+  painter.drawText(QRectF(nameLeft, lowest.y() + 3 * unit, nameWidth + text, 1.3 * text),
+                   Qt::AlignLeft | Qt::AlignTop, lowestName);
+  // The track's name at the top right, where the scene is empty.
+  painter.setFont(SansSerif(text * 1.2, true));
+  painter.drawText(place.adjusted(0, text * 0.2, -text * 0.4, 0), Qt::AlignRight | Qt::AlignTop,
+                   balls.Scenario().Track.Name());
+  // Each arrival, in the empty corner between the track's start and the floor.
+  painter.setFont(SansSerif(text));
+  QStringList arrivals;
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    if (arcs[i].Arrival) {
+      arrivals << QString("%1 %2 s")
+                      .arg(QString::fromStdString(BallName(i)))
+                      .arg(*arcs[i].Arrival, 0, 'f', 2);
+    }
+  }
+  if (!arrivals.isEmpty()) {
+    arrivals.prepend("arrived:");
+    const double lineHeight = QFontMetricsF(painter.font()).lineSpacing();
+    const double floor = InFrame(place, g, QPointF(0, g.Row(FloorY))).y();
+    const double top = floor - 5.2 * lineHeight;
+    for (int i = 0; i < arrivals.size(); ++i)
+      painter.drawText(QPointF(place.left() + text * 0.4, top + (i + 1) * lineHeight), arrivals[i]);
+  }
+  painter.restore();
 }
 
 QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime) const {
-  // One panel of the charts' own kind: its axes, ticks and labels, each ball's curve, a dot
-  // where it reached the lowest point, and the times listed where the curves have come down.
-  TChart chart(size);
+  // One panel of the charts' own kind, its text at the frame's size: its axes, ticks and labels,
+  // each ball's curve and a dot where it reached the lowest point.
+  TChart chart(size, m_layout.Text);
   const TChartStyle& style = chart.Style();
   double highest = 0;
   for (const TLessonArc& arc : arcs)
@@ -175,20 +229,11 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
     DrawMarks(painter, panel, shown, BallMarks[i], ToQColor(BallColors[i]), 0.6 * style.Em, 8,
               0.2 * static_cast<double>(i + 1));
   }
-  const QFontMetricsF metrics(style.Font);
   for (std::size_t i = 0; i < arcs.size(); ++i) {
     if (!arcs[i].Arrival || *arcs[i].Arrival > chartTime) continue;
     painter.setPen(QPen(Qt::black, 1.5));
     painter.setBrush(ToQColor(BallColors[i]));
     painter.drawEllipse(panel.At(*arcs[i].Arrival, 0), 0.4 * style.Em, 0.4 * style.Em);
-    const QString text = QString("%1 at the bottom %2 s")
-                             .arg(QString::fromStdString(BallName(i)))
-                             .arg(*arcs[i].Arrival, 0, 'f', 2);
-    const double width = metrics.horizontalAdvance(text);
-    chart.Place(
-        text, style.Font,
-        QPointF(panel.Frame.right() - width - 0.4 * style.Em,
-                panel.Frame.top() + 0.2 * style.Em + metrics.height() * static_cast<double>(i)));
   }
   return chart.Finish();
 }

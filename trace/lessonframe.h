@@ -1,6 +1,8 @@
-// A lesson movie's frame: a large clock, and for each track its scene with what a lesson points
-// at (the track's name, the start depths, the lowest point, the floor and the wall) beside a
-// chart of each ball's arc length against time.
+// A lesson movie's frame, landscape to fill a projector: a large clock over the set-up, and for
+// each track its scene with what a lesson points at (the track's name, the lowest point, the
+// floor, the wall, the arrivals) and a chart of each ball's arc length against time; one track's
+// chart beside its scene, several tracks side by side over their charts, with a line at the foot
+// for what the race shows.
 #pragma once
 
 #include <array>
@@ -27,8 +29,20 @@ struct TLessonArc {
 };
 using TLessonArcs = std::array<TLessonArc, 4>;
 
-/// The size of a lesson frame with `rows` tracks, stacked under the clock.
-QSize LessonFrameSize(std::size_t rows, const TSceneGeometry& geometry = DesignGeometry);
+/// The size of a lesson frame: 16:9, whatever the tracks.
+QSize LessonFrameSize();
+
+/// Where a lesson frame's parts go for `rows` tracks.
+struct TLessonLayout {
+  QSize Frame;
+  double Text;    ///< the body text's size in pixels: 3 % of the frame's height and more
+  double Clock;   ///< the clock's, at least 5 %
+  QRectF Header;  ///< the clock and the set-up
+  QRectF Footer;  ///< a race's line: empty with one track
+  std::vector<QRectF> Scenes;
+  std::vector<QRectF> Charts;
+};
+TLessonLayout LessonLayout(std::size_t rows, const TSceneGeometry& geometry = DesignGeometry);
 
 /// Draws lesson frames, keeping each track's scene canvas from one frame to the next.
 class TLessonFrame {
@@ -44,11 +58,14 @@ class TLessonFrame {
   void Note(QPainter& painter, QSize size, std::size_t row, double time);
 
  private:
-  void DrawScene(const TBallSet& balls, std::size_t row);
+  void DrawScene(QPainter& painter, const TBallSet& balls, std::size_t row,
+                 const TLessonArcs& arcs);
   QImage Chart(QSize size, const TLessonArcs& arcs, double chartTime) const;
 
   const TTraceOptions& m_options;
   TSceneGeometry m_geometry = DesignGeometry;
+  TLessonLayout m_layout;
+  std::optional<TFastestPath> m_fastest;               ///< in a race from the top
   std::vector<std::unique_ptr<TQtCanvas>> m_canvases;  ///< one per track, keeping its picture
   QImage m_scene;                                      ///< a track's scene before it is placed
 };

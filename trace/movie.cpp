@@ -19,7 +19,7 @@ std::size_t Rows(const TTraceOptions& options) {
 }
 
 QSize FrameSize(const TTraceOptions& options) {
-  return options.MovieStyle == TMovieStyle::Window ? ClientSize() : LessonFrameSize(Rows(options));
+  return options.MovieStyle == TMovieStyle::Window ? ClientSize() : LessonFrameSize();
 }
 
 }  // namespace

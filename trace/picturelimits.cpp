@@ -24,7 +24,7 @@ std::string Size(QSize size) {
 std::string CheckPictureSizes(const TTraceOptions& options) {
   if (options.Movie) {
     const bool lesson = options.MovieStyle == TMovieStyle::Lesson;
-    const QSize size = lesson ? LessonFrameSize(options.Tracks.size()) : ClientSize();
+    const QSize size = lesson ? LessonFrameSize() : ClientSize();
     const std::string what = lesson ? "--movie of " + std::to_string(options.Tracks.size()) +
                                           " track(s) would be " + Size(size)
                                     : "--movie would be " + Size(size);
