@@ -36,4 +36,10 @@ struct TSceneGeometry {
 /// The demonstration's geometry, which every front end draws with.
 inline constexpr TSceneGeometry DesignGeometry = TSceneGeometry::WithScale(40);
 
+/// A movie for a classroom's projector: its frame's proportions, and the heights of its text and
+/// of its clock as shares of the frame's height, readable from the back of the room.
+inline constexpr double MovieAspect = 16.0 / 9.0;
+inline constexpr double MovieTextShare = 0.033;
+inline constexpr double MovieClockShare = 0.075;
+
 }  // namespace cycloid

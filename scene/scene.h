@@ -14,6 +14,19 @@ inline constexpr double BallRadius = 0.3;
 /// Width of the track's groove, pixels.
 inline constexpr int TrackPenWidth = 24;
 
+/// Where a lesson's pictures draw the floor and the wall, in pixels of `geometry`: just beyond
+/// where a resting ball's disc ends.
+inline double FloorRow(const TSceneGeometry& geometry = DesignGeometry) {
+  return geometry.Row(FloorY) + geometry.Scale * BallRadius + 1;
+}
+inline double WallColumn(const TSceneGeometry& geometry = DesignGeometry) {
+  return geometry.Column(WallX) + geometry.Scale * BallRadius + 1;
+}
+/// The row the wall is drawn up to, from the floor.
+inline double WallTopRow(const TSceneGeometry& geometry = DesignGeometry) {
+  return geometry.Row(4.25);
+}
+
 /// Draws the balls' track in two passes and then the balls in index order, onto a canvas that
 /// already shows the window colour, with the pixel mapping of `geometry`.
 void PaintScene(TCanvas& canvas, const TBallSet& balls,

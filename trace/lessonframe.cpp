@@ -17,8 +17,8 @@ namespace cycloid {
 
 namespace {
 
-// The frame: 16:9, as a classroom's projector and screen are.
-constexpr QSize LessonFrame(1280, 720);
+// The frame: as a classroom's projector and screen are.
+constexpr QSize LessonFrame(static_cast<int>(720 * MovieAspect), 720);
 
 // A track's scene at the frame's scale: a point of the scene's picture (pixels) in the frame.
 QPointF InFrame(const QRectF& place, const TSceneGeometry& g, QPointF scene) {
@@ -33,8 +33,8 @@ TLessonLayout LessonLayout(std::size_t rows, const TSceneGeometry& geometry) {
   TLessonLayout layout;
   const double width = LessonFrame.width(), height = LessonFrame.height();
   layout.Frame = LessonFrame;
-  layout.Text = std::ceil(height * 0.033);
-  layout.Clock = std::ceil(height * 0.075);
+  layout.Text = std::ceil(height * MovieTextShare);
+  layout.Clock = std::ceil(height * MovieClockShare);
   layout.Header = QRectF(0, 0, width, std::ceil(height * 0.1));
   const double aspect = static_cast<double>(geometry.ClientWidth) / geometry.ClientHeight;
   if (rows <= 1) {
@@ -147,12 +147,11 @@ void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size
     PaintScene(*m_canvases[row], balls, g);
     m_canvases[row]->EndPaint(scene, ClientSize(g), ToQColor(clBtnFace));
     scene.setRenderHint(QPainter::Antialiasing);
-    // Just beyond where a resting ball's disc ends, 3 pixels wide in the frame.
-    const double reach = g.Scale * BallRadius + 1;
-    const double floorY = g.Row(FloorY) + reach, wallX = g.Column(WallX) + reach;
+    // 3 pixels wide in the frame.
+    const double floorY = FloorRow(g), wallX = WallColumn(g);
     scene.setPen(QPen(Qt::black, 3 / scale));
     scene.drawLine(QPointF(0, floorY), QPointF(wallX, floorY));
-    scene.drawLine(QPointF(wallX, floorY), QPointF(wallX, g.Row(4.25)));
+    scene.drawLine(QPointF(wallX, floorY), QPointF(wallX, WallTopRow(g)));
   }
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -168,13 +167,10 @@ void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size
   painter.drawLine(lowest + QPointF(0, unit), lowest + QPointF(0, 3 * unit));
   painter.drawLine(lowest + QPointF(-unit * 0.6, unit * 1.6), lowest + QPointF(0, unit));
   painter.drawLine(lowest + QPointF(unit * 0.6, unit * 1.6), lowest + QPointF(0, unit));
+  // Its name on the left of the arrow, away from the balls that fly off to the right.
   painter.setFont(SansSerif(text));
-  const QString lowestName = "lowest point";
-  const double nameWidth = QFontMetricsF(painter.font()).horizontalAdvance(lowestName);
-  // From just left of the arrow, within the scene.
-  const double nameLeft = std::min(lowest.x() - text * 0.5, place.right() - nameWidth - text);
-  painter.drawText(QRectF(nameLeft, lowest.y() + 3 * unit, nameWidth + text, 1.3 * text),
-                   Qt::AlignLeft | Qt::AlignTop, lowestName);
+  painter.drawText(QRectF(lowest.x() - 12.3 * text, lowest.y() + unit, 12 * text, 1.3 * text),
+                   Qt::AlignRight | Qt::AlignTop, "lowest point");
   // The track's name at the top right, where the scene is empty.
   painter.setFont(SansSerif(text * 1.2, true));
   painter.drawText(place.adjusted(0, text * 0.2, -text * 0.4, 0), Qt::AlignRight | Qt::AlignTop,

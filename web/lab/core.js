@@ -55,13 +55,16 @@ export async function loadCore() {
   const queryRead = json('LabQueryRead', [S]);
   const geometry = fn('LabGeometry', N, [N]);
   const ballMark = fn('LabBallMark', N, [N]);
+  const movie = fn('LabMovie', N, [N]);
   const SweepCount = fn('LabSweepDepthCount', N, [])();
 
   Object.assign(Geometry, {
     ClientWidth: geometry(0), ClientHeight: geometry(1), Scale: geometry(2), OriginX: geometry(3),
-    OriginY: geometry(4), LowestDepth: fn('LabLowestDepth', N, [])(),
+    OriginY: geometry(4), FloorRow: geometry(5), WallColumn: geometry(6),
+    WallTopRow: geometry(7), LowestDepth: fn('LabLowestDepth', N, [])(),
     BallRadius: fn('LabBallRadius', N, [])(),
     BallMarks: [0, 1, 2, 3].map((b) => ballMark(b)),
+    MovieAspect: movie(0), MovieTextShare: movie(1), MovieClockShare: movie(2),
   });
 
   return {

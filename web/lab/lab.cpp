@@ -646,10 +646,25 @@ EMSCRIPTEN_KEEPALIVE const char* LabDampingText() {
 }
 
 /// The scene's geometry: 0 client width, 1 client height, 2 scale, 3 origin column, 4 origin
-/// row, all in the window's pixels.
-EMSCRIPTEN_KEEPALIVE int LabGeometry(int which) {
+/// row, 5 the floor's row, 6 the wall's column and 7 its top row as a movie draws them, all in
+/// the window's pixels.
+EMSCRIPTEN_KEEPALIVE double LabGeometry(int which) {
   const cycloid::TSceneGeometry& g = cycloid::DesignGeometry;
-  const int values[] = {g.ClientWidth, g.ClientHeight, g.Scale, g.OriginX, g.OriginY};
+  const double values[] = {static_cast<double>(g.ClientWidth),
+                           static_cast<double>(g.ClientHeight),
+                           static_cast<double>(g.Scale),
+                           static_cast<double>(g.OriginX),
+                           static_cast<double>(g.OriginY),
+                           cycloid::FloorRow(g),
+                           cycloid::WallColumn(g),
+                           cycloid::WallTopRow(g)};
+  return values[which];
+}
+
+/// A movie's frame: 0 its width over its height, 1 its text's height and 2 its clock's as shares
+/// of its height.
+EMSCRIPTEN_KEEPALIVE double LabMovie(int which) {
+  const double values[] = {cycloid::MovieAspect, cycloid::MovieTextShare, cycloid::MovieClockShare};
   return values[which];
 }
 

@@ -542,7 +542,10 @@ $('download-gif').addEventListener('click', async () => {
   try {
     working(true);
     // The frames drawn here, encoded in the worker.
-    const file = await makeGif(core, settings, (done, all) => {
+    const heading = words.movieSetUp(words.list(settings.starts), core.dampingText(),
+                                     words.number(settings.gravity),
+                                     words.times(words.number(settings.speed)));
+    const file = await makeGif(core, settings, heading, (done, all) => {
       status(words.makingGif(done, all));
     }, {encode: (frame) => work.run('gifFrame', settings, {more: frame, transfer: [frame.picture]}),
         finish: () => work.run('gifFinish', settings)});

@@ -88,11 +88,11 @@ export function ballNumberAt(core, r, b) {
   return [column(core.position(r, b)) + offset, row(core.depth(r, b)) - offset];
 }
 
-// Draws the balls' numbers onto a picture of a scene with `ratio` of its pixels per window pixel;
-// `at(b)` is where ball `b`'s number goes, in the window's pixels.
-export function drawNumbers(context, ratio, at) {
+// Draws the balls' numbers onto a picture of a scene with `ratio` of its pixels per window pixel,
+// at least `least` pixels high; `at(b)` is where ball `b`'s number goes, in the window's pixels.
+export function drawNumbers(context, ratio, at, least = 10) {
   context.save();
-  context.font = `bold ${Math.max(10, Math.round(13 * ratio / 0.46))}px system-ui, sans-serif`;
+  context.font = `bold ${Math.max(least, Math.round(13 * ratio / 0.46))}px system-ui, sans-serif`;
   context.textBaseline = 'bottom';
   context.lineWidth = Math.max(2, 3 * ratio / 0.46);
   context.strokeStyle = '#fff';

@@ -132,6 +132,10 @@ const en = {
   none: 'none',
   sceneLabel: (track) => `The ${track} track and its balls`,
   lowestPoint: (depth) => `lowest point, depth ${depth} m`,
+  lowestPointShort: 'lowest point',
+  arrived: 'arrived:',
+  movieSetUp: (starts, damping, gravity, speed) => `released at rest from ${starts} m; ` +
+      `${damping}; g = ${gravity} m/s²; ${speed}`,
 };
 
 const de = {
@@ -262,6 +266,10 @@ const de = {
   none: 'keine',
   sceneLabel: (track) => `Die Bahn ${track} und ihre Kugeln`,
   lowestPoint: (depth) => `tiefster Punkt, Tiefe ${depth} m`,
+  lowestPointShort: 'tiefster Punkt',
+  arrived: 'angekommen:',
+  movieSetUp: (starts, damping, gravity, speed) => `aus der Ruhe losgelassen ab ${starts} m; ` +
+      `${damping}; g = ${gravity} m/s²; ${speed}`,
 };
 
 const Tables = {en, de};

@@ -329,7 +329,8 @@ try {
       }
       return {frames, microseconds, width, height};
     }, fs.readFileSync(gif.file).toString('base64'));
-    check(decoded.frames > 10 && decoded.microseconds === 2000000 && decoded.width === 391,
+    check(decoded.frames > 10 && decoded.microseconds === 2000000 && decoded.width === 960 &&
+              decoded.height === 540,
           `the GIF decodes: ${decoded.frames} frames of ${decoded.width} x ${decoded.height}, ` +
               `${decoded.microseconds / 1e6} s for 1 s of run at 0.5×`);
     check(await stepCount(page) === 0, 'making the GIF leaves the run where it was');
