@@ -87,10 +87,11 @@ constexpr TSetting MovieHold{
     "{range} (default {default})."};
 constexpr TSetting MovieStyle = Text(
     "movie-style", "STYLE",
-    "window (default): the frames as the window shows them; lesson: with the track's name, the "
-    "start depths, the lowest point, the floor, the wall, a large clock and a chart of arc length "
-    "against time beside the scene. With lesson, --track may be a comma list: one scene per "
-    "track, stacked, on one clock.");
+    "window (default): the frames as the window shows them; lesson: 1280 x 720 for a "
+    "projector, with a large clock over the set-up, the track's name, the lowest point, the "
+    "floor, the wall, the arrivals and a chart of arc length against time beside the scene. With "
+    "lesson, --track may be a comma list: the tracks side by side over their charts, on one "
+    "clock, the fastest path from the top named at the foot.");
 constexpr TSetting PlotKind = Text(
     "plot-kind", "KIND",
     "What the chart of a run shows: depth (default; depth, and energy per kg in J/kg, over time) "
