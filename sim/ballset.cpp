@@ -128,18 +128,24 @@ bool TBallSet::Tick() {
 }
 
 void TBallSet::Step(double dt) {
-  AdvanceGuarded(m_masses, dt, m_scenario.Damping, m_scenario.Track);
+  AdvanceGuarded(m_masses, dt, m_scenario.Damping, m_scenario.Track, m_scenario.Swing);
 }
 
-void AdvanceGuarded(std::span<TMass> masses, double dt, double damping, const TTrack& track) {
+void AdvanceGuarded(std::span<TMass> masses, double dt, double damping, const TTrack& track,
+                    bool swing) {
   // A failed step is taken back, so that its broken values do not come back on every tick.
   constexpr std::size_t MaxMasses = BallColors.size();
   std::array<TMass, MaxMasses> before{};
   const std::size_t count = std::min(masses.size(), MaxMasses);
   std::copy_n(masses.begin(), count, before.begin());
   ClearFlags();
-  for (TMass& mass : masses)
-    mass.Advance(dt, damping, track);
+  for (TMass& mass : masses) {
+    if (swing) {
+      mass.Swing(dt, damping, track);
+    } else {
+      mass.Advance(dt, damping, track);
+    }
+  }
   if (const int faults = RaisedFaults(masses)) {
     std::copy_n(before.begin(), count, masses.begin());
     throw FloatingPointError(faults);

@@ -46,6 +46,7 @@ struct TScenario {
   double Gravity = cycloid::Gravity;               ///< units/s^2, put into AY by a restart
   double Damping = cycloid::Damping;               ///< velocity factor per step, in (0, 1]
   TTrack Track;                                    ///< the track the balls run on
+  bool Swing = false;  ///< the track continued by its mirror image: the balls swing on the arch
 };
 
 /// The colours of balls 0 to 3, which also fix their order of stepping and drawing.
@@ -78,7 +79,8 @@ int NonFiniteFaults(std::span<const TMass> masses);
 
 /// Advances `masses` (at most four) in order by one step of dt seconds along `track`, guarded
 /// against floating-point errors: throws FloatingPointError, and then the masses are as they were.
-void AdvanceGuarded(std::span<TMass> masses, double dt, double damping, const TTrack& track);
+void AdvanceGuarded(std::span<TMass> masses, double dt, double damping, const TTrack& track,
+                    bool swing = false);
 
 class TBallSet {
  public:

@@ -33,6 +33,13 @@ class TMass {
   /// Moves the ball through one step of dt seconds (0 <= dt < 60) along `track`; the velocity is
   /// multiplied by `damping` once.
   void Advance(double dt, double damping = Damping, const TTrack& track = {});
+
+  /// The same step on `track` continued past its lowest point by its mirror image, the whole
+  /// arch: the ball swings back and forth instead of leaving the track. On each half the same
+  /// velocity update, damping, guidance along the tangent and putting back onto the curve as
+  /// Advance; through the lowest point the ball goes on along the other half's tangent with its
+  /// speed, and at an end of the arch it turns back. No floor or wall: the arch holds the ball.
+  void Swing(double dt, double damping, const TTrack& track);
 };
 
 /// A ball's energy per kg, J/kg (track units are metres).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "theory.h"
 #include "track.h"
 
 namespace cycloid {
@@ -50,6 +51,29 @@ void TEventRecorder::Observe(long long step, const TBallSet& balls) {
     }
     events.Final = now;
     m_previous[i] = now;
+  }
+}
+
+void TPassRecorder::Observe(long long step, const TBallSet& balls) {
+  const auto masses = balls.Masses();
+  const TTrack& track = balls.Scenario().Track;
+  const double lowest = track.LowestX();
+  for (std::size_t i = 0; i < masses.size() && i < m_passes.size(); ++i) {
+    const TMass& mass = masses[i];
+    const bool right = mass.X > lowest;
+    if (step == 0) {
+      m_right[i] = right;
+      m_passes[i].clear();
+      m_amplitudes[i] = {ArcLength(track, std::min(mass.Y, 2 * TrackRadius))};
+      continue;
+    }
+    if (right != m_right[i]) {
+      m_passes[i].push_back(step);
+      m_amplitudes[i].push_back(0);
+      m_right[i] = right;
+    }
+    double& amplitude = m_amplitudes[i].back();
+    amplitude = std::max(amplitude, ArcLength(track, std::min(mass.Y, 2 * TrackRadius)));
   }
 }
 

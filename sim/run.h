@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "ballset.h"
 
@@ -42,6 +43,23 @@ class TEventRecorder {
  private:
   std::array<TMass, 4> m_previous{};
   std::array<TBallEvents, 4> m_events{};
+};
+
+/// Watches a swing step by step: each ball's passes through the lowest point and, between them,
+/// how far it swung out.
+class TPassRecorder {
+ public:
+  void Observe(long long step, const TBallSet& balls);
+  /// Each ball's passes: the steps that took it to the other side of the lowest point.
+  const std::array<std::vector<long long>, 4>& Passes() const { return m_passes; }
+  /// Each ball's amplitudes, arc length in m: before its first pass its start's, then the
+  /// farthest it swung out between one pass and the next (the last one while it still swings).
+  const std::array<std::vector<double>, 4>& Amplitudes() const { return m_amplitudes; }
+
+ private:
+  std::array<bool, 4> m_right{};
+  std::array<std::vector<long long>, 4> m_passes;
+  std::array<std::vector<double>, 4> m_amplitudes;
 };
 
 /// Where a ball whose fall has ended stops rolling, track units, when it is advanced on alone by

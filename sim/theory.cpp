@@ -238,4 +238,61 @@ std::vector<double> TheoryArcLengths(const TTrack& track, double startDepth, dou
   return lengths;
 }
 
+std::vector<double> TheoryPasses(const TTrack& track, double startDepth, double gravity,
+                                 double rate, double until) {
+  std::vector<double> passes;
+  const double s0 = ArcLength(track, startDepth);
+  if (!(gravity > 0) || !(s0 > 0)) return passes;
+  if (track.Shape != TTrackShape::Incline) {
+    const double omega = SmallSwingFrequency(track, gravity);
+    if (!(rate / 2 < omega)) return passes;
+  }
+  if (track.Shape == TTrackShape::Cycloid) {
+    const double first = *SmallSwingTime(track, gravity, rate);
+    const double half = std::numbers::pi / std::sqrt(gravity / (4 * TrackRadius) - rate * rate / 4);
+    for (long long n = 0; first + static_cast<double>(n) * half <= until && n < 1'000'000; ++n)
+      passes.push_back(first + static_cast<double>(n) * half);
+    return passes;
+  }
+  namespace odeint = boost::numeric::odeint;
+  const auto system = [&](const TState& x, TState& dxdt, double) {
+    dxdt[0] = x[1];
+    dxdt[1] = -gravity * Rise(track, x[0]) - rate * x[1];
+  };
+  auto stepper = odeint::make_dense_output(TheoryTolerance, TheoryTolerance,
+                                           odeint::runge_kutta_dopri5<TState>());
+  stepper.initialize(TState{s0, 0}, 0, 1e-3);
+  TState x{};
+  // A bound on the work however long the swing is asked for.
+  for (int step = 0; step < 1'000'000 && stepper.current_time() < until; ++step) {
+    const double before = stepper.current_state()[0];
+    const auto [from, to] = stepper.do_step(system);
+    const double after = stepper.current_state()[0];
+    if ((before > 0) == (after > 0)) continue;
+    double low = from, high = to;
+    for (int i = 0; i < 200 && high - low > 1e-15 * high; ++i) {
+      const double middle = (low + high) / 2;
+      stepper.calc_state(middle, x);
+      ((x[0] > 0) == (before > 0) ? low : high) = middle;
+    }
+    if (high > until) break;
+    passes.push_back(high);
+  }
+  return passes;
+}
+
+double HalfPeriod(const TTrack& track, double amplitude, double gravity, double rate) {
+  if (!(gravity > 0) || !(amplitude > 0)) return Infinite;
+  if (track.Shape == TTrackShape::Incline) {
+    // A constant pull g sin(alpha) along each side: a quarter is sqrt(2 A / a).
+    return 2 * std::sqrt(2 * amplitude * InclineStretch() / gravity);
+  }
+  const double omega = SmallSwingFrequency(track, gravity), gamma = rate / 2;
+  if (!(gamma < omega)) return Infinite;
+  const double small = std::numbers::pi / std::sqrt(omega * omega - gamma * gamma);
+  if (track.Shape == TTrackShape::Cycloid) return small;
+  const double theta = std::min(amplitude / CircleRadius, std::numbers::pi / 2);
+  return small * 2 * CompleteEllipticK(std::sin(theta / 2)) / std::numbers::pi;
+}
+
 }  // namespace cycloid

@@ -76,4 +76,19 @@ double TheoryArcLength(const TTrack& track, double startDepth, double gravity, d
 std::vector<double> TheoryArcLengths(const TTrack& track, double startDepth, double gravity,
                                      double rate, const std::vector<double>& times);
 
+/// A swing on `track`'s whole arch (the track and its mirror image) from rest at `startDepth`:
+/// the times, in seconds, at which the continuous motion passes the lowest point, up to `until`
+/// seconds. On the cycloid the closed form, (pi - atan(wd / gamma)) / wd and then every pi / wd;
+/// elsewhere integrated (Dormand-Prince, to TheoryTolerance per step). None without gravity, from
+/// the lowest point, or at and beyond the critical damping.
+std::vector<double> TheoryPasses(const TTrack& track, double startDepth, double gravity,
+                                 double rate, double until);
+
+/// The time between two passes of a swing whose amplitude is `amplitude` (arc length, m) on
+/// `track`'s arch, by the pendulum's theory for that amplitude: on the cycloid pi / wd whatever
+/// the amplitude; on the circle the exact pendulum's 2 K(sin(theta / 2)) / pi times that, theta
+/// the amplitude's angle; on the incline's V 2 sqrt(2 A / a) as if undamped. Infinite where
+/// there is no swing.
+double HalfPeriod(const TTrack& track, double amplitude, double gravity, double rate);
+
 }  // namespace cycloid

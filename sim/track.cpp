@@ -64,15 +64,15 @@ double CircleSlope(double y) {
   return (y - CircleCentreY) / std::sqrt(CircleRadicand(y));
 }
 
-// The complete elliptic integral of the first kind, K(k) for the modulus k: Boost.Math's, the
-// same natively and in WebAssembly, whose C++ library has no special functions.
-double CompleteEllipticK(double k) { return boost::math::ellint_1(k); }
-
 double InclineX(double y) { return OnCurve(y) ? y * InclineSlope : 0; }
 
 double InclineSlopeAt(double y) { return OnCurve(y) ? InclineSlope : 0; }
 
 }  // namespace
+
+// Boost.Math's, the same natively and in WebAssembly, whose C++ library has no special
+// functions.
+double CompleteEllipticK(double k) { return boost::math::ellint_1(k); }
 
 double TTrack::X(double y) const {
   switch (Shape) {
@@ -96,6 +96,20 @@ double TTrack::Slope(double y) const {
       break;
   }
   return TrackSlope(y);
+}
+
+double TTrack::LowestX() const { return X(std::nextafter(2 * TrackRadius, 0)); }
+
+double TTrack::DepthAtX(double x) const {
+  // X grows with depth: halve the depths between the ends until they meet.
+  double low = 0, high = std::nextafter(2 * TrackRadius, 0);
+  if (!(x > X(std::nextafter(0.0, 1.0)))) return 0;
+  if (!(x < X(high))) return high;
+  for (int i = 0; i < 100 && std::nextafter(low, high) < high; ++i) {
+    const double middle = (low + high) / 2;
+    (X(middle) < x ? low : high) = middle;
+  }
+  return high;
 }
 
 double TTrack::TangentY(double y) const {

@@ -58,11 +58,20 @@ struct TTrack {
   /// point under `gravity`, seconds; infinite without gravity.
   double DescentTime(double startDepth, double gravity) const;
 
+  /// Horizontal position of the lowest point, track units: where a swing's mirror image begins.
+  double LowestX() const;
+  /// The depth at horizontal position `x` on the way down (0 to LowestX), the inverse of X: 0
+  /// left of the track, just above 7 at and right of its lowest point.
+  double DepthAtX(double x) const;
+
   /// "cycloid", "circle" or "incline".
   const char* Name() const;
 
   bool operator==(const TTrack&) const = default;
 };
+
+/// The complete elliptic integral of the first kind, K(k) for the modulus k.
+double CompleteEllipticK(double k);
 
 /// The track by its name; none for a name that is not one.
 std::optional<TTrack> TrackNamed(std::string_view name);

@@ -1,0 +1,106 @@
+// The swing on a track's whole arch: passes through the lowest point against the theory's.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "experiment.h"
+#include "run.h"
+#include "theory.h"
+
+namespace cycloid {
+namespace {
+
+struct TSwung {
+  std::array<std::vector<double>, 4> Passes;  // seconds
+  std::array<std::vector<double>, 4> Amplitudes;
+  std::array<TMass, 4> Final;
+};
+
+TSwung Swing(TTrack track, std::array<double, 4> starts, double rate, double dt, long long steps) {
+  TScenario scenario;
+  scenario.Track = track;
+  scenario.Starts = starts;
+  scenario.Damping = FactorFromRate(rate, dt);
+  scenario.Swing = true;
+  TPassRecorder recorder;
+  TSwung swung;
+  RunSteps(scenario, dt, steps, [&](long long step, const TBallSet& balls) {
+    recorder.Observe(step, balls);
+    if (step == steps)
+      for (std::size_t i = 0; i < 4; ++i) swung.Final[i] = balls.Masses()[i];
+  });
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (const long long step : recorder.Passes()[i])
+      swung.Passes[i].push_back(static_cast<double>(step) * dt);
+    swung.Amplitudes[i] = recorder.Amplitudes()[i];
+  }
+  return swung;
+}
+
+// On the cycloid every ball passes the lowest point at the closed form's times, from any start,
+// damped or not, within 0.2 % at a fine step, ten passes and more; and it never leaves the arch.
+TEST(Swing, TheCycloidsPassesKeepTime) {
+  struct Case {
+    std::array<double, 4> Starts;
+    double Rate;
+    double Dt;
+  };
+  const Case cases[] = {
+      {{0, 3, 5.2, 6.5}, 0.2, 0.0005},
+      {{0.5, 2, 4, 6}, 0, 0.0005},
+      {{1, 2.5, 4.5, 6.8}, 0.25, 0.001},
+  };
+  const TTrack cycloid{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rate);
+    const long long steps = std::llround(40 / c.Dt);
+    const TSwung swung = Swing(cycloid, c.Starts, c.Rate, c.Dt, steps);
+    for (std::size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE(c.Starts[i]);
+      const std::vector<double> theory = TheoryPasses(cycloid, c.Starts[i], Gravity, c.Rate, 40);
+      ASSERT_GE(theory.size(), 10u);
+      ASSERT_GE(swung.Passes[i].size(), 10u);
+      for (std::size_t k = 0; k < 10; ++k)
+        EXPECT_NEAR(swung.Passes[i][k] / theory[k], 1, 0.002) << k;
+      EXPECT_GE(swung.Final[i].Y, 0);
+      EXPECT_LT(swung.Final[i].Y, 2 * TrackRadius);
+    }
+  }
+}
+
+// The circle's first half-periods follow the exact pendulum's for the swing's amplitude, and
+// shrink as damping takes the swing; the incline's V its closed form.
+TEST(Swing, TheCircleAndTheIncline) {
+  const TTrack circle{TTrackShape::Circle};
+  const TSwung undamped = Swing(circle, {0, 3, 5.2, 6.5}, 0, 0.0005, 40'000);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::vector<double>& passes = undamped.Passes[i];
+    ASSERT_GE(passes.size(), 3u);
+    for (std::size_t k = 0; k + 1 < 3; ++k) {
+      const double expected = HalfPeriod(circle, undamped.Amplitudes[i][k + 1], Gravity, 0);
+      EXPECT_NEAR((passes[k + 1] - passes[k]) / expected, 1, 0.002) << i << " " << k;
+    }
+  }
+  const TSwung damped = Swing(circle, {0, 3, 5.2, 6.5}, 0.3, 0.0005, 80'000);
+  const std::vector<double>& passes = damped.Passes[0];
+  ASSERT_GE(passes.size(), 8u);
+  EXPECT_GT(passes[1] - passes[0], passes[7] - passes[6]);
+  const std::vector<double> theory = TheoryPasses(circle, 0, Gravity, 0.3, 40);
+  for (std::size_t k = 0; k < 8; ++k)
+    EXPECT_NEAR(passes[k] / theory[k], 1, 0.002) << k;
+
+  const TTrack incline{TTrackShape::Incline};
+  const std::array<double, 4> starts{0, 3, 5.2, 6.5};
+  const TSwung v = Swing(incline, starts, 0, 0.0005, 30'000);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::vector<double> expected = TheoryPasses(incline, starts[i], Gravity, 0, 15);
+    ASSERT_GE(v.Passes[i].size(), 3u);
+    ASSERT_GE(expected.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(v.Passes[i][k] / expected[k], 1, 0.003) << i << " " << k;
+  }
+}
+
+}  // namespace
+}  // namespace cycloid
