@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "quote.h"
+#include "run.h"
 #include "shortest.h"
 #include "sweep.h"
 #include "theory.h"
@@ -253,6 +254,20 @@ double ReferenceTime(double gravity) {
 
 double RelativeFigure(double time, double gravity) {
   return (time / ReferenceTime(gravity) - 1) * 100;
+}
+
+std::vector<TSwingRun> SwingRuns(const TExperiment& experiment) {
+  std::vector<TSwingRun> runs;
+  for (const TTrack& track : experiment.Tracks) {
+    TScenario scenario = experiment.Scenario;
+    scenario.Track = track;
+    scenario.Swing = true;
+    TPassRecorder recorder;
+    RunSteps(scenario, experiment.Dt, experiment.Steps,
+             [&](long long step, const TBallSet& balls) { recorder.Observe(step, balls); });
+    runs.push_back({track, recorder.Passes(), recorder.Amplitudes()});
+  }
+  return runs;
 }
 
 std::optional<TFastestPath> FastestPath(const TExperiment& experiment) {

@@ -251,6 +251,17 @@ double RelativeFigure(double time, double gravity);
 /// fewer than two balls arrived.
 std::optional<double> ArrivalSpread(const std::vector<std::optional<double>>& times);
 
+/// A swing of the set-up's balls on one track: each ball's passes through the lowest point
+/// (steps) and its amplitudes (TPassRecorder's).
+struct TSwingRun {
+  TTrack Track;
+  std::array<std::vector<long long>, 4> Passes;
+  std::array<std::vector<double>, 4> Amplitudes;
+};
+
+/// The set-up's run on each of its tracks, swinging on the whole arch. Throws RunError.
+std::vector<TSwingRun> SwingRuns(const TExperiment& experiment);
+
 /// The fastest path from the top: where a set-up races several tracks with a ball from depth 0
 /// on each, the theory's time to the lowest point from there on each track for the set-up's
 /// physics, fastest first.

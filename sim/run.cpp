@@ -43,7 +43,11 @@ void TEventRecorder::Observe(long long step, const TBallSet& balls) {
       if (before.X > WallX) ++events.WallBounces;
       // Balls start above the lowest point; the first step that takes one to its depth is the
       // one it leaves the track on (or, crawling under strong damping, falls past its end).
-      if (events.ArrivalStep < 0 && now.Y >= 2 * TrackRadius) {
+      // In a swing the lowest point is reached where the ball passes it.
+      const TTrack& track = balls.Scenario().Track;
+      const bool reached =
+          balls.Scenario().Swing ? now.X > track.LowestX() : now.Y >= 2 * TrackRadius;
+      if (events.ArrivalStep < 0 && reached) {
         events.ArrivalStep = step;
         events.ArrivalX = now.X;
       }

@@ -307,7 +307,7 @@ TEST(TraceMovie, LessonFrames) {
   }
   // A list of tracks is for a lesson movie alone.
   ExpectUsageError(RunTrace({"--movie", race, "--track", "cycloid,circle"}),
-                   "a comma list of them with --sweep or with a lesson movie alone");
+                   "a comma list of them with --sweep, with a lesson movie alone");
 }
 
 TEST(TraceMovie, ToStandardOutputAndItsErrors) {

@@ -69,8 +69,11 @@ TEST(Options, ParsesATableOfCommandLines) {
        "--damping and --damping-rate do not go together: give one of them"},
       {{"--sweep", "10", "--starts", "0,1,2,3"}, "--starts does not go with --sweep"},
       {{"--track", "cycloid,circle"},
-       "--track takes one track, or a comma list of them with --sweep or with a lesson movie "
-       "alone"},
+       "--track takes one track, or a comma list of them with --sweep, with a lesson movie "
+       "alone, or with --swing for --summary and --plot-kind period"},
+      {{"--swing", "--track", "cycloid,circle", "--frame", "x.png"}, "--track takes one track"},
+      {{"--plot", "x.png", "--plot-kind", "period"}, "--plot-kind period goes with --swing"},
+      {{"--swing", "--sweep", "10"}, "--swing does not go with --sweep"},
       {{"--summary", "--plot", "-"},
        "only one output can go to standard output (--summary, or one picture as -)"},
       // Each lesson row is a track, which comes once: a frame stays inside a GIF's 16-bit sizes.

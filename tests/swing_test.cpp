@@ -28,7 +28,8 @@ TSwung Swing(TTrack track, std::array<double, 4> starts, double rate, double dt,
   RunSteps(scenario, dt, steps, [&](long long step, const TBallSet& balls) {
     recorder.Observe(step, balls);
     if (step == steps)
-      for (std::size_t i = 0; i < 4; ++i) swung.Final[i] = balls.Masses()[i];
+      for (std::size_t i = 0; i < 4; ++i)
+        swung.Final[i] = balls.Masses()[i];
   });
   for (std::size_t i = 0; i < 4; ++i) {
     for (const long long step : recorder.Passes()[i])

@@ -65,22 +65,28 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
   std::optional<TCsvWriter> csv;
   if (options.WritesCsv()) csv.emplace(options.Dt);
   long long lastStep = 0;
+  // A swing's summary and its periods' chart take a run on each track.
+  const bool periods = options.Plot && options.PlotKind == TPlotKind::Period;
+  std::optional<std::vector<TSwingRun>> swings;
   // Rows of CSV on the same terminal would break the line up: then it stays away.
   TProgress progress(movie ? "filming the run" : "running", csv && isatty(STDOUT_FILENO) == 1);
   try {
-    RunSteps(options.Scenario, options.Dt, options.Steps,
-             [&](long long step, const TBallSet& balls) {
-               lastStep = step;
-               progress.Update(step, options.Steps);
-               if (csv) csv->Write(step, balls);
-               recorder.Observe(step, balls);
-               if (plotRecorder) plotRecorder->Observe(step, balls);
-               if (movie) movie->Observe(step, {&balls});
-               if (options.Frame && step == options.FrameStep) {
-                 frame = RenderScene(balls, DesignGeometry, options.FrameScale);
-                 SettleVectorState();
-               }
-             });
+    if (options.Scenario.Swing && (options.Summary || periods)) swings = SwingRuns(options);
+    // Only those take several tracks; the one run is for the rest.
+    if (options.Tracks.size() == 1)
+      RunSteps(options.Scenario, options.Dt, options.Steps,
+               [&](long long step, const TBallSet& balls) {
+                 lastStep = step;
+                 progress.Update(step, options.Steps);
+                 if (csv) csv->Write(step, balls);
+                 recorder.Observe(step, balls);
+                 if (plotRecorder) plotRecorder->Observe(step, balls);
+                 if (movie) movie->Observe(step, {&balls});
+                 if (options.Frame && step == options.FrameStep) {
+                   frame = RenderScene(balls, DesignGeometry, options.FrameScale);
+                   SettleVectorState();
+                 }
+               });
     if (csv) csv->Flush();
     progress.Clear();
   } catch (const RunError& error) {
@@ -97,12 +103,16 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
                        std::to_string(lastStep) + " of " + std::to_string(options.Steps));
   }
 
-  if (options.Summary) outputs.SetContents("--summary", FormatSummary(options, recorder.Events()));
+  if (options.Summary) {
+    outputs.SetContents("--summary", swings ? FormatSwingSummary(options, *swings)
+                                            : FormatSummary(options, recorder.Events()));
+  }
   if (options.Frame) outputs.SetContents("--frame", Encode(frame, options.Frame->Format));
   if (options.Plot) {
-    const QImage chart = RenderPlot(*plotRecorder, recorder.Events(), options,
-                                    QSize(options.PlotWidth, options.PlotHeight))
-                             .Image;
+    const QSize size(options.PlotWidth, options.PlotHeight);
+    const QImage chart = periods
+                             ? RenderPeriodPlot(options, *swings, size).Image
+                             : RenderPlot(*plotRecorder, recorder.Events(), options, size).Image;
     outputs.SetContents("--plot", Encode(chart, options.Plot->Format));
   }
   if (movie) outputs.SetContents("--movie", movie->Finish());
@@ -223,9 +233,9 @@ int main(int argc, char** argv) {
   }
   if (const std::string clash = outputs.Clash(); !clash.empty()) return UsageError(clash);
 
-  const int status = options.Sweep > 0           ? Sweep(options, outputs)
-                     : options.Tracks.size() > 1 ? FilmRace(options, outputs)
-                                                 : Run(options, outputs);
+  const int status = options.Sweep > 0                            ? Sweep(options, outputs)
+                     : options.Tracks.size() > 1 && options.Movie ? FilmRace(options, outputs)
+                                                                  : Run(options, outputs);
   if (status != 0) return status;
   try {
     outputs.Commit();

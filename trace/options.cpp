@@ -35,6 +35,13 @@ constexpr TSetting Text(std::string_view name, std::string_view symbol, std::str
   return {name, symbol, TSettingKind::Other, {0, true, 0, true}, 0, "", help};
 }
 constexpr TSetting Summary = Flag("summary", "Print a table per ball instead of the CSV trace.");
+constexpr TSetting Swing = Flag(
+    "swing",
+    "Continue the track past its lowest point by its mirror image (the cycloid's whole arch, the "
+    "circle's symmetric arc, the incline's V): the balls swing back and forth on it instead of "
+    "flying off, in every run, trace, summary, chart and movie. The summary then lists each "
+    "ball's passes through the lowest point and the times between them against the theory; "
+    "with --summary, --plot-kind period or a lesson movie, --track may be a comma list.");
 constexpr TSetting Frame =
     Text("frame", "FILE", "Write the scene as the window shows it to FILE ({client} pixels).");
 constexpr TSetting FrameScale{
@@ -94,9 +101,10 @@ constexpr TSetting MovieStyle = Text(
     "clock, the fastest path from the top named at the foot.");
 constexpr TSetting PlotKind = Text(
     "plot-kind", "KIND",
-    "What the chart of a run shows: depth (default; depth, and energy per kg in J/kg, over time) "
-    "or arc (each ball's arc length from the lowest point over time, with the theory's damped "
-    "cosine dashed).");
+    "What the chart of a run shows: depth (default; depth, and energy per kg in J/kg, over time), "
+    "arc (each ball's arc length from the lowest point over time, with the theory's damped "
+    "cosine dashed) or, with --swing, period (each time between two passes through the lowest "
+    "point against the swing's amplitude, with the pendulum's theory dashed).");
 constexpr TSetting SweepAxis = Text(
     "sweep-axis", "AXIS",
     "The sweep chart's horizontal axis: amplitude (default; the arc length in m from the lowest "
@@ -290,6 +298,11 @@ const std::vector<TOption>& Options() {
          state.Options.Summary = true;
          return {};
        }},
+      {Swing,
+       [](TParseState& state, std::string_view) -> std::string {
+         state.Options.Scenario.Swing = true;
+         return {};
+       }},
       {Frame, Picture(Frame, &O::Frame, PictureFormats)},
       {FrameScale, Into(FrameScale, [](O& o) -> int& { return o.FrameScale; })},
       {At, ReadFrameStep},
@@ -306,8 +319,10 @@ const std::vector<TOption>& Options() {
       {MovieStyle,
        Choice<TMovieStyle>(MovieStyle, &O::MovieStyle,
                            {{"window", TMovieStyle::Window}, {"lesson", TMovieStyle::Lesson}})},
-      {PlotKind, Choice<TPlotKind>(PlotKind, &O::PlotKind,
-                                   {{"depth", TPlotKind::Depth}, {"arc", TPlotKind::Arc}})},
+      {PlotKind,
+       Choice<TPlotKind>(
+           PlotKind, &O::PlotKind,
+           {{"depth", TPlotKind::Depth}, {"arc", TPlotKind::Arc}, {"period", TPlotKind::Period}})},
       {SweepAxis, Choice<TSweepAxis>(SweepAxis, &O::SweepAxis,
                                      {{"amplitude", TSweepAxis::Amplitude},
                                       {"depth", TSweepAxis::Depth},
@@ -355,16 +370,22 @@ std::string CheckCombinations(const TParseState& state) {
       std::none_of(options.Tracks.begin(), options.Tracks.end(),
                    [](const TTrack& track) { return SweepAxisPlaces(TSweepAxis::Angle, track); }))
     return "--sweep-axis angle needs a track that swings (cycloid or circle) in --track";
+  if (options.PlotKind == TPlotKind::Period && !options.Scenario.Swing)
+    return "--plot-kind period goes with --swing";
+  const bool lessonAlone = options.Movie && options.MovieStyle == TMovieStyle::Lesson &&
+                           !options.Frame && !options.Plot && !options.Summary;
+  // A swing's summary and its periods' chart compare tracks too.
+  const bool swingComparison = options.Scenario.Swing && !options.Frame && !options.Movie &&
+                               (options.Summary || options.Plot) &&
+                               (!options.Plot || options.PlotKind == TPlotKind::Period);
   if (options.Sweep > 0) {
     for (const std::string_view option :
-         {"frame", "at", "movie", "movie-every", "starts", "plot-kind"}) {
+         {"frame", "at", "movie", "movie-every", "starts", "plot-kind", "swing"}) {
       if (given(option)) return "--" + std::string(option) + " does not go with --sweep";
     }
-  } else if (options.Tracks.size() > 1 &&
-             !(options.Movie && options.MovieStyle == TMovieStyle::Lesson && !options.Frame &&
-               !options.Plot && !options.Summary)) {
-    return "--track takes one track, or a comma list of them with --sweep or with a lesson movie "
-           "alone";
+  } else if (options.Tracks.size() > 1 && !lessonAlone && !swingComparison) {
+    return "--track takes one track, or a comma list of them with --sweep, with a lesson movie "
+           "alone, or with --swing for --summary and --plot-kind period";
   }
   if (const long long work = static_cast<long long>(options.Sweep) *
                              static_cast<long long>(options.Tracks.size()) * options.Steps;

@@ -21,7 +21,7 @@ struct TPictureTarget {
 };
 
 /// What a run's chart shows: depth and energy, or arc length against the theory.
-enum class TPlotKind { Depth, Arc };
+enum class TPlotKind { Depth, Arc, Period };
 /// How a movie's frames look: as the window, or with what a lesson needs beside the scene.
 enum class TMovieStyle { Window, Lesson };
 

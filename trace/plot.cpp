@@ -70,6 +70,12 @@ void TPlotRecorder::Observe(long long step, const TBallSet& balls) {
     const double energy = EnergyPerKg(m, scenario.Gravity).Total();
     m_buckets[i][Depth][bucket].Add({t, m.Y});
     m_buckets[i][Energy][bucket].Add({t, energy});
+    // In a swing, all the way: on the far half of the arch, below zero.
+    if (scenario.Swing) {
+      const double along = ArcLength(scenario.Track, std::min(m.Y, 2 * TrackRadius));
+      m_buckets[i][Arc][bucket].Add({t, m.X > scenario.Track.LowestX() ? -along : along});
+      continue;
+    }
     // Along the track until the ball first reaches its lowest point and flies off.
     if (!m_arrived[i]) {
       m_buckets[i][Arc][bucket].Add({t, ArcLength(scenario.Track, std::min(m.Y, 2 * TrackRadius))});
@@ -165,9 +171,11 @@ std::optional<double> CommonTheoryTime(const TTraceOptions& options) {
 
 QString RunTitle(const QString& what, const TTraceOptions& options) {
   return QString("%1 on the %2: dt %3 s, %4, gravity %5 m/s², %6 steps")
-      .arg(what, options.Scenario.Track.Name(), Number(options.Dt),
-           QString::fromStdString(options.DampingText()), Number(options.Scenario.Gravity),
-           QString::number(options.Steps));
+      .arg(what,
+           options.Scenario.Swing ? QString("%1's whole arch").arg(options.Scenario.Track.Name())
+                                  : QString(options.Scenario.Track.Name()),
+           Number(options.Dt), QString::fromStdString(options.DampingText()),
+           Number(options.Scenario.Gravity), QString::number(options.Steps));
 }
 
 TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
@@ -251,7 +259,9 @@ TChartPicture RenderArcPlot(const TPlotRecorder& recorder, const std::array<TBal
     if (events[i].ArrivalStep >= 0)
       latest = std::max(latest, static_cast<double>(events[i].ArrivalStep) * options.Dt);
   }
-  const double shown = latest > 0 ? std::min(totalTime, latest * 1.15) : totalTime;
+  // A swing is shown whole.
+  const double shown =
+      latest > 0 && !scenario.Swing ? std::min(totalTime, latest * 1.15) : totalTime;
   const TRange time{0, shown > 0 ? shown : 1};
   const TRange arcs = RangeOf(recorder, TPlotRecorder::Arc, {0, 0});
   const TFrameArea area = FrameArea(chart, top, {arcs});
@@ -270,7 +280,9 @@ TChartPicture RenderArcPlot(const TPlotRecorder& recorder, const std::array<TBal
   // The theory over the simulation, up to where it reaches the bottom.
   const int samples = std::clamp(static_cast<int>(panel.Frame.width() / 2), 50, 2000);
   for (std::size_t i = 0; i < 4; ++i) {
-    const double end = std::min(time.High, std::isfinite(arrivals[i]) ? arrivals[i] : time.High);
+    const double end = scenario.Swing || !std::isfinite(arrivals[i])
+                           ? time.High
+                           : std::min(time.High, arrivals[i]);
     std::vector<double> times;
     for (int k = 0; k <= samples; ++k)
       times.push_back(end * k / samples);
@@ -395,6 +407,74 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
     for (const TFigurePoint& p : figures.Table)
       DrawMark(painter, QPointF(lower->X(p.X), lower->Y(p.Y)), TBallMark::Circle, Qt::white,
                0.75 * em);
+  }
+  SettleVectorState();
+  return {chart.Finish(), chart.Texts()};
+}
+
+TChartPicture RenderPeriodPlot(const TTraceOptions& options, const std::vector<TSwingRun>& runs,
+                               QSize size) {
+  TChart chart(size);
+  QPainter& painter = chart.Painter();
+  const TChartStyle& style = chart.Style();
+  const double rate = options.Rate(), gravity = options.Scenario.Gravity;
+  // Each half-period with the amplitude the ball swung out to in it.
+  std::vector<std::vector<TFigurePoint>> measured;
+  TRange amplitudes{0, 0}, times{INFINITY, -INFINITY};
+  for (const TSwingRun& run : runs) {
+    std::vector<TFigurePoint> points;
+    for (std::size_t i = 0; i < 4; ++i) {
+      for (std::size_t k = 1; k < run.Passes[i].size() && k < run.Amplitudes[i].size(); ++k) {
+        const double interval =
+            static_cast<double>(run.Passes[i][k] - run.Passes[i][k - 1]) * options.Dt;
+        points.push_back({run.Amplitudes[i][k], interval});
+        amplitudes.High = std::max(amplitudes.High, run.Amplitudes[i][k]);
+        times = {std::min(times.Low, interval), std::max(times.High, interval)};
+      }
+    }
+    std::sort(points.begin(), points.end(),
+              [](const TFigurePoint& a, const TFigurePoint& b) { return a.X < b.X; });
+    measured.push_back(std::move(points));
+  }
+  // The theory from the smallest swing to the widest measured, or to the arch's end.
+  std::vector<std::vector<TFigurePoint>> theory;
+  if (!(amplitudes.High > 0)) amplitudes.High = ArcLength(options.Scenario.Track, 0);
+  for (const TSwingRun& run : runs) {
+    std::vector<TFigurePoint> points;
+    for (int k = 1; k <= 200; ++k) {
+      const double amplitude = amplitudes.High * k / 200;
+      const double time = HalfPeriod(run.Track, amplitude, gravity, rate);
+      if (!std::isfinite(time)) continue;
+      points.push_back({amplitude, time});
+      times = {std::min(times.Low, time), std::max(times.High, time)};
+    }
+    theory.push_back(std::move(points));
+  }
+  if (!(times.High >= times.Low)) times = {0, 1};
+
+  double top = chart.PlaceTitle(
+      QString("Time between passes against the swing's amplitude: dt %1 s, %2, gravity %3 m/s²")
+          .arg(Number(options.Dt), QString::fromStdString(options.DampingText()), Number(gravity)));
+  std::vector<TLegendRow> rows;
+  for (const TSwingRun& run : runs)
+    rows.push_back({QString("%1, simulated").arg(run.Track.Name()), TrackColour(run.Track),
+                    0.6 * style.Em, Qt::NoPen, TBallMark::Circle});
+  rows.push_back({QString("dashed: the pendulum's theory for the amplitude"), Qt::darkGray,
+                  style.LineWidth, Qt::DashLine});
+  top = DrawLegendStrip(chart, top + 0.3 * style.Em, rows);
+  const TRange values = Padded(times, 0.1);
+  const TRange across{0, amplitudes.High * 1.04};
+  const TFrameArea area = FrameArea(chart, top, {values});
+  const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)), across,
+                     values, false};
+  chart.DrawAxes(panel, {"time between passes (s)", "half-period (s)", "s"},
+                 "amplitude: arc length from the lowest point (m)");
+  for (std::size_t t = 0; t < runs.size(); ++t) {
+    for (const TFigurePoint& p : measured[t])
+      DrawMark(painter, QPointF(panel.X(p.X), panel.Y(p.Y)), TBallMark::Circle,
+               TrackColour(runs[t].Track), 0.55 * style.Em);
+    DrawSeries(painter, panel, theory[t], TrackColour(runs[t].Track).darker(130), style.LineWidth,
+               Qt::DashLine);
   }
   SettleVectorState();
   return {chart.Finish(), chart.Texts()};

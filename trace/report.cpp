@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <span>
 
@@ -343,6 +344,94 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
     }
   }
   return out;
+}
+
+namespace {
+
+// How many of a ball's passes a swing's summary lists.
+constexpr std::size_t SwingPassesListed = 12;
+
+}  // namespace
+
+std::string FormatSwingSummary(const TTraceOptions& options, const std::vector<TSwingRun>& runs) {
+  const TScenario& scenario = options.Scenario;
+  const double dt = options.Dt, rate = options.Rate();
+  const double total = static_cast<double>(options.Steps) * dt;
+  std::string out = Printf("a swing on the whole arch: %lld steps of %g s (%g s in all), %s\n",
+                           options.Steps, dt, total, options.DampingText().c_str());
+  out += Printf("gravity %g m/s^2; passes through the lowest point in s, simulated and in theory\n",
+                scenario.Gravity);
+  for (const TSwingRun& run : runs) {
+    out += Printf(
+        "\n%s\nball      pass  simulated     theory  difference   interval     theory  "
+        "difference\n",
+        run.Track.Name());
+    double worstPass = 0, worstInterval = 0;
+    std::size_t passes = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::vector<double> theory =
+          TheoryPasses(run.Track, scenario.Starts[i], scenario.Gravity, rate, total + 1);
+      const auto& steps = run.Passes[i];
+      if (steps.empty()) {
+        out += Printf("%-9s never passed the lowest point%s\n", BallName(i).c_str(),
+                      theory.empty() ? ": in theory it does not swing" : "");
+        continue;
+      }
+      // The first passes: a swing that dies down in a V passes ever more often.
+      const std::size_t listed = std::min(steps.size(), SwingPassesListed);
+      for (std::size_t k = 0; k < listed; ++k) {
+        const double time = static_cast<double>(steps[k]) * dt;
+        out += Printf("%-9s %5zu %10.4f", BallName(i).c_str(), k + 1, time);
+        ++passes;
+        if (k < theory.size()) {
+          const double off = time / theory[k] - 1;
+          if (std::abs(off) > std::abs(worstPass)) worstPass = off;
+          out += Printf(" %10.4f %s", theory[k], Percent(off, 10, 3).c_str());
+        } else {
+          out += Printf(" %10s %12s", "none", "");
+        }
+        if (k > 0) {
+          const double interval = time - static_cast<double>(steps[k - 1]) * dt;
+          out += Printf(" %10.4f", interval);
+          if (k < theory.size()) {
+            const double expected = theory[k] - theory[k - 1];
+            const double off = interval / expected - 1;
+            if (std::abs(off) > std::abs(worstInterval)) worstInterval = off;
+            out += Printf(" %10.4f %s", expected, Percent(off, 10, 3).c_str());
+          }
+        }
+        out += '\n';
+      }
+      if (steps.size() > listed)
+        out += Printf("%-9s and %zu passes more\n", BallName(i).c_str(), steps.size() - listed);
+    }
+    out += passes > 0
+               ? Printf("largest difference on the %s: passes %s, intervals %s\n", run.Track.Name(),
+                        Percent(worstPass, 0, 3).c_str(), Percent(worstInterval, 0, 3).c_str())
+               : Printf("on the %s no ball passed the lowest point\n", run.Track.Name());
+  }
+  out += Printf(
+      "\nthe first %zu passes of each ball are listed, and the largest differences are "
+      "theirs;\n",
+      SwingPassesListed);
+  out += "theory: the continuous motion on the arch";
+  out += rate > 0 ? Printf(" with damping %.3g /s", rate) : std::string(" without damping");
+  if (std::any_of(runs.begin(), runs.end(),
+                  [](const TSwingRun& run) { return run.Track == TTrack{}; }) &&
+      scenario.Gravity > 0) {
+    const double omega = std::sqrt(scenario.Gravity / (4 * TrackRadius));
+    const double gamma = rate / 2;
+    if (gamma < omega) {
+      out += Printf(
+          ";\n  on the cycloid every %.4f s (pi / wd, whatever the swing; undamped the "
+          "period 4 pi sqrt(r/g) = %.4f s)",
+          std::numbers::pi / std::sqrt(omega * omega - gamma * gamma),
+          4 * std::numbers::pi * std::sqrt(TrackRadius / scenario.Gravity));
+    } else {
+      out += ";\n  on the cycloid the damping is critical or beyond: no swing";
+    }
+  }
+  return out + "\n";
 }
 
 }  // namespace cycloid

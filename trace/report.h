@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ballset.h"
+#include "experiment.h"
 #include "options.h"
 #include "run.h"
 #include "sweep.h"
@@ -26,6 +27,11 @@ class TCsvWriter {
 
 /// The readable table of a finished run, with the arrival spread and the classical descent time.
 std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEvents, 4>& events);
+
+/// The readable table of a swing on each track's whole arch: every ball's passes through the
+/// lowest point and the times between them beside the theory's, and per track the largest
+/// differences.
+std::string FormatSwingSummary(const TTraceOptions& options, const std::vector<TSwingRun>& runs);
 
 /// The readable table of a sweep: per track, how many arrived, the spread of their times and
 /// the worst relative difference from the undamped theory.
