@@ -71,7 +71,9 @@ TEST(Options, ParsesATableOfCommandLines) {
       {{"--track", "cycloid,circle"},
        "--track takes one track, or a comma list of them with --sweep, with a lesson movie "
        "alone, or with --swing for --summary and --plot-kind period"},
-      {{"--swing", "--track", "cycloid,circle", "--frame", "x.png"}, "--track takes one track"},
+      {{"--swing", "--track", "cycloid,circle", "--frame", "x.png"},
+       "--track takes one track, or a comma list of them with --sweep, with a lesson movie "
+       "alone, or with --swing for --summary and --plot-kind period"},
       {{"--plot", "x.png", "--plot-kind", "period"}, "--plot-kind period goes with --swing"},
       {{"--swing", "--sweep", "10"}, "--swing does not go with --sweep"},
       {{"--summary", "--plot", "-"},
