@@ -36,6 +36,15 @@ struct TSceneGeometry {
 /// The demonstration's geometry, which every front end draws with.
 inline constexpr TSceneGeometry DesignGeometry = TSceneGeometry::WithScale(40);
 
+/// The geometry of a swing's scene: the same client area at a smaller scale, so that the whole
+/// arch, the track and its mirror image (the circle's reaches 24.2 units across), fits.
+inline constexpr TSceneGeometry SwingGeometry = TSceneGeometry::WithScale(29);
+
+/// The geometry a scene is drawn with: the swing's, or the demonstration's.
+inline constexpr const TSceneGeometry& SceneGeometry(bool swing) {
+  return swing ? SwingGeometry : DesignGeometry;
+}
+
 /// A movie for a classroom's projector: its frame's proportions, and the heights of its text and
 /// of its clock as shares of the frame's height, readable from the back of the room.
 inline constexpr double MovieAspect = 16.0 / 9.0;

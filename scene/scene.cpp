@@ -16,29 +16,38 @@ namespace {
 struct TTrackPoints {
   TSceneGeometry Geometry;
   TTrackShape Shape = TTrackShape::Cycloid;
-  std::vector<std::pair<int, int>> Rim;     ///< depth 0 to 7.09, shifted left and down
-  std::vector<std::pair<int, int>> Groove;  ///< depth -0.3 to 6.99
+  bool Swing = false;
+  /// Depth 0 to 7.09, shifted left and down (in a swing, and on up the mirrored half)
+  std::vector<std::pair<int, int>> Rim;
+  std::vector<std::pair<int, int>> Groove;  ///< depth -0.3 to 6.99 (and up again, the same)
 
-  bool Fit(const TTrack& track, const TSceneGeometry& geometry) const {
-    return Geometry == geometry && Shape == track.Shape && !Rim.empty();
+  bool Fit(const TTrack& track, const TSceneGeometry& geometry, bool swing) const {
+    return Geometry == geometry && Shape == track.Shape && Swing == swing && !Rim.empty();
   }
 };
 
-const TTrackPoints& TrackPoints(const TTrack& track, const TSceneGeometry& geometry) {
+const TTrackPoints& TrackPoints(const TTrack& track, const TSceneGeometry& geometry, bool swing) {
   thread_local TTrackPoints points;
-  if (points.Fit(track, geometry)) return points;
-  points = {geometry, track.Shape, {}, {}};
+  if (points.Fit(track, geometry, swing)) return points;
+  points = {geometry, track.Shape, swing, {}, {}};
+  // In a swing each pass goes on, mirrored about the lowest point, up the arch's other half.
+  std::vector<std::pair<int, int>> mirroredRim, mirroredGroove;
+  const double lowest = track.LowestX();
   // The track is drawn one pixel higher than the balls' mapping.
   const auto trackRow = [&](double y) { return geometry.Row(y) - 1; };
   for (int i = 0; i <= 709; ++i) {
     const double y = i / 100.0;
     const double x = track.X(y - ShadowOffset) - ShadowOffset;
     points.Rim.emplace_back(geometry.Column(x), trackRow(y));
+    if (swing) mirroredRim.emplace_back(geometry.Column(2 * lowest - x), trackRow(y));
   }
   for (int i = -30; i <= 699; ++i) {
     const double y = i / 100.0;
     points.Groove.emplace_back(geometry.Column(track.X(y)), trackRow(y));
+    if (swing) mirroredGroove.emplace_back(geometry.Column(2 * lowest - track.X(y)), trackRow(y));
   }
+  points.Rim.insert(points.Rim.end(), mirroredRim.rbegin(), mirroredRim.rend());
+  points.Groove.insert(points.Groove.end(), mirroredGroove.rbegin(), mirroredGroove.rend());
   return points;
 }
 
@@ -52,7 +61,7 @@ void Polyline(TCanvas& canvas, const std::vector<std::pair<int, int>>& points) {
 }  // namespace
 
 void PaintScene(TCanvas& canvas, const TBallSet& balls, const TSceneGeometry& geometry) {
-  const TTrackPoints& track = TrackPoints(balls.Scenario().Track, geometry);
+  const TTrackPoints& track = TrackPoints(balls.Scenario().Track, geometry, balls.Scenario().Swing);
   canvas.Pen.Color = clBlack;
   canvas.Pen.Width = TrackPenWidth;
   canvas.Brush.Style = TBrushStyle::bsSolid;

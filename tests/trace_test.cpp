@@ -2,9 +2,11 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <sstream>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 
 #include "qtcanvas.h"
 #include "sweep.h"
+#include "theory.h"
 #include "traceprocess.h"
 #include "track.h"
 
@@ -557,6 +560,66 @@ TEST(TraceSweep, SummaryAndChartOfTheExperiment) {
     SCOPED_TRACE(QColor(colour).name().toStdString());
     EXPECT_GT(CountColour(chart, chart.rect(), colour), 50);
   }
+}
+
+// The swing on the cycloid's whole arch: the trace's balls pass the lowest point at the closed
+// form's times, ten times and more each in 40 s, within 0.2 %; the summary says the same, and
+// the charts and a lesson movie of the swing are made.
+TEST(TraceSwing, TheCycloidKeepsTime) {
+  const QStringList swing{"--swing", "--damping-rate", "0.2", "--dt", "0.0005", "--steps", "80000"};
+  const TTraceResult trace = RunTrace(swing);
+  ASSERT_EQ(trace.Status, 0) << trace.Err;
+  // Each ball's passes in the trace: where its x crosses the lowest point's, 3.5 pi.
+  std::array<std::vector<double>, 4> passes;
+  std::array<double, 4> previous{0, 0, 0, 0};
+  const double lowest = TTrack{}.LowestX();
+  std::istringstream rows(trace.Out);
+  std::string row;
+  std::getline(rows, row);
+  while (std::getline(rows, row)) {
+    long long step = 0;
+    int ball = 0;
+    double time = 0, y = 0, x = 0;
+    ASSERT_EQ(std::sscanf(row.c_str(), "%lld,%lf,%d,%lf,%lf", &step, &time, &ball, &y, &x), 5);
+    const auto b = static_cast<std::size_t>(ball);
+    if (step > 0 && (previous[b] > lowest) != (x > lowest)) passes[b].push_back(time);
+    previous[b] = x;
+    EXPECT_LT(y, 7) << row;  // never below the arch
+  }
+  for (std::size_t b = 0; b < 4; ++b) {
+    SCOPED_TRACE(b);
+    const std::vector<double> theory =
+        TheoryPasses(TTrack{}, TScenario{}.Starts[b], Gravity, 0.2, 40);
+    ASSERT_GE(passes[b].size(), 10u);
+    ASSERT_GE(theory.size(), passes[b].size());
+    for (std::size_t k = 0; k < passes[b].size(); ++k)
+      EXPECT_NEAR(passes[b][k] / theory[k], 1, 0.002) << k;
+  }
+
+  const TTraceResult summary =
+      RunTrace(swing + QStringList{"--summary", "--track", "cycloid,circle"});
+  ASSERT_EQ(summary.Status, 0) << summary.Err;
+  EXPECT_NE(summary.Out.find("1 navy       11    39.8355    39.8349"), std::string::npos)
+      << summary.Out;
+  EXPECT_NE(summary.Out.find("largest difference on the circle"), std::string::npos);
+  EXPECT_NE(summary.Out.find("on the cycloid every 3.7801 s"), std::string::npos);
+
+  QTemporaryDir dir;
+  const QString periods = dir.filePath("periods.png");
+  ASSERT_EQ(RunTrace(swing + QStringList{"--track", "cycloid,circle", "--plot", periods,
+                                         "--plot-kind", "period", "--plot-size", "900x600"})
+                .Status,
+            0);
+  const QImage chart(periods);
+  ASSERT_EQ(chart.size(), QSize(900, 600));
+  for (const QRgb colour : {qRgb(30, 80, 200), qRgb(220, 110, 0)})
+    EXPECT_GT(CountColour(chart, chart.rect(), colour), 50);
+  const QString movie = dir.filePath("swing.gif");
+  ASSERT_EQ(RunTrace({"--swing", "--movie", movie, "--movie-style", "lesson", "--track",
+                      "cycloid,circle", "--steps", "400", "--movie-every", "20"})
+                .Status,
+            0);
+  EXPECT_GT(QFileInfo(movie).size(), 10'000);
 }
 
 // The circle as a pendulum: each arrival over the small-swing time, at each angle within 0.1 % of

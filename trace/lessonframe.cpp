@@ -61,8 +61,9 @@ TLessonLayout LessonLayout(std::size_t rows, const TSceneGeometry& geometry) {
 
 TLessonFrame::TLessonFrame(const TTraceOptions& options, std::size_t rows)
     : m_options(options),
+      m_geometry(SceneGeometry(options.Scenario.Swing)),
       m_layout(LessonLayout(rows, m_geometry)),
-      m_fastest(FastestPath(options)),
+      m_fastest(options.Scenario.Swing ? std::nullopt : FastestPath(options)),
       m_scene(ClientSize(m_geometry), QImage::Format_RGB32) {
   for (std::size_t i = 0; i < rows; ++i)
     m_canvases.push_back(std::make_unique<TQtCanvas>());
@@ -141,6 +142,7 @@ void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size
   const TSceneGeometry& g = m_geometry;
   const QRectF place = m_layout.Scenes.at(row);
   const double scale = place.width() / g.ClientWidth;
+  const bool swing = balls.Scenario().Swing;
   {
     QPainter scene(&m_scene);
     m_canvases[row]->BeginPaint();
@@ -149,9 +151,12 @@ void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size
     scene.setRenderHint(QPainter::Antialiasing);
     // 3 pixels wide in the frame.
     const double floorY = FloorRow(g), wallX = WallColumn(g);
-    scene.setPen(QPen(Qt::black, 3 / scale));
-    scene.drawLine(QPointF(0, floorY), QPointF(wallX, floorY));
-    scene.drawLine(QPointF(wallX, floorY), QPointF(wallX, WallTopRow(g)));
+    // A swing holds its balls on the arch: no floor and no wall.
+    if (!swing) {
+      scene.setPen(QPen(Qt::black, 3 / scale));
+      scene.drawLine(QPointF(0, floorY), QPointF(wallX, floorY));
+      scene.drawLine(QPointF(wallX, floorY), QPointF(wallX, WallTopRow(g)));
+    }
   }
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -177,19 +182,26 @@ void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size
                    balls.Scenario().Track.Name());
   // Each arrival, in the empty corner between the track's start and the floor.
   painter.setFont(SansSerif(text));
+  // In a swing, each ball's latest time between two passes.
   QStringList arrivals;
   for (std::size_t i = 0; i < arcs.size(); ++i) {
-    if (arcs[i].Arrival) {
+    const std::vector<double>& passes = arcs[i].Passes;
+    if (swing && passes.size() >= 2) {
+      arrivals << QString("%1 %2 s")
+                      .arg(QString::fromStdString(BallName(i)))
+                      .arg(passes.back() - passes[passes.size() - 2], 0, 'f', 2);
+    } else if (!swing && arcs[i].Arrival) {
       arrivals << QString("%1 %2 s")
                       .arg(QString::fromStdString(BallName(i)))
                       .arg(*arcs[i].Arrival, 0, 'f', 2);
     }
   }
   if (!arrivals.isEmpty()) {
-    arrivals.prepend("arrived:");
+    arrivals.prepend(swing ? "half-period:" : "arrived:");
     const double lineHeight = QFontMetricsF(painter.font()).lineSpacing();
+    // Above the floor; in a swing, which leaves the floor empty, under the lowest point's name.
     const double floor = InFrame(place, g, QPointF(0, g.Row(FloorY))).y();
-    const double top = floor - 5.2 * lineHeight;
+    const double top = swing ? lowest.y() + 1.6 * text : floor - 5.2 * lineHeight;
     for (int i = 0; i < arrivals.size(); ++i)
       painter.drawText(QPointF(place.left() + text * 0.4, top + (i + 1) * lineHeight), arrivals[i]);
   }
@@ -201,11 +213,14 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
   // each ball's curve and a dot where it reached the lowest point.
   TChart chart(size, m_layout.Text);
   const TChartStyle& style = chart.Style();
-  double highest = 0;
-  for (const TLessonArc& arc : arcs)
-    for (const TChartPoint& p : arc.Points)
+  double highest = 0, lowest = 0;
+  for (const TLessonArc& arc : arcs) {
+    for (const TChartPoint& p : arc.Points) {
       highest = std::max(highest, p.Y);
-  const TRange values{0, highest > 0 ? highest * 1.05 : 1};
+      lowest = std::min(lowest, p.Y);
+    }
+  }
+  const TRange values{lowest * 1.05, highest > 0 ? highest * 1.05 : 1};
   const TFrameArea area = FrameArea(chart, 0.6 * style.Em, {values});
   const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)),
                      {0, chartTime},

@@ -22,10 +22,13 @@
 
 namespace cycloid {
 
-/// One ball's arc length from the lowest point over time, until it first got there.
+/// One ball's arc length from the lowest point over time, until it first got there (in a swing,
+/// all the way).
 struct TLessonArc {
   std::vector<TChartPoint> Points;  ///< seconds, metres
   std::optional<double> Arrival;    ///< seconds
+  std::vector<double> Passes;       ///< in a swing, every pass through the lowest point, seconds
+  bool Far = false;                 ///< in a swing, on the arch's far half
 };
 using TLessonArcs = std::array<TLessonArc, 4>;
 
@@ -63,7 +66,7 @@ class TLessonFrame {
   QImage Chart(QSize size, const TLessonArcs& arcs, double chartTime) const;
 
   const TTraceOptions& m_options;
-  TSceneGeometry m_geometry = DesignGeometry;
+  TSceneGeometry m_geometry;
   TLessonLayout m_layout;
   std::optional<TFastestPath> m_fastest;               ///< in a race from the top
   std::vector<std::unique_ptr<TQtCanvas>> m_canvases;  ///< one per track, keeping its picture

@@ -74,19 +74,19 @@ int Run(const TTraceOptions& options, TOutputSet& outputs) {
     if (options.Scenario.Swing && (options.Summary || periods)) swings = SwingRuns(options);
     // Only those take several tracks; the one run is for the rest.
     if (options.Tracks.size() == 1)
-      RunSteps(options.Scenario, options.Dt, options.Steps,
-               [&](long long step, const TBallSet& balls) {
-                 lastStep = step;
-                 progress.Update(step, options.Steps);
-                 if (csv) csv->Write(step, balls);
-                 recorder.Observe(step, balls);
-                 if (plotRecorder) plotRecorder->Observe(step, balls);
-                 if (movie) movie->Observe(step, {&balls});
-                 if (options.Frame && step == options.FrameStep) {
-                   frame = RenderScene(balls, DesignGeometry, options.FrameScale);
-                   SettleVectorState();
-                 }
-               });
+      RunSteps(
+          options.Scenario, options.Dt, options.Steps, [&](long long step, const TBallSet& balls) {
+            lastStep = step;
+            progress.Update(step, options.Steps);
+            if (csv) csv->Write(step, balls);
+            recorder.Observe(step, balls);
+            if (plotRecorder) plotRecorder->Observe(step, balls);
+            if (movie) movie->Observe(step, {&balls});
+            if (options.Frame && step == options.FrameStep) {
+              frame = RenderScene(balls, SceneGeometry(options.Scenario.Swing), options.FrameScale);
+              SettleVectorState();
+            }
+          });
     if (csv) csv->Flush();
     progress.Clear();
   } catch (const RunError& error) {

@@ -14,6 +14,11 @@ namespace cycloid {
 
 namespace {
 
+// Whether a ball is at the lowest point: past its depth, or in a swing past its place.
+bool AtBottom(const TMass& mass, const TScenario& scenario) {
+  return scenario.Swing ? mass.X > scenario.Track.LowestX() : mass.Y >= 2 * TrackRadius;
+}
+
 std::size_t Rows(const TTraceOptions& options) {
   return options.MovieStyle == TMovieStyle::Lesson ? options.Tracks.size() : 1;
 }
@@ -44,7 +49,8 @@ TMovieRecorder::TMovieRecorder(const TTraceOptions& options)
       if (std::isfinite(time)) latest = std::max(latest, time);
     }
   }
-  m_chartTime = latest > 0 ? std::min(run, latest * 1.25) : run;
+  // A swing's is the whole run.
+  m_chartTime = latest > 0 && !options.Scenario.Swing ? std::min(run, latest * 1.25) : run;
   if (!(m_chartTime > 0)) m_chartTime = 1;
 }
 
@@ -57,21 +63,27 @@ long long TMovieRecorder::Hundredths(long long step) const {
 }
 
 void TMovieRecorder::RecordArcs(long long step, const std::vector<const TBallSet*>& sets) {
-  // Arc lengths along each track until each ball first reaches the lowest point.
+  // Arc lengths along each track until each ball first reaches the lowest point; in a swing all
+  // the way, below zero on the arch's far half, with every pass.
   for (std::size_t row = 0; row < sets.size() && row < m_arcs.size(); ++row) {
+    const TScenario& scenario = sets[row]->Scenario();
     const auto masses = sets[row]->Masses();
     for (std::size_t i = 0; i < masses.size(); ++i) {
       TLessonArc& arc = m_arcs[row][i];
-      if (arc.Arrival) continue;
-      // A point every thousandth of the chart's time, and the arrival itself: however many
-      // steps, the curve drawn on each frame stays short.
+      if (arc.Arrival && !scenario.Swing) continue;
+      // A point every thousandth of the chart's time, and each arrival or pass itself: however
+      // many steps, the curve drawn on each frame stays short.
       const double time = static_cast<double>(step) * m_options.Dt;
-      const bool arrived = masses[i].Y >= 2 * TrackRadius;
-      if (arrived || arc.Points.empty() || time >= arc.Points.back().X + m_chartTime / 1000) {
-        const double y = std::min(masses[i].Y, 2 * TrackRadius);
-        arc.Points.push_back({time, ArcLength(sets[row]->Scenario().Track, y)});
+      const bool far = AtBottom(masses[i], scenario);
+      const bool passed = scenario.Swing ? step > 0 && far != arc.Far : far;
+      if (passed || arc.Points.empty() || time >= arc.Points.back().X + m_chartTime / 1000) {
+        const double along = ArcLength(scenario.Track, std::min(masses[i].Y, 2 * TrackRadius));
+        arc.Points.push_back({time, scenario.Swing && far ? -along : along});
       }
-      if (arrived) arc.Arrival = time;
+      arc.Far = far;
+      if (!passed) continue;
+      if (!arc.Arrival) arc.Arrival = time;
+      if (scenario.Swing) arc.Passes.push_back(time);
     }
   }
 }
@@ -83,13 +95,14 @@ void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>&
   if (m_cycloidRow && *m_cycloidRow < sets.size()) {
     const auto masses = sets[*m_cycloidRow]->Masses();
     for (std::size_t i = 0; i < masses.size() && i < m_cycloidArrived.size(); ++i)
-      m_cycloidArrived[i] = m_cycloidArrived[i] || masses[i].Y >= 2 * TrackRadius;
+      m_cycloidArrived[i] =
+          m_cycloidArrived[i] || AtBottom(masses[i], sets[*m_cycloidRow]->Scenario());
     m_arrived = std::all_of(m_cycloidArrived.begin(), m_cycloidArrived.end(),
                             [](bool arrived) { return arrived; });
   } else {
     for (const TBallSet* set : sets) {
       for (const TMass& m : set->Masses())
-        m_arrived = m_arrived || m.Y >= 2 * TrackRadius;
+        m_arrived = m_arrived || AtBottom(m, set->Scenario());
     }
   }
   if (step % m_options.MovieEvery != 0) return;
@@ -103,7 +116,7 @@ void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>&
     if (holding && m_cycloidRow) m_lesson->Note(painter, m_frame.size(), *m_cycloidRow, time);
   } else {
     m_canvas.BeginPaint();
-    PaintScene(m_canvas, *sets[0]);
+    PaintScene(m_canvas, *sets[0], SceneGeometry(m_options.Scenario.Swing));
     m_canvas.EndPaint(painter, m_frame.size(), ToQColor(clBtnFace));
     // The time since the restart, small, in the corner the scene leaves empty.
     painter.setFont(SansSerif(12));
