@@ -164,7 +164,7 @@ export class RunCharts {
         const values = core.theoryCurve(r, start, showDepth, interval, samples);
         const points = values.map((v, i) => [i * interval, v]);
         const arrival = core.theoryTime(r, start);
-        if (arrival <= end) points.push([arrival, showDepth ? Geometry.LowestDepth : 0]);
+        if (arrival <= end && !settings.swing) points.push([arrival, showDepth ? Geometry.LowestDepth : 0]);
         return points;
       });
       const data = aligned([grid, ...theory]);
@@ -179,9 +179,12 @@ export class RunCharts {
       const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
       // The descent, or the whole run.
       const whole = Math.max(end, settings.dt);
-      this.ranges.push({x: [0, whole], descent: [0, latest > 0 ? Math.min(whole, 1.25 * latest) : whole],
+      // A swing is shown whole, below zero on the arch's far half.
+      this.ranges.push({x: [0, whole],
+                        descent: [0, latest > 0 && !settings.swing ? Math.min(whole, 1.25 * latest)
+                                                                   : whole],
                         y: showDepth ? {range: [0, maxDepth()], dir: -1}
-                                     : {range: [0, 1.05 * longest]}});
+                                     : {range: [settings.swing ? -1.05 * longest : 0, 1.05 * longest]}});
     }
     if (later) {
       this.plots.forEach((plot) => plot.destroy());
@@ -247,7 +250,7 @@ export class RunCharts {
       if (at === undefined) return;
       for (let b = 0; b < 4; ++b) {
         const arrived = this.core.arrivalStep(r, b);
-        const before = arrived < 0 || arrived >= step;
+        const before = this.settings.swing || arrived < 0 || arrived >= step;
         this.data[r][1 + b][at] = this.depth ? this.core.depth(r, b)
                                 : before ? this.core.arcLength(r, b) : null;
       }

@@ -58,10 +58,14 @@ export async function loadCore() {
   const movie = fn('LabMovie', N, [N]);
   const SweepCount = fn('LabSweepDepthCount', N, [])();
 
-  Object.assign(Geometry, {
+  // The scene's pixel mapping, which a swing's set-up makes smaller.
+  const placeGeometry = () => Object.assign(Geometry, {
     ClientWidth: geometry(0), ClientHeight: geometry(1), Scale: geometry(2), OriginX: geometry(3),
-    OriginY: geometry(4), FloorRow: geometry(5), WallColumn: geometry(6),
-    WallTopRow: geometry(7), LowestDepth: fn('LabLowestDepth', N, [])(),
+    OriginY: geometry(4), FloorRow: geometry(5), WallColumn: geometry(6), WallTopRow: geometry(7),
+  });
+  placeGeometry();
+  Object.assign(Geometry, {
+    LowestDepth: fn('LabLowestDepth', N, [])(),
     BallRadius: fn('LabBallRadius', N, [])(),
     BallMarks: [0, 1, 2, 3].map((b) => ballMark(b)),
     MovieAspect: movie(0), MovieTextShare: movie(1), MovieClockShare: movie(2),
@@ -72,9 +76,11 @@ export async function loadCore() {
     setUp(settings) {
       const mask = settings.tracks.reduce((bits, name) => bits | (1 << TrackNames.indexOf(name)), 0);
       const [s0, s1, s2, s3] = settings.starts;
-      return setUp(mask, s0, s1, s2, s3, settings.gravity, settings.damping,
-                   settings.dampingRate === null ? -1 : settings.dampingRate, settings.dt,
-                   settings.steps);
+      const rows = setUp(mask | (settings.swing ? 8 : 0), s0, s1, s2, s3, settings.gravity,
+                         settings.damping, settings.dampingRate === null ? -1 : settings.dampingRate,
+                         settings.dt, settings.steps);
+      placeGeometry();
+      return rows;
     },
     // What a setting takes, its field's bounds, and the value read from a text (null when
     // refused), as the one definition has them; "start" is one start depth.
@@ -121,6 +127,8 @@ export async function loadCore() {
     noArrival: text('LabNoArrival'),
     sweepNoArrival: text('LabSweepNoArrival'),
     arcLength: fn('LabArcLength', N, [N, N]),
+    // In a swing: a ball's latest time between passes (0), the theory's (1), its passes (2).
+    halfPeriod: fn('LabHalfPeriod', N, [N, N, N]),
     arrivalStep: fn('LabArrivalStep', N, [N, N]),
     theoryTime: fn('LabTheoryTime', N, [N, N]),
     // The theory's arc length (or depth) every `every` seconds from a release at `start` until

@@ -43,9 +43,11 @@ struct TLabRow {
   explicit TLabRow(const TScenario& scenario) : Balls([] { return TDateTime{0}; }, scenario) {
     Balls.CreateBalls();
     Events.Observe(0, Balls);
+    Passes.Observe(0, Balls);
   }
   TBallSet Balls;
   TEventRecorder Events;
+  TPassRecorder Passes;  ///< in a swing, the passes through the lowest point
   TWebCanvas Canvas;
 };
 
@@ -68,15 +70,18 @@ class TLab {
     for (const auto& row : m_rows)
       row->Balls.Step(m_setUp.Dt);
     ++m_step;
-    for (const auto& row : m_rows)
+    for (const auto& row : m_rows) {
       row->Events.Observe(m_step, row->Balls);
+      if (m_setUp.Scenario.Swing) row->Passes.Observe(m_step, row->Balls);
+    }
     return true;
   }
 
   void Paint(std::size_t row) {
     TLabRow& r = *m_rows.at(row);
-    r.Canvas.BeginPaint(DesignGeometry.ClientWidth, DesignGeometry.ClientHeight, clBtnFace);
-    PaintScene(r.Canvas, r.Balls, DesignGeometry);
+    const TSceneGeometry& geometry = SceneGeometry(m_setUp.Scenario.Swing);
+    r.Canvas.BeginPaint(geometry.ClientWidth, geometry.ClientHeight, clBtnFace);
+    PaintScene(r.Canvas, r.Balls, geometry);
     r.Canvas.EndPaint();
   }
 
@@ -269,7 +274,7 @@ std::string StartList(const TExperiment& setUp) {
 std::string ToolOptions(const TExperiment& setUp) {
   return "--starts " + StartList(setUp) + " " + DampingOption(setUp) + " --gravity " +
          ShortestText(setUp.Scenario.Gravity) + " --dt " + ShortestText(setUp.Dt) + " --steps " +
-         std::to_string(setUp.Steps);
+         std::to_string(setUp.Steps) + (setUp.Scenario.Swing ? " --swing" : "");
 }
 
 // The link's query that reproduces the set-up, in the tool's option names.
@@ -278,7 +283,7 @@ std::string QueryText(const TExperiment& setUp) {
                                                 : "damping=" + ShortestText(setUp.Scenario.Damping);
   return "track=" + TrackList(setUp) + "&starts=" + StartList(setUp) + "&" + damping +
          "&gravity=" + ShortestText(setUp.Scenario.Gravity) + "&dt=" + ShortestText(setUp.Dt) +
-         "&steps=" + std::to_string(setUp.Steps);
+         "&steps=" + std::to_string(setUp.Steps) + (setUp.Scenario.Swing ? "&swing=1" : "");
 }
 
 // The chart's theory times given by the page, per row, for the sweep's figures.
@@ -341,7 +346,8 @@ using cycloid::Lab;
 extern "C" {
 
 /// Sets the experiment up and restarts it. `tracks`: bits 1 cycloid, 2 circle, 4 incline, one
-/// row each in that order; `dampingRate` negative when the damping is `damping` per step.
+/// row each in that order, and 8 for a swing on the whole arch; `dampingRate` negative when the
+/// damping is `damping` per step.
 EMSCRIPTEN_KEEPALIVE int LabSetUp(int tracks, double start0, double start1, double start2,
                                   double start3, double gravity, double damping, double dampingRate,
                                   double dt, double steps) {
@@ -357,6 +363,7 @@ EMSCRIPTEN_KEEPALIVE int LabSetUp(int tracks, double start0, double start1, doub
   for (const TTrackShape shape : {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline})
     if (tracks & (1 << static_cast<int>(shape))) setUp.Tracks.push_back(TTrack{shape});
   if (setUp.Tracks.empty()) setUp.Tracks.push_back(TTrack{});
+  setUp.Scenario.Swing = (tracks & 8) != 0;
   setUp.Settle();
   Lab.SetUp(setUp);
   return static_cast<int>(Lab.Rows());
@@ -566,8 +573,31 @@ EMSCRIPTEN_KEEPALIVE double LabBallX(int row, int ball) { return cycloid::BallAt
 /// A ball's arc length from the lowest point along its track (m), its depth held at the lowest
 /// point's once past it.
 EMSCRIPTEN_KEEPALIVE double LabArcLength(int row, int ball) {
-  return cycloid::ArcLength(cycloid::TrackAt(row),
-                            std::min(LabBallDepth(row, ball), 2 * cycloid::TrackRadius));
+  const double along = cycloid::ArcLength(
+      cycloid::TrackAt(row), std::min(LabBallDepth(row, ball), 2 * cycloid::TrackRadius));
+  // In a swing, below zero on the arch's far half.
+  const bool far = Lab.Setting().Scenario.Swing &&
+                   cycloid::BallAt(row, ball).X > cycloid::TrackAt(row).LowestX();
+  return far ? -along : along;
+}
+
+/// In a swing, a ball's latest time between two passes through the lowest point (`which` 0)
+/// and the theory's between the same passes (1), s; and how many passes (2). -1 where there are
+/// not two passes yet, or the theory has none.
+EMSCRIPTEN_KEEPALIVE double LabHalfPeriod(int row, int ball, int which) {
+  using namespace cycloid;
+  const auto& passes = Lab.Row(static_cast<std::size_t>(row))
+                           .Passes.Passes()[static_cast<std::size_t>(ball)];
+  if (which == 2) return static_cast<double>(passes.size());
+  if (passes.size() < 2) return -1;
+  const TLabSetUp& setUp = Lab.Setting();
+  if (which == 0)
+    return static_cast<double>(passes.back() - passes[passes.size() - 2]) * setUp.Dt;
+  const std::vector<double> theory = TheoryPasses(
+      TrackAt(row), setUp.Scenario.Starts[static_cast<std::size_t>(ball)],
+      setUp.Scenario.Gravity, setUp.Rate(), static_cast<double>(passes.back()) * setUp.Dt * 1.5 + 1);
+  const std::size_t k = passes.size() - 1;
+  return k < theory.size() ? theory[k] - theory[k - 1] : -1;
 }
 
 /// The step a ball first reached the lowest point's depth; -1 while it has not.
@@ -593,14 +623,17 @@ EMSCRIPTEN_KEEPALIVE int LabTheoryCurve(int row, double startDepth, int depth, d
   using namespace cycloid;
   const auto& setUp = Lab.Setting();
   const TTrack& track = TrackAt(row);
-  const double arrival = TimeToBottom(track, startDepth, setUp.Scenario.Gravity, setUp.Rate());
+  // A swing goes on past the lowest point.
+  const double arrival = setUp.Scenario.Swing
+                             ? INFINITY
+                             : TimeToBottom(track, startDepth, setUp.Scenario.Gravity, setUp.Rate());
   std::vector<double> times;
   for (int i = 0; i < count && every * i < arrival; ++i)
     times.push_back(every * i);
   Numbers = TheoryArcLengths(track, startDepth, setUp.Scenario.Gravity, setUp.Rate(), times);
   if (depth)
     for (double& value : Numbers)
-      value = DepthAtArcLength(track, value);
+      value = DepthAtArcLength(track, std::abs(value));
   return static_cast<int>(Numbers.size());
 }
 
@@ -645,11 +678,11 @@ EMSCRIPTEN_KEEPALIVE const char* LabDampingText() {
   return cycloid::Hand(Lab.Setting().DampingText(*cycloid::Words));
 }
 
-/// The scene's geometry: 0 client width, 1 client height, 2 scale, 3 origin column, 4 origin
-/// row, 5 the floor's row, 6 the wall's column and 7 its top row as a movie draws them, all in
+/// The scene's geometry for the set-up (a swing's is smaller): 0 client width, 1 client height,
+/// 2 scale, 3 origin column, 4 origin row, 5 the floor's row, 6 the wall's column and 7 its top row as a movie draws them, all in
 /// the window's pixels.
 EMSCRIPTEN_KEEPALIVE double LabGeometry(int which) {
-  const cycloid::TSceneGeometry& g = cycloid::DesignGeometry;
+  const cycloid::TSceneGeometry& g = cycloid::SceneGeometry(Lab.Setting().Scenario.Swing);
   const double values[] = {static_cast<double>(g.ClientWidth),
                            static_cast<double>(g.ClientHeight),
                            static_cast<double>(g.Scale),

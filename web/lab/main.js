@@ -132,6 +132,7 @@ function showSettings() {
   $('dt').value = String(settings.dt);
   $('steps').value = String(settings.steps);
   $('speed').value = String(settings.speed);
+  $('swing').checked = settings.swing;
 }
 
 function writeAddress() {
@@ -352,6 +353,10 @@ function numberControl(id, name, apply) {
 $('controls').addEventListener('submit', (e) => e.preventDefault());
 $('track').addEventListener('change', (e) => {
   settings.tracks = core.readSetting('track', e.target.value);
+  setUp();
+});
+$('swing').addEventListener('change', (e) => {
+  settings.swing = e.target.checked;
   setUp();
 });
 for (let b = 0; b < 4; ++b)

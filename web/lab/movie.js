@@ -144,13 +144,15 @@ function drawFrame(context, layout, core, settings, scenes, heading) {
     context.textBaseline = 'top';
     context.textAlign = 'right';
     context.fillText(words.lowestPointShort, lowest[0] - text / 3, lowest[1] + text / 3);
-    // The floor and the wall the balls land on and bounce off.
-    context.lineWidth = 3;
-    context.beginPath();
-    context.moveTo(0, Geometry.FloorRow * ratio);
-    context.lineTo(Geometry.WallColumn * ratio, Geometry.FloorRow * ratio);
-    context.lineTo(Geometry.WallColumn * ratio, Geometry.WallTopRow * ratio);
-    context.stroke();
+    // The floor and the wall the balls land on and bounce off; a swing keeps them on the arch.
+    if (!settings.swing) {
+      context.lineWidth = 3;
+      context.beginPath();
+      context.moveTo(0, Geometry.FloorRow * ratio);
+      context.lineTo(Geometry.WallColumn * ratio, Geometry.FloorRow * ratio);
+      context.lineTo(Geometry.WallColumn * ratio, Geometry.WallTopRow * ratio);
+      context.stroke();
+    }
     // The track's name at the top right, where the scene is empty.
     context.font = `bold ${Math.round(text * 1.2)}px system-ui, sans-serif`;
     context.textAlign = 'right';

@@ -7,7 +7,7 @@ import {words} from './words.js';
 export const Speeds = [0.1, 0.25, 0.5, 1, 2];
 const DefaultSpeed = 1;
 // The keys of a link that are the page's own.
-const PageKeys = ['speed', 'lang'];
+const PageKeys = ['speed', 'lang', 'swing'];
 
 // The settings of a link's query: the experiment's as the core reads them, and the speed; with a
 // sentence, in the page's language, for each refused value, whose setting keeps its default, and
@@ -28,11 +28,21 @@ export function fromQuery(core, search, language = {refused: []}) {
     problems.push(words.languageRefused(core.quote(text), language.chosen));
   }
   if (speeds.length) settings.speed = speeds.at(-1);
+  // A swing on the whole arch: swing=1 (0, or none, for the descent alone).
+  settings.swing = false;
+  const swings = new URLSearchParams(search).getAll('swing');
+  for (const text of swings) {
+    if (text === '0' || text === '1') continue;
+    problems.push(words.linkRefused('swing', words.list([0, 1]), core.quote(text),
+                                    swings.some((t) => t === '0' || t === '1')));
+  }
+  const good = swings.filter((text) => text === '0' || text === '1');
+  if (good.length) settings.swing = good.at(-1) === '1';
   return {settings, problems};
 }
 
 // The defaults the experiment starts from, as the core has them.
-export const defaults = (core) => core.readQuery('').settings;
+export const defaults = (core) => ({...core.readQuery('').settings, swing: false});
 
 // The query that reproduces the set-up the core holds, with the page's speed.
 export const toQuery = (core, settings) => `${core.queryText()}&speed=${settings.speed}`;

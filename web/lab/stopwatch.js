@@ -17,6 +17,7 @@ export class Stopwatch {
   build(settings) {
     const core = this.core;
     this.dt = settings.dt;
+    this.swing = settings.swing;
     this.cells = [];
     this.spreads = [];
     const rows = [];
@@ -88,12 +89,21 @@ export class Stopwatch {
           Number.isFinite(cell.theory) ? `${(time - cell.theory) >= 0 ? '+' : '−'}` +
               `${words.fixed(Math.abs(time - cell.theory), 3)} s` : '';
     }));
-    // Each track's spread, from the arrivals shown.
+    // Each track's spread, from the arrivals shown; in a swing each ball's latest time between
+    // two passes beside the theory's.
     this.spreads.forEach(({cell, angles}, r) => {
       const times = this.cells[r].filter(({shown}) => shown >= 0).map(({shown}) => shown * this.dt);
       const text = times.length < 2 ? words.spreadPending
           : words.spread(words.fixed(Math.max(...times) - Math.min(...times), 3));
-      const said = angles ? `${text}; ${angles}` : text;
+      const halves = this.swing ? [0, 1, 2, 3].filter((b) => this.core.halfPeriod(r, b, 0) >= 0)
+          .map((b) => {
+            const theory = this.core.halfPeriod(r, b, 1);
+            return words.halfPeriod(words.balls[b], words.fixed(this.core.halfPeriod(r, b, 0), 3),
+                                    theory >= 0 ? words.fixed(theory, 3) : '—',
+                                    this.core.halfPeriod(r, b, 2));
+          }) : [];
+      const swung = halves.length ? `${words.halfPeriods}: ${halves.join(', ')}` : '';
+      const said = [text, angles, swung].filter(Boolean).join('; ');
       if (cell.textContent !== said) cell.textContent = said;
     });
   }

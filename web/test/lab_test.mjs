@@ -771,6 +771,35 @@ try {
               colours} colours drawn)`);
   }
 
+  // Swing on the whole arch: the balls pass the lowest point again and again, the stopwatch gives
+  // each ball's latest time between passes beside the theory's (the cycloid's the same for all),
+  // the link carries swing=1, and the CSV is the tool's --swing trace.
+  {
+    const page = await open('?track=cycloid&swing=1&damping-rate=0.2&dt=0.005&steps=3000&speed=2');
+    check(await page.locator('#swing').isChecked() && (await query(page)).swing === '1',
+          'a link with swing=1 sets the swing up and keeps it');
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 3000, null, {timeout: 60000});
+    const said = await page.locator('#stopwatch .spread td').textContent();
+    const halves = [...said.matchAll(/(\d\.\d{3}) s \((\d\.\d{3}) s, (\d+) passes\)/g)]
+        .map(([, time, theory, passes]) => [Number(time), Number(theory), Number(passes)]);
+    check(halves.length === 4 && halves.every(([time, theory, passes]) =>
+              Math.abs(time / theory - 1) < 0.01 && Math.abs(theory - 3.780) < 0.001 && passes >= 3),
+          `the stopwatch gives each ball's time between passes against the theory (${said})`);
+    const [csv] = await downloads(page, () => page.locator('#download-csv').click());
+    const args = ['--track', 'cycloid', '--starts', '0,3,5.2,6.5', '--damping-rate', '0.2',
+                  '--gravity', '9.81', '--dt', '0.005', '--steps', '3000', '--swing'];
+    const difference = sameCsv(fs.readFileSync(csv.file, 'utf8'), native(args));
+    check(difference === '', `the swing's CSV is cycloid-trace ${args.join(' ')}'s ${difference}`);
+    await page.locator('#swing').uncheck();
+    check(!('swing' in await query(page)), 'unticking the swing takes it out of the link');
+    await page.context().close();
+    const bad = await open('?swing=yes');
+    check((await bad.locator('#notice').textContent()).includes("The link's swing takes 0, 1, not 'yes'"),
+          `a bad swing value is named (${await bad.locator('#notice').textContent()})`);
+    await bad.context().close();
+  }
+
   // Each track's spread of arrivals, the differences from the theory named as the step's error,
   // and Finer step re-running the set-up at the step the tool's summary names.
   {
