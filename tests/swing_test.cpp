@@ -98,8 +98,14 @@ TEST(Swing, TheCircleAndTheIncline) {
     const std::vector<double> expected = TheoryPasses(incline, starts[i], Gravity, 0, 15);
     ASSERT_GE(v.Passes[i].size(), 3u);
     ASSERT_GE(expected.size(), 3u);
-    for (std::size_t k = 0; k < 3; ++k)
+    // Undamped, the V's closed form: down in sqrt(2 L / a), then across and back in twice that.
+    const double along = ArcLength(incline, starts[i]);
+    const double down =
+        std::sqrt(2 * along / (Gravity / std::sqrt(1 + InclineSlope * InclineSlope)));
+    for (std::size_t k = 0; k < 3; ++k) {
       EXPECT_NEAR(v.Passes[i][k] / expected[k], 1, 0.003) << i << " " << k;
+      EXPECT_NEAR(expected[k] / (down * static_cast<double>(2 * k + 1)), 1, 1e-9) << i << " " << k;
+    }
   }
 }
 

@@ -586,16 +586,15 @@ EMSCRIPTEN_KEEPALIVE double LabArcLength(int row, int ball) {
 /// not two passes yet, or the theory has none.
 EMSCRIPTEN_KEEPALIVE double LabHalfPeriod(int row, int ball, int which) {
   using namespace cycloid;
-  const auto& passes = Lab.Row(static_cast<std::size_t>(row))
-                           .Passes.Passes()[static_cast<std::size_t>(ball)];
+  const auto& passes =
+      Lab.Row(static_cast<std::size_t>(row)).Passes.Passes()[static_cast<std::size_t>(ball)];
   if (which == 2) return static_cast<double>(passes.size());
   if (passes.size() < 2) return -1;
   const TLabSetUp& setUp = Lab.Setting();
-  if (which == 0)
-    return static_cast<double>(passes.back() - passes[passes.size() - 2]) * setUp.Dt;
+  if (which == 0) return static_cast<double>(passes.back() - passes[passes.size() - 2]) * setUp.Dt;
   const std::vector<double> theory = TheoryPasses(
-      TrackAt(row), setUp.Scenario.Starts[static_cast<std::size_t>(ball)],
-      setUp.Scenario.Gravity, setUp.Rate(), static_cast<double>(passes.back()) * setUp.Dt * 1.5 + 1);
+      TrackAt(row), setUp.Scenario.Starts[static_cast<std::size_t>(ball)], setUp.Scenario.Gravity,
+      setUp.Rate(), static_cast<double>(passes.back()) * setUp.Dt * 1.5 + 1);
   const std::size_t k = passes.size() - 1;
   return k < theory.size() ? theory[k] - theory[k - 1] : -1;
 }
@@ -624,9 +623,9 @@ EMSCRIPTEN_KEEPALIVE int LabTheoryCurve(int row, double startDepth, int depth, d
   const auto& setUp = Lab.Setting();
   const TTrack& track = TrackAt(row);
   // A swing goes on past the lowest point.
-  const double arrival = setUp.Scenario.Swing
-                             ? INFINITY
-                             : TimeToBottom(track, startDepth, setUp.Scenario.Gravity, setUp.Rate());
+  const double arrival =
+      setUp.Scenario.Swing ? INFINITY
+                           : TimeToBottom(track, startDepth, setUp.Scenario.Gravity, setUp.Rate());
   std::vector<double> times;
   for (int i = 0; i < count && every * i < arrival; ++i)
     times.push_back(every * i);
@@ -679,8 +678,8 @@ EMSCRIPTEN_KEEPALIVE const char* LabDampingText() {
 }
 
 /// The scene's geometry for the set-up (a swing's is smaller): 0 client width, 1 client height,
-/// 2 scale, 3 origin column, 4 origin row, 5 the floor's row, 6 the wall's column and 7 its top row as a movie draws them, all in
-/// the window's pixels.
+/// 2 scale, 3 origin column, 4 origin row, 5 the floor's row, 6 the wall's column and 7 its top row
+/// as a movie draws them, all in the window's pixels.
 EMSCRIPTEN_KEEPALIVE double LabGeometry(int which) {
   const cycloid::TSceneGeometry& g = cycloid::SceneGeometry(Lab.Setting().Scenario.Swing);
   const double values[] = {static_cast<double>(g.ClientWidth),
