@@ -41,6 +41,28 @@ void BM_StepFourBalls(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFourBalls)->DenseRange(0, 2);
 
+// One step of four balls swinging on each track's whole arch, over its whole swing (the passes
+// through the lowest point, where the swing does more, included).
+void BM_SwingFourBalls(benchmark::State& state) {
+  SettleVectorState();
+  TScenario scenario;
+  scenario.Track = TTrack{static_cast<TTrackShape>(state.range(0))};
+  scenario.Swing = true;
+  TBallSet balls([] { return 0.0; }, scenario);
+  balls.CreateBalls();
+  int step = 0;
+  for (auto _ : state) {
+    if (++step == 1000) {
+      balls.Restart();
+      step = 0;
+    }
+    balls.Step(0.03);
+    benchmark::DoNotOptimize(balls.Masses().data());
+  }
+  state.SetLabel(scenario.Track.Name());
+}
+BENCHMARK(BM_SwingFourBalls)->DenseRange(0, 2);
+
 // The isochrony sweep of the README (100 start depths, dt 0.0005, undamped) on 1 thread and on
 // every core.
 void BM_Sweep(benchmark::State& state) {
