@@ -162,11 +162,15 @@ function drawFrame(context, layout, core, settings, scenes, heading) {
     context.font = `${text}px system-ui, sans-serif`;
     context.textAlign = 'left';
     context.textBaseline = 'top';
-    const arrivals = [0, 1, 2, 3].map((b) => [b, core.arrivalStep(r, b)])
-        .filter(([, step]) => step >= 0 && step <= core.stepCount())
-        .map(([b, step]) => `${words.balls[b]} ${words.fixed(step * settings.dt, 2)} s`);
+    // In a swing, each ball's latest time between two passes instead.
+    const arrivals = settings.swing
+        ? [0, 1, 2, 3].map((b) => [b, core.halfPeriod(r, b, 0)]).filter(([, time]) => time >= 0)
+            .map(([b, time]) => `${words.balls[b]} ${words.fixed(time, 2)} s`)
+        : [0, 1, 2, 3].map((b) => [b, core.arrivalStep(r, b)])
+            .filter(([, step]) => step >= 0 && step <= core.stepCount())
+            .map(([b, step]) => `${words.balls[b]} ${words.fixed(step * settings.dt, 2)} s`);
     if (arrivals.length) {
-      [words.arrived, ...arrivals].forEach((entry, i) =>
+      [settings.swing ? words.halfPeriodKey : words.arrived, ...arrivals].forEach((entry, i) =>
         context.fillText(entry, place.list.x, place.list.y + i * line));
     }
   }

@@ -137,6 +137,7 @@ const en = {
   lowestPoint: (depth) => `lowest point, depth ${depth} m`,
   lowestPointShort: 'lowest point',
   arrived: 'arrived:',
+  halfPeriodKey: 'half-period:',
   movieSetUp: (starts, damping, gravity, speed) => `released at rest from ${starts} m; ` +
       `${damping}; g = ${gravity} m/s²; ${speed}`,
 };
@@ -274,6 +275,7 @@ const de = {
   lowestPoint: (depth) => `tiefster Punkt, Tiefe ${depth} m`,
   lowestPointShort: 'tiefster Punkt',
   arrived: 'angekommen:',
+  halfPeriodKey: 'Halbperiode:',
   movieSetUp: (starts, damping, gravity, speed) => `aus der Ruhe losgelassen ab ${starts} m; ` +
       `${damping}; g = ${gravity} m/s²; ${speed}`,
 };
