@@ -175,7 +175,7 @@ function drawFrame(context, layout, core, settings, scenes, heading) {
     }
   }
   // In a race from the top, once every ball from there is down: which path was fastest.
-  const fastest = rows > 1 ? core.fastest() : '';
+  const fastest = rows > 1 && !settings.swing ? core.fastest() : '';
   const top = settings.starts.indexOf(0);
   const down = fastest && Array.from({length: rows}, (_, r) => core.arrivalStep(r, top))
       .every((step) => step >= 0 && step <= core.stepCount());
