@@ -265,7 +265,7 @@ std::vector<TSwingRun> SwingRuns(const TExperiment& experiment) {
     TPassRecorder recorder;
     RunSteps(scenario, experiment.Dt, experiment.Steps,
              [&](long long step, const TBallSet& balls) { recorder.Observe(step, balls); });
-    runs.push_back({track, recorder.Passes(), recorder.Amplitudes()});
+    runs.push_back({track, recorder.Passes(), recorder.Amplitudes(), recorder.Totals()});
   }
   return runs;
 }

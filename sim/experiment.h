@@ -257,6 +257,7 @@ struct TSwingRun {
   TTrack Track;
   std::array<std::vector<long long>, 4> Passes;
   std::array<std::vector<double>, 4> Amplitudes;
+  std::array<long long, 4> Totals{};  ///< every pass, the ones not kept too
 };
 
 /// The set-up's run on each of its tracks, swinging on the whole arch. Throws RunError.

@@ -7,7 +7,7 @@
 
 namespace cycloid {
 
-void TMass::Advance(double dt, double damping, const TTrack& track) {
+void TMass::Accelerate(double dt, double damping, const TTrack& track) {
   VY = VY + AY * dt;
   VX = VX + AX * dt;
 
@@ -22,6 +22,10 @@ void TMass::Advance(double dt, double damping, const TTrack& track) {
     VY = ty * p;
     VX = tx * p;
   }
+}
+
+void TMass::Advance(double dt, double damping, const TTrack& track) {
+  Accelerate(dt, damping, track);
 
   // Floor and wall look at the position before this step's move, so a ball may stand up to one
   // step's travel beyond them until the next step puts it back.
@@ -57,17 +61,7 @@ void TMass::Swing(double dt, double damping, const TTrack& track) {
     VX = -VX;
   }
 
-  VY = VY + AY * dt;
-  VX = VX + AX * dt;
-  VY = VY * damping;
-  VX = VX * damping;
-  if (OnTrack) {
-    const double ty = track.TangentY(Y);
-    const double tx = track.TangentX(Y);
-    const double p = ty * VY + tx * VX;
-    VY = ty * p;
-    VX = tx * p;
-  }
+  Accelerate(dt, damping, track);
   Y = Y + VY * dt;
   X = X + VX * dt;
 

@@ -40,6 +40,10 @@ class TMass {
   /// Advance; through the lowest point the ball goes on along the other half's tangent with its
   /// speed, and at an end of the arch it turns back. No floor or wall: the arch holds the ball.
   void Swing(double dt, double damping, const TTrack& track);
+
+ private:
+  /// A step's change of the velocity, shared by both: gravity, the damping and the guidance.
+  void Accelerate(double dt, double damping, const TTrack& track);
 };
 
 /// A ball's energy per kg, J/kg (track units are metres).

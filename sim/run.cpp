@@ -65,20 +65,31 @@ void TPassRecorder::Observe(long long step, const TBallSet& balls) {
   for (std::size_t i = 0; i < masses.size() && i < m_passes.size(); ++i) {
     const TMass& mass = masses[i];
     const bool right = mass.X > lowest;
+    const double along = ArcLength(track, std::min(mass.Y, 2 * TrackRadius));
     if (step == 0) {
       m_right[i] = right;
       m_passes[i].clear();
-      m_amplitudes[i] = {ArcLength(track, std::min(mass.Y, 2 * TrackRadius))};
+      m_amplitudes[i] = {along};
+      m_totals[i] = 0;
       continue;
     }
+    const bool kept = m_passes[i].size() < MaxPassesKept;
     if (right != m_right[i]) {
-      m_passes[i].push_back(step);
-      m_amplitudes[i].push_back(0);
       m_right[i] = right;
+      m_latest[i] = {m_latest[i][1], step};
+      ++m_totals[i];
+      if (kept) {
+        m_passes[i].push_back(step);
+        m_amplitudes[i].push_back(0);
+      }
     }
-    double& amplitude = m_amplitudes[i].back();
-    amplitude = std::max(amplitude, ArcLength(track, std::min(mass.Y, 2 * TrackRadius)));
+    if (kept) m_amplitudes[i].back() = std::max(m_amplitudes[i].back(), along);
   }
+}
+
+std::optional<long long> TPassRecorder::LatestInterval(std::size_t ball) const {
+  if (m_totals.at(ball) < 2) return std::nullopt;
+  return m_latest[ball][1] - m_latest[ball][0];
 }
 
 std::optional<double> RestingX(TMass mass, double dt, double damping) {

@@ -46,20 +46,30 @@ class TEventRecorder {
 };
 
 /// Watches a swing step by step: each ball's passes through the lowest point and, between them,
-/// how far it swung out.
+/// how far it swung out. A swing that dies down in a V may pass ever more often: the first
+/// MaxPassesKept passes of each ball are kept, the rest counted.
 class TPassRecorder {
  public:
+  static constexpr std::size_t MaxPassesKept = 100'000;
+
   void Observe(long long step, const TBallSet& balls);
-  /// Each ball's passes: the steps that took it to the other side of the lowest point.
+  /// Each ball's first passes: the steps that took it to the other side of the lowest point.
   const std::array<std::vector<long long>, 4>& Passes() const { return m_passes; }
-  /// Each ball's amplitudes, arc length in m: before its first pass its start's, then the
-  /// farthest it swung out between one pass and the next (the last one while it still swings).
+  /// Each ball's amplitudes, arc length in m, for the passes kept: before its first pass its
+  /// start's, then the farthest it swung out between one pass and the next (the last one while
+  /// it still swings).
   const std::array<std::vector<double>, 4>& Amplitudes() const { return m_amplitudes; }
+  /// How many passes each ball made in all.
+  const std::array<long long, 4>& Totals() const { return m_totals; }
+  /// Each ball's latest time between two passes, in steps; none before its second pass.
+  std::optional<long long> LatestInterval(std::size_t ball) const;
 
  private:
   std::array<bool, 4> m_right{};
   std::array<std::vector<long long>, 4> m_passes;
   std::array<std::vector<double>, 4> m_amplitudes;
+  std::array<long long, 4> m_totals{};
+  std::array<std::array<long long, 2>, 4> m_latest{};  ///< the last two passes' steps
 };
 
 /// Where a ball whose fall has ended stops rolling, track units, when it is advanced on alone by

@@ -249,7 +249,7 @@ std::vector<double> TheoryPasses(const TTrack& track, double startDepth, double 
   }
   if (track.Shape == TTrackShape::Cycloid) {
     const double first = *SmallSwingTime(track, gravity, rate);
-    const double half = std::numbers::pi / std::sqrt(gravity / (4 * TrackRadius) - rate * rate / 4);
+    const double half = HalfPeriod(track, s0, gravity, rate);
     for (long long n = 0; first + static_cast<double>(n) * half <= until && n < 1'000'000; ++n)
       passes.push_back(first + static_cast<double>(n) * half);
     return passes;

@@ -32,9 +32,15 @@ TSwung Swing(TTrack track, std::array<double, 4> starts, double rate, double dt,
         swung.Final[i] = balls.Masses()[i];
   });
   for (std::size_t i = 0; i < 4; ++i) {
-    for (const long long step : recorder.Passes()[i])
+    const std::vector<long long>& passes = recorder.Passes()[i];
+    for (const long long step : passes)
       swung.Passes[i].push_back(static_cast<double>(step) * dt);
     swung.Amplitudes[i] = recorder.Amplitudes()[i];
+    // Fewer passes than the most kept: every one is kept, and the latest interval is theirs.
+    EXPECT_EQ(recorder.Totals()[i], static_cast<long long>(passes.size()));
+    if (passes.size() >= 2) {
+      EXPECT_EQ(recorder.LatestInterval(i), passes.back() - passes[passes.size() - 2]);
+    }
   }
   return swung;
 }

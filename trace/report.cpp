@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <span>
 
@@ -402,8 +401,10 @@ std::string FormatSwingSummary(const TTraceOptions& options, const std::vector<T
         }
         out += '\n';
       }
-      if (steps.size() > listed)
-        out += Printf("%-9s and %zu passes more\n", BallName(i).c_str(), steps.size() - listed);
+      if (run.Totals[i] > static_cast<long long>(listed)) {
+        out += Printf("%-9s and %lld passes more\n", BallName(i).c_str(),
+                      run.Totals[i] - static_cast<long long>(listed));
+      }
     }
     out += passes > 0
                ? Printf("largest difference on the %s: passes %s, intervals %s\n", run.Track.Name(),
@@ -419,17 +420,13 @@ std::string FormatSwingSummary(const TTraceOptions& options, const std::vector<T
   if (std::any_of(runs.begin(), runs.end(),
                   [](const TSwingRun& run) { return run.Track == TTrack{}; }) &&
       scenario.Gravity > 0) {
-    const double omega = std::sqrt(scenario.Gravity / (4 * TrackRadius));
-    const double gamma = rate / 2;
-    if (gamma < omega) {
-      out += Printf(
-          ";\n  on the cycloid every %.4f s (pi / wd, whatever the swing; undamped the "
-          "period 4 pi sqrt(r/g) = %.4f s)",
-          std::numbers::pi / std::sqrt(omega * omega - gamma * gamma),
-          4 * std::numbers::pi * std::sqrt(TrackRadius / scenario.Gravity));
-    } else {
-      out += ";\n  on the cycloid the damping is critical or beyond: no swing";
-    }
+    const double half = HalfPeriod(TTrack{}, 1, scenario.Gravity, rate);
+    out += std::isfinite(half)
+               ? Printf(
+                     ";\n  on the cycloid every %.4f s (pi / wd, whatever the swing; undamped the "
+                     "period 4 pi sqrt(r/g) = %.4f s)",
+                     half, 2 * HalfPeriod(TTrack{}, 1, scenario.Gravity, 0))
+               : std::string(";\n  on the cycloid the damping is critical or beyond: no swing");
   }
   return out + "\n";
 }

@@ -48,6 +48,12 @@ struct TLabRow {
   TBallSet Balls;
   TEventRecorder Events;
   TPassRecorder Passes;  ///< in a swing, the passes through the lowest point
+  /// In a swing, each ball's passes by the theory, as far as they were worked out.
+  struct TTheoryPasses {
+    double Until = 0;  ///< s
+    std::vector<double> Times;
+  };
+  std::array<TTheoryPasses, 4> Theory;
   TWebCanvas Canvas;
 };
 
@@ -586,17 +592,25 @@ EMSCRIPTEN_KEEPALIVE double LabArcLength(int row, int ball) {
 /// not two passes yet, or the theory has none.
 EMSCRIPTEN_KEEPALIVE double LabHalfPeriod(int row, int ball, int which) {
   using namespace cycloid;
-  const auto& passes =
-      Lab.Row(static_cast<std::size_t>(row)).Passes.Passes()[static_cast<std::size_t>(ball)];
-  if (which == 2) return static_cast<double>(passes.size());
-  if (passes.size() < 2) return -1;
+  TLabRow& r = Lab.Row(static_cast<std::size_t>(row));
+  const auto b = static_cast<std::size_t>(ball);
+  const long long passes = r.Passes.Totals()[b];
+  if (which == 2) return static_cast<double>(passes);
+  const std::optional<long long> interval = r.Passes.LatestInterval(b);
+  if (!interval) return -1;
   const TLabSetUp& setUp = Lab.Setting();
-  if (which == 0) return static_cast<double>(passes.back() - passes[passes.size() - 2]) * setUp.Dt;
-  const std::vector<double> theory = TheoryPasses(
-      TrackAt(row), setUp.Scenario.Starts[static_cast<std::size_t>(ball)], setUp.Scenario.Gravity,
-      setUp.Rate(), static_cast<double>(passes.back()) * setUp.Dt * 1.5 + 1);
-  const std::size_t k = passes.size() - 1;
-  return k < theory.size() ? theory[k] - theory[k - 1] : -1;
+  if (which == 0) return static_cast<double>(*interval) * setUp.Dt;
+  // The theory's passes, worked out once as far as twice the time of the latest (and again,
+  // further, only when a swing goes on past that): the stopwatch asks on every frame.
+  const auto k = static_cast<std::size_t>(passes - 1);
+  TLabRow::TTheoryPasses& theory = r.Theory[b];
+  const double latest = static_cast<double>(Lab.StepCount()) * setUp.Dt;
+  if (k >= theory.Times.size() && theory.Until < 1.5 * latest) {
+    theory.Until = 2 * latest + 10;
+    theory.Times = TheoryPasses(TrackAt(row), setUp.Scenario.Starts[b], setUp.Scenario.Gravity,
+                                setUp.Rate(), theory.Until);
+  }
+  return k < theory.Times.size() ? theory.Times[k] - theory.Times[k - 1] : -1;
 }
 
 /// The step a ball first reached the lowest point's depth; -1 while it has not.
