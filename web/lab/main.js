@@ -54,9 +54,10 @@ const scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
     setUp();
   } else {
     core.setUp(settings);
-    scenes.paint(0);
+    scenes.paint();
   }
 });
+scenes.room = (rows) => arrange(rows);
 const stopwatch = new Stopwatch($('stopwatch'), core);
 const runCharts = new RunCharts($('run-charts'), core);
 const sweepCharts = new SweepCharts($('sweep-charts'), core);
@@ -152,7 +153,7 @@ function setPlaying(on) {
 
 function draw() {
   const time = core.stepCount() * settings.dt;
-  scenes.paint(time);
+  scenes.paint();
   energyBars.draw();
   const energyText = words.energyLabel(energyBars.energies.map(([kinetic, potential], i) =>
     words.energyBall(words.balls[i % 4], Math.round(kinetic), Math.round(potential))).join('; '));
@@ -219,9 +220,9 @@ function setUp(chartsLater = false) {
   ++asked;
   const rows = core.rows();
   cycloidRow = raceRow('cycloid');
-  scenes.build(rows);
   stopwatch.build(settings);
   writeFastest();
+  scenes.build(rows, settings.swing);
   restart(chartsLater);
   writeAddress();
 }
@@ -244,6 +245,36 @@ if (document.fullscreenEnabled) {
   });
 }
 
+// On a wide screen the page works out where the stopwatch goes, beside the scenes or under them,
+// whichever leaves the scenes larger with everything inside the window, and the room that leaves
+// the scenes ({width, height} in CSS pixels); elsewhere the scenes take the column's width and
+// share about half the window's height, which they keep in view while the page scrolls.
+function arrange(rows) {
+  const body = document.body;
+  const page = document.documentElement;
+  if (getComputedStyle(page).getPropertyValue('--wide').trim() !== '1') {
+    body.classList.remove('under');
+    const bar = $('run-bar').offsetHeight + $('status-line').offsetHeight;
+    return {width: page.clientWidth - 24,
+            height: Math.max(rows * 90, 0.62 * window.innerHeight - bar)};
+  }
+  const gap = 12;
+  const table = $('stopwatch');
+  const side = {width: table.offsetWidth + 4, height: $('side').offsetHeight};
+  // Everything right of the set-up's column, from the top of the scenes to the window's foot.
+  const right = page.clientWidth - $('controls').getBoundingClientRect().right - gap -
+                parseFloat(getComputedStyle(body).paddingRight);
+  const top = $('status-line').getBoundingClientRect().bottom + window.scrollY;
+  const height = window.innerHeight - top - 8;
+  const rooms = {beside: {width: right - side.width - gap, height},
+                 under: {width: right, height: height - side.height - gap}};
+  const scale = ({width, height: tall}) => Math.min(width / Geometry.ClientWidth,
+                                                    tall / (rows * Geometry.ClientHeight));
+  const under = scale(rooms.under) > scale(rooms.beside);
+  body.classList.toggle('under', under);
+  return under ? rooms.under : rooms.beside;
+}
+
 // A window made narrower or wider: the scenes fit its column anew.
 window.addEventListener('resize', () => {
   energyBars.fit();
@@ -256,7 +287,7 @@ function restart(chartsLater = false) {
   energyBars.start(core.rows());
   playTime = 0;
   heldBottom = false;
-  const width = chartWidth(Math.min(720, $('side').clientWidth || 560));
+  const width = chartWidth(Math.min(720, $('more').clientWidth || 560));
   runCharts.build(settings, $('chart-kind').value === 'depth', width, chartsLater);
   runCharts.record(0);
   setPlaying(false);
@@ -542,7 +573,9 @@ $('download-gif').addEventListener('click', async () => {
   if (busy) return;
   busy = true;
   setPlaying(false);
-  const controls = [...document.querySelectorAll('#controls button, #controls input, #controls select')];
+  const controls = [...document.querySelectorAll(
+      ['#controls', '#run-set', '#take-away'].flatMap((part) => ['button', 'input', 'select']
+          .map((kind) => `${part} ${kind}`)).join(', '))];
   controls.forEach((control) => { control.disabled = true; });
   try {
     working(true);
@@ -580,9 +613,9 @@ $('language').addEventListener('change', (e) => {
   $('play').textContent = playing ? words.pause : words.play;
   $('full-screen').textContent = document.fullscreenElement ? words.leaveFullScreen
                                                             : words.fullScreen;
-  scenes.build(core.rows());
   stopwatch.build(settings);
   writeFastest();
+  scenes.build(core.rows(), settings.swing);
   runCharts.plot();
   $('step-note').dataset.dt = '';
   if (swept) drawSweep();

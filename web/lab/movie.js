@@ -8,7 +8,7 @@
 import {applyPalette, GIFEncoder, quantize} from 'gifenc';
 
 import {Geometry} from './core.js';
-import {ballNumberAt, drawNumbers} from './scene.js';
+import {drawNumbers, numberBoxes} from './scene.js';
 import {words} from './words.js';
 
 // The encoder's side, which the worker runs: frames in, in order, and the file at the end; the
@@ -126,7 +126,7 @@ function drawFrame(context, layout, core, settings, scenes, heading) {
     // The balls' numbers on the frame, not on the scene, whose next paint starts from it.
     context.save();
     context.translate(place.x, place.y);
-    drawNumbers(context, ratio, (b) => ballNumberAt(core, r, b), text);
+    drawNumbers(context, ratio, numberBoxes(core, r, text, ratio, settings.swing), text);
     // The lowest point: an arrow up to it and its name, kept inside the scene.
     const lowest = [(Geometry.OriginX + Geometry.Scale * core.lowestX(r)) * ratio,
                     (Geometry.OriginY + Geometry.Scale * Geometry.LowestDepth) * ratio];

@@ -1,6 +1,7 @@
-// The scenes, one canvas per track: drawn by the demonstration's scene code, with metre scales
-// on two edges, a mark at the lowest point, the track's name and the clock on top. While the run
-// is paused a ball can be dragged along its track to a new start depth.
+// The scenes, one canvas per track under the track's name: drawn by the demonstration's scene
+// code, with metre scales on two edges, a mark at the lowest point, the floor and the wall, and
+// each ball's number; no text covers the track, a ball or another text. While the run is paused a
+// ball can be dragged along its track to a new start depth.
 
 import {Geometry} from './core.js';
 import {words} from './words.js';
@@ -12,44 +13,128 @@ const Mark = '#b00020';
 const column = (x) => Geometry.OriginX + Geometry.Scale * x;
 const row = (y) => Geometry.OriginY + Geometry.Scale * y;
 
-const font = (size, scale) => `${size / scale}px system-ui, sans-serif`;
+const font = (size, scale, weight = '') => `${weight} ${size / scale}px system-ui, sans-serif`;
 
-// Draws the metre scales and the mark at the lowest point, `lowestX` metres across, over a scene,
-// in the window's pixels; `scale` CSS pixels per window pixel keeps the lettering 12 CSS pixels
-// high.
-function drawScales(context, scale, lowestX) {
+// How far from a track's centre line nothing is written, in the window's pixels: half the groove
+// and its rim.
+const TrackClearance = 18;
+
+// The scenes' lettering in CSS pixels: on a wide screen (a projector's) at least 2.2 % of the
+// window's height, so that the back row reads it; elsewhere a fixed size.
+export function labelSize() {
+  const wide = getComputedStyle(document.documentElement).getPropertyValue('--wide').trim() === '1';
+  return Math.round(Math.max(13, wide ? 0.022 * window.innerHeight : 13));
+}
+
+// A rectangle {x, y, width, height}: whether it meets another, or a disc {x, y, r}, or comes
+// within `clearance` of any of `points`.
+const meets = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                        b.y < a.y + a.height;
+const touchesDisc = (a, {x, y, r}) =>
+  Math.hypot(Math.max(a.x - x, 0, x - a.x - a.width), Math.max(a.y - y, 0, y - a.y - a.height)) < r;
+const nearLine = (a, points, clearance) => points.some(([x, y]) => touchesDisc(a, {x, y, r: clearance}));
+const inside = (a, width, height) => a.x >= 0 && a.y >= 0 && a.x + a.width <= width &&
+                                     a.y + a.height <= height;
+
+// The track's centre line of row `r` in the window's pixels, from its top to its lowest point
+// (and in a swing on up the mirror image).
+function trackLine(core, r, swing) {
+  const points = [];
+  const lowest = core.lowestX(r);
+  for (let i = 0; i <= 140; ++i) {
+    const y = (Geometry.LowestDepth * i) / 140;
+    const x = core.trackX(r, y);
+    points.push([column(x), row(y)]);
+    if (swing) points.push([column(2 * lowest - x), row(y)]);
+  }
+  return points;
+}
+
+// What the page writes on a scene, placed where it covers neither the track, a ball nor another
+// text, inside the scene: the metre scales on two edges (a figure every five metres, left out
+// where it would cover something), and the lowest point's arrow and name. Each label is
+// {text, x, y, width, height, weight} in the window's pixels, its box's top left at (x, y).
+function placeScales(context, scale, size, core, r, swing, obstacles) {
   const {ClientWidth, ClientHeight, LowestDepth} = Geometry;
+  const labels = [];
+  const tick = 6 / scale;
+  const height = size / scale;
+  context.font = font(size, scale);
+  // The scales' ticks along the top and the left edge.
+  const ticks = [{x: 0, y: 0, width: ClientWidth, height: 2 * tick},
+                 {x: 0, y: 0, width: 2 * tick, height: ClientHeight}];
+  const free = (box) => inside(box, ClientWidth, ClientHeight) && !obstacles(box) &&
+                        !labels.some((label) => meets(box, label));
+  const clear = (box) => free(box) && !ticks.some((strip) => meets(box, strip));
+  for (let x = 0; column(x) < ClientWidth; x += 5) {
+    const text = `${words.number(x)} m`;
+    const width = context.measureText(text).width;
+    const box = {text, x: column(x) - width / 2, y: 2.2 * tick, width, height};
+    if (free(box)) labels.push(box);
+  }
+  for (let y = 5; row(y) < ClientHeight; y += 5) {
+    const text = `${words.number(y)} m`;
+    const box = {text, x: 2.4 * tick, y: row(y) - height / 2, width: context.measureText(text).width,
+                 height};
+    if (free(box)) labels.push(box);
+  }
+  // The lowest point's name beside its arrow (on the side the balls do not fly to, where it
+  // fits), or its short name, or under the arrow.
+  const bottomX = column(core.lowestX(r)), bottomY = row(LowestDepth);
+  const arrow = {x: bottomX - 8 / scale, y: bottomY + 14 / scale, width: 16 / scale, height: 20 / scale};
+  const gap = 12 / scale, middle = bottomY + 26 / scale - height / 2;
+  const names = [words.lowestPoint(words.number(LowestDepth)), words.lowestPointShort];
+  let lowest = null;
+  for (const text of names) {
+    const width = context.measureText(text).width;
+    for (const box of [{x: bottomX - gap - width, y: middle}, {x: bottomX + gap, y: middle},
+                       {x: bottomX - width / 2, y: arrow.y + arrow.height + 2 / scale}]) {
+      Object.assign(box, {text, width, height, mark: true});
+      if (!lowest && clear(box) && !meets(box, arrow)) lowest = box;
+    }
+  }
+  if (lowest) labels.push(lowest);
+  return {labels, ticks, arrow: {bottomX, bottomY}};
+}
+
+// Draws the scales, the lowest point, and (but in a swing) the floor and the wall, in the
+// window's pixels; `scale` CSS pixels per window pixel.
+function drawScales(context, scale, size, placed, swing) {
+  const {ClientWidth, ClientHeight} = Geometry;
   context.save();
   context.fillStyle = Ink;
   context.strokeStyle = Ink;
   context.lineWidth = 1 / scale;
-  context.font = font(12, scale);
-
-  // Horizontal position along the top edge and depth down the left edge, a tick a metre and a
-  // figure every five, both from the track's top at (0, 0).
   const tick = 6 / scale;
-  context.textBaseline = 'top';
-  context.textAlign = 'center';
   context.beginPath();
   for (let x = -1; column(x) < ClientWidth; ++x) {
     context.moveTo(column(x), 0);
     context.lineTo(column(x), x % 5 === 0 ? 2 * tick : tick);
-    if (x % 5 === 0) context.fillText(`${words.number(x)} m`, column(x), 2.2 * tick);
   }
-  context.textAlign = 'left';
-  context.textBaseline = 'middle';
   for (let y = -1; row(y) < ClientHeight; ++y) {
     context.moveTo(0, row(y));
     context.lineTo(y % 5 === 0 ? 2 * tick : tick, row(y));
-    if (y % 5 === 0 && y > 0) context.fillText(`${words.number(y)} m`, 2.4 * tick, row(y));
   }
   context.stroke();
-
-  // The lowest point: an arrow up to it from under the track, named on the side the balls do
-  // not fly to.
-  const bottomX = column(lowestX), bottomY = row(LowestDepth);
+  // The floor the balls land on and the wall they bounce off.
+  if (!swing) {
+    context.lineWidth = 3 / scale;
+    context.beginPath();
+    context.moveTo(0, Geometry.FloorRow);
+    context.lineTo(Geometry.WallColumn, Geometry.FloorRow);
+    context.lineTo(Geometry.WallColumn, Geometry.WallTopRow);
+    context.stroke();
+  }
+  context.font = font(size, scale);
+  context.textBaseline = 'top';
+  context.textAlign = 'left';
+  for (const label of placed.labels) {
+    context.fillStyle = label.mark ? Mark : Ink;
+    context.fillText(label.text, label.x, label.y);
+  }
+  // The lowest point: an arrow up to it from under the track.
+  const {bottomX, bottomY} = placed.arrow;
   context.strokeStyle = Mark;
-  context.fillStyle = Mark;
   context.lineWidth = 2 / scale;
   context.beginPath();
   context.moveTo(bottomX, bottomY + 14 / scale);
@@ -58,68 +143,72 @@ function drawScales(context, scale, lowestX) {
   context.lineTo(bottomX, bottomY + 14 / scale);
   context.lineTo(bottomX + 8 / scale, bottomY + 22 / scale);
   context.stroke();
-  context.textAlign = 'right';
-  context.textBaseline = 'middle';
-  context.fillText(words.lowestPoint(words.number(LowestDepth)), bottomX - 12 / scale,
-                   bottomY + 26 / scale);
   context.restore();
 }
 
-// Draws the track's name and the clock in the top right corner on a patch of the window colour.
-function drawClock(context, scale, face, name, time) {
-  context.save();
-  context.font = font(16, scale);
-  context.textAlign = 'right';
-  context.textBaseline = 'top';
-  const text = `${name}   t = ${words.fixed(time, 2)} s`;
-  const right = Geometry.ClientWidth - 12 / scale, top = 36 / scale;
-  const width = context.measureText(`${name}   t = 000.00 s`).width;
-  context.fillStyle = face;
-  context.fillRect(right - width - 4 / scale, top - 2 / scale, width + 8 / scale, 22 / scale);
-  context.fillStyle = Ink;
-  context.fillText(text, right, top);
-  context.restore();
-}
-
-// Where ball `b` of row `r` has its number, in the window's pixels: up and to the right of its
-// disc.
-export function ballNumberAt(core, r, b) {
-  const offset = 1.2 * Geometry.BallRadius * Geometry.Scale;
-  return [column(core.position(r, b)) + offset, row(core.depth(r, b)) - offset];
+// Where the balls' numbers go, in the window's pixels, `height` high and `width` wide: each
+// beside its disc where it covers no ball, the track, another number or a box of `avoid` (the
+// scales) and stays inside the scene; numbers of balls that meet stand one over the other. Each
+// box {x, y, width, height} has its top left at (x, y).
+export function placeNumbers(core, r, width, height, track, avoid = []) {
+  const radius = Geometry.BallRadius * Geometry.Scale;
+  const balls = [0, 1, 2, 3].map((b) => ({x: column(core.position(r, b)), y: row(core.depth(r, b)),
+                                          r: radius + 1}));
+  const placed = [];
+  const {ClientWidth, ClientHeight} = Geometry;
+  const fits = (box) => inside(box, ClientWidth, ClientHeight) &&
+      !balls.some((ball) => touchesDisc(box, ball)) && !placed.some((other) => meets(box, other)) &&
+      !avoid.some((other) => meets(box, other));
+  return balls.map(({x, y}) => {
+    const d = radius + 2;
+    const sides = [[d, -d - height], [-d - width, -d - height], [d, d], [-d - width, d],
+                   [d + 2, -height / 2], [-d - 2 - width, -height / 2], [-width / 2, -d - height],
+                   [-width / 2, d]];
+    let best = null;
+    // Off the track where it can be; then anywhere free; then further out, a number's height at
+    // a time, which stacks the numbers of balls that meet.
+    for (let out = 0; out < 6 && !best; ++out) {
+      for (const [dx, dy] of sides) {
+        const lift = out * height * Math.sign(dy || -1);
+        const box = {x: x + dx, y: y + dy + lift, width, height};
+        if (!fits(box)) continue;
+        if (!nearLine(box, track, TrackClearance)) {
+          best = box;
+          break;
+        }
+        best ??= out > 0 ? box : null;
+      }
+    }
+    best ??= {x: Math.min(Math.max(0, x + d), ClientWidth - width),
+              y: Math.min(Math.max(0, y - d - height), ClientHeight - height), width, height};
+    placed.push(best);
+    return best;
+  });
 }
 
 // Draws the balls' numbers onto a picture of a scene with `ratio` of its pixels per window pixel,
-// at least `least` pixels high; `at(b)` is where ball `b`'s number goes, in the window's pixels.
-export function drawNumbers(context, ratio, at, least = 10) {
+// at least `least` pixels high; `boxes[b]` is where ball `b`'s number goes, in the window's
+// pixels, as placeNumbers gives it.
+export function drawNumbers(context, ratio, boxes, least = 10) {
   context.save();
-  context.font = `bold ${Math.max(least, Math.round(13 * ratio / 0.46))}px system-ui, sans-serif`;
-  context.textBaseline = 'bottom';
-  context.lineWidth = Math.max(2, 3 * ratio / 0.46);
+  const size = Math.max(least, Math.round(boxes[0].height * ratio));
+  context.font = `bold ${size}px system-ui, sans-serif`;
+  context.textBaseline = 'top';
+  context.lineWidth = Math.max(2, size / 5);
   context.strokeStyle = '#fff';
   context.fillStyle = Ink;
-  for (let b = 0; b < 4; ++b) {
-    const [x, y] = at(b);
+  boxes.forEach(({x, y}, b) => {
     context.strokeText(String(b + 1), x * ratio, y * ratio);
     context.fillText(String(b + 1), x * ratio, y * ratio);
-  }
+  });
   context.restore();
 }
 
-// Draws what the page adds to a scene just painted onto `canvas`: the scales go into the kept
-// picture the scene's paints start from whenever that is drawn anew, and onto the canvas then
-// and whenever it was painted whole without it; the clock every time. `lowestX`: where the track's
-// lowest point is across, m.
-export function drawOverlay(canvas, scale, name, time, lowestX) {
-  const surface = canvas.cycloidSurface;
-  const context = canvas.getContext('2d');
-  const keptChanged = canvas.overlaidKept !== surface.keptVersion;
-  if (keptChanged) drawScales(surface.keptContext, scale, lowestX);
-  if (keptChanged || canvas.overlaidPage !== surface.pageVersion) {
-    drawScales(context, scale, lowestX);
-  }
-  canvas.overlaidKept = surface.keptVersion;
-  canvas.overlaidPage = surface.pageVersion;
-  drawClock(context, scale, surface.buttonFace, name, time);
+// The balls' numbers' boxes for a picture of row `r` at `ratio` of its pixels per window pixel
+// with numbers `size` pixels high.
+export function numberBoxes(core, r, size, ratio, swing) {
+  const height = size / ratio, width = 0.7 * height;
+  return placeNumbers(core, r, width, height, trackLine(core, r, swing));
 }
 
 export class Scenes {
@@ -132,19 +221,25 @@ export class Scenes {
     this.canvases = [];
     this.scale = 1;
     this.draggable = false;
+    this.swing = false;
+    this.room = () => null;
   }
 
-  // One canvas per row, sized for how many there are.
-  build(rows) {
+  // One canvas per row under the track's name, sized for how many there are. `swing`: whether
+  // the balls swing on the whole arch, which has no floor or wall.
+  build(rows, swing = false) {
     this.container.replaceChildren();
     this.rows = rows;
-    this.fit();
+    this.swing = swing;
     this.canvases = [];
     this.numbers = [];
+    this.placed = [];
+    this.tracks = [];
     for (let r = 0; r < rows; ++r) {
+      const name = words.trackNames[this.core.trackName(r)];
       const canvas = document.createElement('canvas');
       canvas.setAttribute('role', 'img');
-      canvas.setAttribute('aria-label', words.sceneLabel(words.trackNames[this.core.trackName(r)]));
+      canvas.setAttribute('aria-label', words.sceneLabel(name));
       canvas.addEventListener('pointerdown', (event) => this.grab(event, r));
       // Each ball's number beside its disc, so that no ball is known by its colour alone: on a
       // layer of its own over the scene, which the scene's paints leave alone.
@@ -156,36 +251,59 @@ export class Scenes {
         label.textContent = String(b + 1);
         numbers.append(label);
       }
-      const scene = document.createElement('div');
+      const title = document.createElement('p');
+      title.className = 'scene-name';
+      title.textContent = name;
+      const picture = document.createElement('div');
+      picture.className = 'picture';
+      picture.append(canvas, numbers);
+      const scene = document.createElement('figure');
       scene.className = 'scene';
-      scene.append(canvas, numbers);
+      scene.append(title, picture);
       this.container.append(scene);
       this.canvases.push(canvas);
       this.numbers.push(numbers);
+      this.tracks.push(trackLine(this.core, r, swing));
+      this.placed.push(null);
     }
+    this.fit();
     this.size();
   }
 
   // The balls' numbers where the balls are.
   placeNumbers() {
-    this.numbers.forEach((layer, r) => {
+    const size = this.labelSize;
+    this.numberBoxes = this.numbers.map((layer, r) => {
+      const height = size / this.scale, width = 0.7 * height;
+      const scales = this.placed[r];
+      const boxes = placeNumbers(this.core, r, width, height, this.tracks[r],
+                                 scales ? [...scales.labels, ...scales.ticks] : []);
       [...layer.children].forEach((label, b) => {
-        const [x, y] = ballNumberAt(this.core, r, b);
-        label.style.transform = `translate(${x * this.scale}px, ${y * this.scale}px)`;
+        label.style.transform = `translate(${boxes[b].x * this.scale}px, ${boxes[b].y * this.scale}px)`;
       });
+      return boxes;
     });
   }
 
-  // Each scene's picture with its balls' numbers, for the page's PNG.
+  // Each scene's picture with its name over it and its balls' numbers, for the page's PNG.
   pictures() {
     return this.canvases.map((canvas, r) => {
+      const ratio = canvas.width / Geometry.ClientWidth;
+      const size = Math.round(16 * ratio / 0.46);
+      const head = Math.round(size * 1.5);
       const picture = document.createElement('canvas');
       picture.width = canvas.width;
-      picture.height = canvas.height;
+      picture.height = canvas.height + head;
       const context = picture.getContext('2d');
-      context.drawImage(canvas, 0, 0);
-      const ratio = canvas.width / Geometry.ClientWidth;
-      drawNumbers(context, ratio, (b) => ballNumberAt(this.core, r, b));
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, picture.width, head);
+      context.fillStyle = Ink;
+      context.font = `bold ${size}px system-ui, sans-serif`;
+      context.textBaseline = 'middle';
+      context.fillText(words.trackNames[this.core.trackName(r)], 2, head / 2);
+      context.drawImage(canvas, 0, head);
+      context.translate(0, head);
+      drawNumbers(context, ratio, numberBoxes(this.core, r, size, ratio, this.swing));
       return picture;
     });
   }
@@ -197,34 +315,93 @@ export class Scenes {
       canvas.style.width = `${Geometry.ClientWidth * this.scale}px`;
       canvas.style.height = `${Geometry.ClientHeight * this.scale}px`;
     }
+    this.container.style.setProperty('--label', `${this.labelSize}px`);
   }
 
-  // The scenes' size: smaller with more of them and never wider than the page's column (a
-  // phone's, say); on a wide screen, where the style sheet lays the page out as a grid with the
-  // scenes beside the controls, as large as the window's height holds them all. Whether it
-  // changed.
+  // The scenes' size: as large as the room the page's layout gives them (`room()`: {width,
+  // height} in CSS pixels for all the scenes, or null for the column's width alone), and never
+  // wider than the page. Whether it changed.
   fit() {
     const page = document.documentElement;
-    let scale = Math.min(this.rows === 1 ? 0.8 : 0.46, (page.clientWidth - 32) / Geometry.ClientWidth);
-    if (getComputedStyle(document.body).display === 'grid') {
-      const top = this.container.getBoundingClientRect().top + window.scrollY;
-      const room = window.innerHeight - top - 8 - 4 * (this.rows - 1);
-      scale = Math.max(0.25, Math.min(this.rows === 1 ? 0.8 : 0.6,
-                                      room / (this.rows * Geometry.ClientHeight)));
+    const room = this.room(this.rows) ?? {width: page.clientWidth - 32, height: Infinity};
+    const size = labelSize();
+    // In as many columns as make them largest.
+    let scale = 0, columns = 1;
+    for (let across = 1; across <= this.rows; ++across) {
+      const down = Math.ceil(this.rows / across);
+      const titles = down * (1.5 * size + 4);
+      const fits = Math.min(1, (room.width - 8 * (across - 1)) / (across * Geometry.ClientWidth),
+                            (room.height - titles) / (down * Geometry.ClientHeight));
+      if (fits > scale + 1e-9) [scale, columns] = [fits, across];
     }
-    const changed = scale !== this.scale;
+    scale = Math.max(0.12, scale);
+    const changed = scale !== this.scale || size !== this.labelSize || columns !== this.columns;
     this.scale = scale;
-    if (changed) this.size();
+    this.labelSize = size;
+    this.columns = columns;
+    this.container.style.gridTemplateColumns = `repeat(${columns}, max-content)`;
+    if (changed) {
+      this.placed = this.placed.map(() => null);
+      this.size();
+    }
     return changed;
   }
 
-  paint(time) {
+  paint() {
     this.canvases.forEach((canvas, r) => {
       this.core.paint(r, canvas, this.scale);
-      drawOverlay(canvas, this.scale, words.trackNames[this.core.trackName(r)], time,
-                  this.core.lowestX(r));
+      this.overlay(canvas, r);
     });
     this.placeNumbers();
+  }
+
+  // What the page adds to a scene just painted: the scales go into the kept picture the scene's
+  // paints start from whenever that is drawn anew, and onto the canvas then and whenever it was
+  // painted whole without it.
+  overlay(canvas, r) {
+    const surface = canvas.cycloidSurface;
+    const context = canvas.getContext('2d');
+    if (!this.placed[r]) {
+      this.placed[r] = placeScales(context, this.scale, this.labelSize, this.core, r, this.swing,
+                                   this.obstacles(r));
+    }
+    const keptChanged = canvas.overlaidKept !== surface.keptVersion;
+    if (keptChanged) drawScales(surface.keptContext, this.scale, this.labelSize, this.placed[r], this.swing);
+    if (keptChanged || canvas.overlaidPage !== surface.pageVersion) {
+      drawScales(context, this.scale, this.labelSize, this.placed[r], this.swing);
+    }
+    canvas.overlaidKept = surface.keptVersion;
+    canvas.overlaidPage = surface.pageVersion;
+  }
+
+  // What a scale's figure must not cover on row `r`: the track, and the balls where they start
+  // and where they rest on the floor's left.
+  obstacles(r) {
+    const radius = Geometry.BallRadius * Geometry.Scale + 2;
+    const balls = [0, 1, 2, 3].map((b) => ({x: column(this.core.position(r, b)),
+                                            y: row(this.core.depth(r, b)), r: radius}));
+    const track = this.tracks[r];
+    return (box) => nearLine(box, track, TrackClearance) || balls.some((ball) => touchesDisc(box, ball));
+  }
+
+  // What each scene shows where, in CSS pixels from its canvas's top left: its size, the track's
+  // centre line, the balls and every text written on it (the scales' figures, the lowest point's
+  // name, the balls' numbers), for tests that hold them apart.
+  drawn() {
+    const s = this.scale;
+    const box = (b) => ({text: b.text, x: b.x * s, y: b.y * s, width: b.width * s,
+                         height: b.height * s});
+    return this.canvases.map((canvas, r) => ({
+      width: Geometry.ClientWidth * s,
+      height: Geometry.ClientHeight * s,
+      track: this.tracks[r].map(([x, y]) => [x * s, y * s]),
+      clearance: TrackClearance * s,
+      balls: [0, 1, 2, 3].map((b) => ({x: column(this.core.position(r, b)) * s,
+                                       y: row(this.core.depth(r, b)) * s,
+                                       r: Geometry.BallRadius * Geometry.Scale * s})),
+      labels: [...(this.placed[r]?.labels ?? []).map(box),
+               ...(this.numberBoxes?.[r] ?? []).map((b, i) => box({...b, text: String(i + 1)}))],
+    }));
   }
 
   // The window pixel under a pointer event on a row's canvas.

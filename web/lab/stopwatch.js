@@ -9,52 +9,62 @@ const seconds = (t) => (Number.isFinite(t) ? `${words.fixed(t, 3)} s` : words.ne
 
 export class Stopwatch {
   constructor(table, core) {
-    this.body = table.querySelector('tbody');
+    this.table = table;
     this.core = core;
     this.cells = [];
   }
 
+  // A group of rows per track, headed by the track's name (so that no column repeats it and the
+  // table stays narrow beside the scenes), its balls, and a row for its spread.
   build(settings) {
     const core = this.core;
     this.dt = settings.dt;
     this.swing = settings.swing;
     this.cells = [];
     this.spreads = [];
-    const rows = [];
+    const groups = [];
+    const columns = this.table.tHead.rows[0].cells.length;
     for (let r = 0; r < core.rows(); ++r) {
+      const group = document.createElement('tbody');
+      const heading = group.insertRow();
+      heading.className = 'track';
+      const name = document.createElement('th');
+      name.scope = 'rowgroup';
+      name.colSpan = columns;
+      name.textContent = words.trackNames[core.trackName(r)];
+      heading.append(name);
       const cells = [];
       settings.starts.forEach((start, b) => {
-        const tr = document.createElement('tr');
+        const tr = group.insertRow();
         const theory = core.theoryTime(r, start);
-        const values = [words.trackNames[core.trackName(r)], words.balls[b],
-                        `${words.number(start)} m`, '—', seconds(theory), ''];
+        const values = [words.balls[b], `${words.number(start)} m`, '—', seconds(theory), ''];
         for (const value of values) {
-          const td = document.createElement(tr.children.length < 2 ? 'th' : 'td');
+          const td = document.createElement(tr.children.length < 1 ? 'th' : 'td');
           if (td.tagName === 'TH') td.scope = 'row';
           td.textContent = value;
           tr.append(td);
         }
-        tr.children[1].className = `ball ball${b}`;
-        cells.push({arrival: tr.children[3], difference: tr.children[5], theory, shown: -1});
-        rows.push(tr);
+        tr.children[0].className = `ball ball${b}`;
+        cells.push({arrival: tr.children[2], difference: tr.children[4], theory, shown: -1});
       });
       this.cells.push(cells);
-      // The track's spread, once two of its balls arrived.
-      const spread = document.createElement('tr');
+      // The track's spread, once two of its balls arrived; its words wrap to the table's width
+      // rather than widen it.
+      const spread = group.insertRow();
       spread.className = 'spread';
-      const name = document.createElement('th');
-      name.scope = 'row';
-      name.textContent = words.trackNames[core.trackName(r)];
       const value = document.createElement('td');
-      value.colSpan = 5;
-      spread.append(name, value);
-      rows.push(spread);
+      value.colSpan = columns;
+      const said = document.createElement('div');
+      value.append(said);
+      spread.append(value);
       // On the circle, a pendulum, the releases' angles from the lowest point.
       const angles = settings.starts.map((start) => core.releaseAngle(r, start));
-      this.spreads.push({cell: value, angles: angles.every((angle) => angle >= 0)
+      this.spreads.push({cell: said, angles: angles.every((angle) => angle >= 0)
           ? words.pendulum(angles.map((angle) => `${words.fixed(angle, 0)}°`)) : ''});
+      groups.push(group);
     }
-    this.body.replaceChildren(...rows);
+    for (const group of [...this.table.tBodies]) group.remove();
+    this.table.append(...groups);
   }
 
   // How the arrivals shown stand: whether every ball arrived, and the largest difference from

@@ -205,7 +205,7 @@ const de = {
   difference: 'Differenz',
   never: 'nie',
   spread: (seconds) => `Streuung der Ankünfte: ${seconds} s`,
-  spreadPending: 'Streuung der Ankünfte: sobald zwei Kugeln angekommen sind',
+  spreadPending: 'Streuung der Ankünfte: ab zwei Ankünften',
   pendulum: ([a, b, c, d]) => `als Pendel: ausgelenkt um ${a}, ${b}, ${c} und ${d} vom ` +
       'tiefsten Punkt',
   stepError: (dt) => `Die Abweichungen von der Theorie sind der Fehler der Schrittweite dt = ` +
