@@ -127,6 +127,13 @@ function numberCurves(u) {
   context.restore();
 }
 
+// Charts made narrower or wider, each keeping its height.
+function resize(plots, width) {
+  for (const plot of plots) {
+    if (plot.width !== width) plot.setSize({width, height: plot.height});
+  }
+}
+
 export class RunCharts {
   constructor(container, core) {
     this.container = container;
@@ -269,6 +276,12 @@ export class RunCharts {
     return this.plots.map((plot) => ({canvas: plot.ctx.canvas,
                                       title: plot.root.querySelector('.u-title').textContent}));
   }
+
+  // The charts `width` CSS pixels wide, for this set-up and the next.
+  resize(width) {
+    this.width = width;
+    resize(this.plots, width);
+  }
 }
 
 export class SweepCharts {
@@ -327,6 +340,11 @@ export class SweepCharts {
           (c) => c.simulatedRelative, (c) => c.theoryRelative, figures.relatives,
           byAngle ? figures.table : []);
     }
+  }
+
+  // The charts `width` CSS pixels wide.
+  resize(width) {
+    resize(this.plots, width);
   }
 
   // What each chart plots, and the ranges of its axes, as drawn.

@@ -75,6 +75,8 @@ const lab = window.cycloidLab = {
   geometry: Geometry,
   // Whether the workers that share the long work have their modules ready.
   workersReady: () => work.ready() === work.size(),
+  // What each scene shows where, and the size of its lettering, CSS pixels.
+  drawn: () => scenes.drawn(), labelSize: () => scenes.labelSize,
   // Each ball of a row: where it is, m.
   balls: (row) => [0, 1, 2, 3].map((b) => ({x: core.position(row, b), y: core.depth(row, b)})),
 };
@@ -265,7 +267,7 @@ function arrange(rows) {
   const right = page.clientWidth - $('controls').getBoundingClientRect().right - gap -
                 parseFloat(getComputedStyle(body).paddingRight);
   const top = $('status-line').getBoundingClientRect().bottom + window.scrollY;
-  const height = window.innerHeight - top - 8;
+  const height = window.innerHeight - top - 12;
   const rooms = {beside: {width: right - side.width - gap, height},
                  under: {width: right, height: height - side.height - gap}};
   const scale = ({width, height: tall}) => Math.min(width / Geometry.ClientWidth,
@@ -275,11 +277,23 @@ function arrange(rows) {
   return under ? rooms.under : rooms.beside;
 }
 
-// A window made narrower or wider: the scenes fit its column anew.
+// The charts' widths for the page's columns as they are.
+const runChartWidth = () => chartWidth(Math.min(720, $('more').clientWidth || 560));
+const sweepChartWidth = () => chartWidth(Math.min(720, ($('sweep-section').clientWidth - 16) / 2));
+
+// A window made narrower or wider, or turned: the scenes and the charts fit their columns anew,
+// once a frame.
+let refit = 0;
 window.addEventListener('resize', () => {
-  energyBars.fit();
-  scenes.fit();
-  draw();
+  if (refit) return;
+  refit = requestAnimationFrame(() => {
+    refit = 0;
+    energyBars.fit();
+    scenes.fit();
+    runCharts.resize(runChartWidth());
+    sweepCharts.resize(sweepChartWidth());
+    draw();
+  });
 });
 
 function restart(chartsLater = false) {
@@ -287,7 +301,7 @@ function restart(chartsLater = false) {
   energyBars.start(core.rows());
   playTime = 0;
   heldBottom = false;
-  const width = chartWidth(Math.min(720, $('more').clientWidth || 560));
+  const width = runChartWidth();
   runCharts.build(settings, $('chart-kind').value === 'depth', width, chartsLater);
   runCharts.record(0);
   setPlaying(false);
@@ -469,8 +483,7 @@ async function sweep() {
 
 // The sweep's charts, drawn in the page's language.
 function drawSweep() {
-  sweepCharts.build(swept.figures[sweepAxis()],
-                    chartWidth(Math.min(720, ($('sweep-section').clientWidth - 16) / 2)));
+  sweepCharts.build(swept.figures[sweepAxis()], sweepChartWidth());
   writeSweepNote();
 }
 // The axis the sweep is charted against: 0 the amplitude, 1 the swing's angle.

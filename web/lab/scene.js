@@ -18,6 +18,10 @@ const font = (size, scale, weight = '') => `${weight} ${size / scale}px system-u
 // How far from a track's centre line nothing is written, in the window's pixels: half the groove
 // and its rim.
 const TrackClearance = 18;
+// A ball's number may come closer, so that it stays next to its ball: clear of the groove (12
+// pixels each side of the centre line) where the scene has room.
+const NumberClearance = 14;
+const GrooveHalfWidth = 12;
 
 // The scenes' lettering in CSS pixels: on a wide screen (a projector's) at least 2.2 % of the
 // window's height, so that the back row reads it; elsewhere a fixed size.
@@ -50,6 +54,10 @@ function trackLine(core, r, swing) {
   return points;
 }
 
+// The scales' ticks along the top and the left edge, in the window's pixels.
+const tickStrips = (scale) => [{x: 0, y: 0, width: Geometry.ClientWidth, height: 12 / scale},
+                               {x: 0, y: 0, width: 12 / scale, height: Geometry.ClientHeight}];
+
 // What the page writes on a scene, placed where it covers neither the track, a ball nor another
 // text, inside the scene: the metre scales on two edges (a figure every five metres, left out
 // where it would cover something), and the lowest point's arrow and name. Each label is
@@ -60,9 +68,7 @@ function placeScales(context, scale, size, core, r, swing, obstacles) {
   const tick = 6 / scale;
   const height = size / scale;
   context.font = font(size, scale);
-  // The scales' ticks along the top and the left edge.
-  const ticks = [{x: 0, y: 0, width: ClientWidth, height: 2 * tick},
-                 {x: 0, y: 0, width: 2 * tick, height: ClientHeight}];
+  const ticks = tickStrips(scale);
   const free = (box) => inside(box, ClientWidth, ClientHeight) && !obstacles(box) &&
                         !labels.some((label) => meets(box, label));
   const clear = (box) => free(box) && !ticks.some((strip) => meets(box, strip));
@@ -94,7 +100,7 @@ function placeScales(context, scale, size, core, r, swing, obstacles) {
     }
   }
   if (lowest) labels.push(lowest);
-  return {labels, ticks, arrow: {bottomX, bottomY}};
+  return {labels, arrow: {bottomX, bottomY}};
 }
 
 // Draws the scales, the lowest point, and (but in a swing) the floor and the wall, in the
@@ -164,19 +170,24 @@ export function placeNumbers(core, r, width, height, track, avoid = []) {
     const sides = [[d, -d - height], [-d - width, -d - height], [d, d], [-d - width, d],
                    [d + 2, -height / 2], [-d - 2 - width, -height / 2], [-width / 2, -d - height],
                    [-width / 2, d]];
-    let best = null;
-    // Off the track where it can be; then anywhere free; then further out, a number's height at
-    // a time, which stacks the numbers of balls that meet.
-    for (let out = 0; out < 6 && !best; ++out) {
+    // The nearest free place clear of the track; where there is none (a small scene's ball at
+    // its edge), the free place farthest from the track; further out a number's height at a
+    // time, which stacks the numbers of balls that meet.
+    const clearance = (box) => Math.min(...track.map(([px, py]) =>
+        Math.hypot(Math.max(box.x - px, 0, px - box.x - box.width),
+                   Math.max(box.y - py, 0, py - box.y - box.height))));
+    let best = null, bestClearance = -1;
+    for (let out = 0; out < 6 && bestClearance < NumberClearance; ++out) {
       for (const [dx, dy] of sides) {
         const lift = out * height * Math.sign(dy || -1);
         const box = {x: x + dx, y: y + dy + lift, width, height};
         if (!fits(box)) continue;
-        if (!nearLine(box, track, TrackClearance)) {
-          best = box;
+        const clear = clearance(box);
+        if (clear >= NumberClearance) {
+          [best, bestClearance] = [box, clear];
           break;
         }
-        best ??= out > 0 ? box : null;
+        if (clear > bestClearance + (out > 0 ? height / 4 : 0)) [best, bestClearance] = [box, clear];
       }
     }
     best ??= {x: Math.min(Math.max(0, x + d), ClientWidth - width),
@@ -276,8 +287,7 @@ export class Scenes {
     this.numberBoxes = this.numbers.map((layer, r) => {
       const height = size / this.scale, width = 0.7 * height;
       const scales = this.placed[r];
-      const boxes = placeNumbers(this.core, r, width, height, this.tracks[r],
-                                 scales ? [...scales.labels, ...scales.ticks] : []);
+      const boxes = placeNumbers(this.core, r, width, height, this.tracks[r], scales?.labels ?? []);
       [...layer.children].forEach((label, b) => {
         label.style.transform = `translate(${boxes[b].x * this.scale}px, ${boxes[b].y * this.scale}px)`;
       });
@@ -374,14 +384,17 @@ export class Scenes {
     canvas.overlaidPage = surface.pageVersion;
   }
 
-  // What a scale's figure must not cover on row `r`: the track, and the balls where they start
-  // and where they rest on the floor's left.
+  // What a scale's figure must not cover on row `r`: the track, the balls where they are (at
+  // their start, as a scene is built) and their numbers beside them.
   obstacles(r) {
     const radius = Geometry.BallRadius * Geometry.Scale + 2;
     const balls = [0, 1, 2, 3].map((b) => ({x: column(this.core.position(r, b)),
                                             y: row(this.core.depth(r, b)), r: radius}));
     const track = this.tracks[r];
-    return (box) => nearLine(box, track, TrackClearance) || balls.some((ball) => touchesDisc(box, ball));
+    const height = this.labelSize / this.scale;
+    const numbers = placeNumbers(this.core, r, 0.7 * height, height, track);
+    return (box) => nearLine(box, track, TrackClearance) || balls.some((ball) => touchesDisc(box, ball)) ||
+                    numbers.some((number) => meets(box, number));
   }
 
   // What each scene shows where, in CSS pixels from its canvas's top left: its size, the track's
@@ -396,11 +409,13 @@ export class Scenes {
       height: Geometry.ClientHeight * s,
       track: this.tracks[r].map(([x, y]) => [x * s, y * s]),
       clearance: TrackClearance * s,
+      numberClearance: GrooveHalfWidth * s,
       balls: [0, 1, 2, 3].map((b) => ({x: column(this.core.position(r, b)) * s,
                                        y: row(this.core.depth(r, b)) * s,
                                        r: Geometry.BallRadius * Geometry.Scale * s})),
       labels: [...(this.placed[r]?.labels ?? []).map(box),
-               ...(this.numberBoxes?.[r] ?? []).map((b, i) => box({...b, text: String(i + 1)}))],
+               ...(this.numberBoxes?.[r] ?? []).map((b, i) => ({...box({...b, text: String(i + 1)}),
+                                                                number: true}))],
     }));
   }
 

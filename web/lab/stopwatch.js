@@ -44,6 +44,10 @@ export class Stopwatch {
           td.textContent = value;
           tr.append(td);
         }
+        // The colour's name, which a small phone leaves out beside the dot and the number.
+        const [number, ...colour] = words.balls[b].split(' ');
+        tr.children[0].replaceChildren(`${number} `, Object.assign(document.createElement('span'),
+                                                                  {className: 'colour', textContent: colour.join(' ')}));
         tr.children[0].className = `ball ball${b}`;
         cells.push({arrival: tr.children[2], difference: tr.children[4], theory, shown: -1});
       });

@@ -6,7 +6,8 @@
 //   const engine = await startEngine('firefox');
 //   const page = await engine.open(url, {width, height});
 //   await page.evaluate((arg) => ..., arg);  await page.waitFor((arg) => ..., arg, ms);
-//   await page.click('#play');  page.errors();  await page.close();  await engine.stop();
+//   await page.click('#play');  await page.resize(width, height);  page.errors();
+//   await page.close();  await engine.stop();
 import {spawn} from 'node:child_process';
 import net from 'node:net';
 
@@ -32,6 +33,7 @@ async function chromium() {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         waitFor: (fn, arg, ms = 30000) => page.waitForFunction(fn, arg, {timeout: ms}),
         click: (selector) => page.click(selector),
+        resize: (width, height) => page.setViewportSize({width, height}),
         errors: () => errors.slice(),
         close: () => context.close(),
       };
@@ -66,6 +68,7 @@ async function firefox() {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         waitFor: (fn, arg, ms = 30000) => page.waitForFunction(fn, {timeout: ms}, arg),
         click: (selector) => page.click(selector),
+        resize: (width, height) => page.setViewport({width, height}),
         errors: () => errors.slice(),
         close: () => page.close(),
       };
@@ -151,6 +154,13 @@ async function webkit() {
           const element = await call('POST', `${at}/element`, {using: 'css selector',
                                                                 value: selector});
           await call('POST', `${at}/element/${Object.values(element)[0]}/click`, {});
+        },
+        // The driver sets the window's outer size: the frame's share is added to reach a view
+        // of the size asked for.
+        async resize(width, height) {
+          await call('POST', `${at}/window/rect`, {width, height});
+          const [w, h] = await evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
+          if (w > 0 || h > 0) await call('POST', `${at}/window/rect`, {width: width + w, height: height + h});
         },
         errors: () => [],
         close: () => call('POST', `${at}/url`, {url: 'about:blank'}),
