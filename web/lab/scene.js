@@ -288,8 +288,11 @@ export class Scenes {
       const height = size / this.scale, width = 0.7 * height;
       const scales = this.placed[r];
       const boxes = placeNumbers(this.core, r, width, height, this.tracks[r], scales?.labels ?? []);
+      // In shares of the picture, so that the numbers stay by their balls in a picture of any
+      // size (a printed page's).
       [...layer.children].forEach((label, b) => {
-        label.style.transform = `translate(${boxes[b].x * this.scale}px, ${boxes[b].y * this.scale}px)`;
+        label.style.transform = `translate(${(100 * boxes[b].x / Geometry.ClientWidth).toFixed(3)}cqw, ` +
+                                `${(100 * boxes[b].y / Geometry.ClientHeight).toFixed(3)}cqh)`;
       });
       return boxes;
     });
@@ -324,8 +327,12 @@ export class Scenes {
     for (const canvas of this.canvases) {
       canvas.style.width = `${Geometry.ClientWidth * this.scale}px`;
       canvas.style.height = `${Geometry.ClientHeight * this.scale}px`;
+      canvas.parentElement.style.width = canvas.style.width;
     }
     this.container.style.setProperty('--label', `${this.labelSize}px`);
+    this.container.style.setProperty('--aspect', `${Geometry.ClientWidth} / ${Geometry.ClientHeight}`);
+    this.container.style.setProperty('--number',
+        `${(100 * this.labelSize / (Geometry.ClientWidth * this.scale)).toFixed(3)}cqw`);
   }
 
   // The scenes' size: as large as the room the page's layout gives them (`room()`: {width,

@@ -212,7 +212,7 @@ try {
     await tabTo(page, 'Restart');
     await page.keyboard.press('Enter');
     check(await stepCount(page) === 0 &&
-              (await page.locator('#stopwatch tbody td:nth-child(4)').allTextContents())
+              (await page.locator('#stopwatch tbody tr:not(.track, .spread) td:nth-child(3)').allTextContents())
                   .every((t) => t === '—'),
           'Restart goes back to the start and clears the stopwatch');
 
@@ -493,7 +493,8 @@ try {
           }
         });
       });
-      const cells = [...document.querySelectorAll('#stopwatch tbody tr')].map((row) => row.cells[1].textContent.trim());
+      const cells = [...document.querySelectorAll('#stopwatch tbody tr:not(.track, .spread)')]
+          .map((row) => row.cells[0].textContent.trim());
       const labels = [...document.querySelectorAll('#run-charts [role="img"], #sweep-charts [role="img"]')]
           .map((chart) => chart.getAttribute('aria-label'));
       return {far, cells, key: document.getElementById('chart-key').textContent, labels,
@@ -825,9 +826,9 @@ try {
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 6000, null, {timeout: 30000});
     const differences = await page.evaluate(() => [...document.querySelectorAll('#stopwatch tr')]
-        .filter((row) => row.cells.length === 6 && row.cells[3].textContent.endsWith(' s'))
-        .map((row) => Number(row.cells[3].textContent.split(' ')[0]) /
-                      Number(row.cells[4].textContent.split(' ')[0]) - 1));
+        .filter((row) => row.cells.length === 5 && row.cells[2].textContent.endsWith(' s'))
+        .map((row) => Number(row.cells[2].textContent.split(' ')[0]) /
+                      Number(row.cells[3].textContent.split(' ')[0]) - 1));
     check(finer.dt === '5e-04' && finer['damping-rate'] === '0.335011' && finer.steps === '6000' &&
           differences.length === 12 && differences.every((d) => Math.abs(d) < 0.002) &&
           await page.locator('#step-note').isHidden(),
