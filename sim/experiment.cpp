@@ -286,13 +286,13 @@ std::optional<TFastestPath> FastestPath(const TExperiment& experiment) {
   return path;
 }
 
-std::string FastestPathText(const TFastestPath& path, const TWords& words) {
+std::string FastestPathText(const TFastestPath& path, const TWords& words, int decimals) {
   const auto name = [&](const TTrack& track) {
     return words.Tracks[static_cast<std::size_t>(track.Shape)];
   };
   const auto seconds = [&](double time) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", time);
+    std::snprintf(text, sizeof text, "%.*f", decimals, time);
     return LocalNumber(text, words);
   };
   std::string others;

@@ -107,7 +107,7 @@ inline constexpr TSetting Starts{
     .Range = StartDepths,
     .Default = 0,
     .Takes = "four depths in {range} separated by commas",
-    .Help = "Start depths of balls 0 to 3 in m, four numbers in {range} (default {default}).",
+    .Help = "Start depths of balls 1 to 4 in m, four numbers in {range} (default {default}).",
     .Label = "Start depth"};
 inline constexpr TSetting Track{
     .Name = "track",
@@ -276,8 +276,9 @@ struct TFastestPath {
 std::optional<TFastestPath> FastestPath(const TExperiment& experiment);
 
 /// "From 0 m the cycloid is the fastest path to the lowest point: 2.161 s; the circle 2.331 s,
-/// the incline 2.539 s."
-std::string FastestPathText(const TFastestPath& path, const TWords& words = EnglishWords);
+/// the incline 2.539 s.", each time with `decimals` after the point.
+std::string FastestPathText(const TFastestPath& path, const TWords& words = EnglishWords,
+                            int decimals = 3);
 
 /// Why the theory has no time to the bottom for the set-up's physics, in words: "there is no
 /// gravity", or that the gravity is too small or the damping too strong for one.

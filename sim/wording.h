@@ -174,9 +174,6 @@ inline std::string LocalNumber(std::string text, const TWords& words) {
   return text;
 }
 
-/// The balls' colours' names, in the balls' order.
-inline constexpr std::array<const char*, 4> BallColourNames = EnglishWords.BallColours;
-
 /// A ball's name wherever one is named: its number, 1 to 4, and its colour ("1 navy"), so that no
 /// ball is known by its colour alone.
 inline std::string BallName(std::size_t ball, const TWords& words = EnglishWords) {

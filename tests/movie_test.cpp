@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 
 #include "chart.h"
 #include "lessonframe.h"
+#include "movie.h"
 #include "qtcanvas.h"
 #include "scene.h"
 #include "traceprocess.h"
@@ -197,19 +199,66 @@ TEST(TraceMovie, TheCommonArrivalIsHeld) {
   EXPECT_EQ(std::max_element(three.Delays.begin(), three.Delays.end()) - three.Delays.begin(), 70);
 }
 
+// A lesson's options: its tracks, descending or swinging, for `steps` of `dt`.
+TTraceOptions LessonOptions(std::vector<TTrack> tracks, bool swing = false, long long steps = 300,
+                            double dt = 0.03) {
+  TTraceOptions options;
+  options.Tracks = std::move(tracks);
+  options.Scenario.Swing = swing;
+  options.Steps = steps;
+  options.Dt = dt;
+  options.MovieStyle = TMovieStyle::Lesson;
+  options.Settle();
+  return options;
+}
+
+const TTrack Cycloid{}, Circle{TTrackShape::Circle}, Incline{TTrackShape::Incline};
+
+// Where no two boxes meet: each pair's overlap under a pixel.
+void ExpectApart(const std::vector<TLessonText>& texts, const QRectF& frame) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_TRUE(frame.contains(texts[i].Box)) << texts[i].Name;
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const QRectF both = texts[i].Box.intersected(texts[j].Box);
+      EXPECT_LT(both.width() * both.height(), 1.0)
+          << texts[i].Name << " \"" << texts[i].Text.toStdString() << "\" meets " << texts[j].Name
+          << " \"" << texts[j].Text.toStdString() << "\"";
+    }
+  }
+}
+
 // A lesson's frame fills a 16:9 projector: its text at least 3 % of the frame high (the clock
 // 5 %, the charts' too), one track's chart beside its scene, several tracks side by side over
-// their charts with a line at the foot; nothing outside the frame or over another part.
+// their charts with a line at the foot; nothing outside the frame or over another part, and
+// every text's box in its own part and clear of every other, for one to three tracks,
+// descending or swinging, a short run or a long one.
 TEST(TraceMovie, LessonLayout) {
-  for (const std::size_t rows : {1u, 2u, 3u}) {
-    SCOPED_TRACE(rows);
-    const TLessonLayout layout = LessonLayout(rows);
+  struct Case {
+    const char* name;
+    TTraceOptions options;
+  };
+  const Case cases[] = {
+      {"the default run", LessonOptions({Cycloid})},
+      {"one circle", LessonOptions({Circle})},
+      {"a race of two", LessonOptions({Cycloid, Circle})},
+      {"the race of three", LessonOptions({Cycloid, Circle, Incline})},
+      {"the race backwards", LessonOptions({Incline, Circle, Cycloid})},
+      {"a race of 3000 s", LessonOptions({Cycloid, Circle, Incline}, false, 100'000, 0.03)},
+      {"a swing", LessonOptions({Cycloid}, true)},
+      {"two swings", LessonOptions({Cycloid, Circle}, true, 500)},
+      {"three swings", LessonOptions({Cycloid, Circle, Incline}, true, 500)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t rows = c.options.Tracks.size();
+    const TLessonLayout layout = LessonLayout(c.options);
     const QRectF frame(QPointF(0, 0), layout.Frame);
     EXPECT_EQ(layout.Frame.width() * 9, layout.Frame.height() * 16);
     EXPECT_GE(layout.Text, 0.03 * frame.height());
     EXPECT_GE(layout.Clock, 0.05 * frame.height());
     EXPECT_GE(TChartStyle(layout.Charts[0].size().toSize(), layout.Text).Em, layout.Text);
     ASSERT_EQ(layout.Scenes.size(), rows);
+    ASSERT_EQ(layout.Labels.size(), rows);
     std::vector<QRectF> parts{layout.Header};
     if (rows > 1) parts.push_back(layout.Footer);
     for (std::size_t row = 0; row < rows; ++row) {
@@ -234,7 +283,82 @@ TEST(TraceMovie, LessonLayout) {
                   1.0)
             << i << " " << j;
     }
+
+    // The texts: each in its part, none over another; a scene's name, lowest point and list
+    // each with room for their text.
+    const std::vector<TLessonText> texts = layout.Texts();
+    ExpectApart(texts, frame);
+    EXPECT_TRUE(layout.Header.contains(layout.ClockBox));
+    EXPECT_TRUE(layout.Header.contains(layout.SetUp));
+    const QFontMetricsF body(SansSerif(layout.Text));
+    for (std::size_t row = 0; row < rows; ++row) {
+      SCOPED_TRACE(row);
+      const TSceneLabels& labels = layout.Labels[row];
+      for (const QRectF& box : {labels.Name, labels.LowestLabel, labels.Arrivals})
+        EXPECT_TRUE(layout.Scenes[row].contains(box));
+      EXPECT_GE(labels.LowestLabel.width(), body.horizontalAdvance("lowest point"));
+      EXPECT_GE(labels.Arrivals.width(), body.horizontalAdvance("4 yellow 10.00 s"));
+      EXPECT_GE(labels.Arrivals.height(), 5 * body.height());  // a line and one per ball
+      EXPECT_GT(labels.Name.width(), 0);
+    }
   }
+}
+
+// The race as filmed: on every frame no text over another (the charts' ticks and titles too),
+// and the foot reads the figures the columns list: the common arrival held in the cycloid's
+// column, then each track's ball from the top as its column lists it.
+TEST(TraceMovie, RaceFramesKeepTheirTextsApart) {
+  TTraceOptions options = LessonOptions({Cycloid, Circle, Incline});
+  options.MovieEvery = 10;
+  options.MovieHold = 2;
+  std::vector<std::unique_ptr<TBallSet>> sets;
+  std::vector<const TBallSet*> shown;
+  for (const TTrack& track : options.Tracks) {
+    sets.push_back(std::make_unique<TBallSet>([] { return 0.0; }, options.On(track)));
+    sets.back()->CreateBalls();
+    shown.push_back(sets.back().get());
+  }
+  // Each scene's list of arrivals and the foot, by name, on the frame filmed last.
+  const auto text = [](const std::vector<TLessonText>& texts, const std::string& name) {
+    const auto found = std::find_if(texts.begin(), texts.end(),
+                                    [&](const TLessonText& t) { return t.Name == name; });
+    return found == texts.end() ? std::string() : found->Text.toStdString();
+  };
+  TMovieRecorder movie(options);
+  const QRectF frame(QPointF(0, 0), LessonFrameSize());
+  bool held = false, fastest = false;
+  for (long long step = 0; step <= options.Steps; ++step) {
+    if (step > 0)
+      for (const auto& set : sets)
+        set->Step(options.Dt);
+    movie.Observe(step, shown);
+    if (step % options.MovieEvery != 0) continue;
+    SCOPED_TRACE(step);
+    const std::vector<TLessonText> texts = movie.LessonTexts();
+    ExpectApart(texts, frame);
+    const std::string foot = text(texts, "footer");
+    if (foot.starts_with("The cycloid's balls arrive together")) {
+      // Step 70: every ball on the cycloid at 2.10 s, and the foot says so.
+      held = true;
+      EXPECT_EQ(text(texts, "scene 1 arrivals"),
+                "arrived:\n1 navy 2.10 s\n2 red 2.10 s\n3 green 2.10 s\n4 yellow 2.10 s");
+      EXPECT_EQ(foot, "The cycloid's balls arrive together: t = 2.10 s");
+    } else if (!foot.empty()) {
+      fastest = true;
+      for (const std::string scene : {"scene 1", "scene 2", "scene 3"}) {
+        const std::string list = text(texts, scene + " arrivals");
+        const std::size_t navy = list.find("1 navy ");
+        ASSERT_NE(navy, std::string::npos) << list;
+        const std::string time = list.substr(navy + 7, list.find('\n', navy) - navy - 7);
+        EXPECT_NE(foot.find(" " + time), std::string::npos) << foot << " lacks " << time;
+      }
+      EXPECT_EQ(foot,
+                "From 0 m the cycloid is the fastest path to the lowest point: 2.10 s; the "
+                "circle 2.28 s, the incline 2.49 s.");
+    }
+  }
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(fastest);
 }
 
 // A lesson movie's frames as drawn: the clock's digits at least 5 % of the frame high, the floor
@@ -249,7 +373,7 @@ TEST(TraceMovie, LessonFrames) {
   ASSERT_EQ(movie.Pictures.size(), 301u);
   const QImage& frame = movie.Pictures[100];
   ASSERT_EQ(frame.size(), LessonFrameSize());
-  const TLessonLayout layout = LessonLayout(1);
+  const TLessonLayout layout = LessonLayout(LessonOptions({Cycloid}));
   // The clock: dark pixels in the strip above the scene, over rows at least 5 % of the height.
   const QRect header = layout.Header.toRect();
   int top = header.bottom(), bottom = -1;
@@ -295,7 +419,7 @@ TEST(TraceMovie, LessonFrames) {
   const TDecoded three = Decode(race);
   ASSERT_EQ(three.Pictures.size(), 3u);
   ASSERT_EQ(three.Pictures[0].size(), LessonFrameSize());
-  const TLessonLayout columns = LessonLayout(3);
+  const TLessonLayout columns = LessonLayout(LessonOptions({Cycloid, Circle, Incline}, false, 100));
   for (std::size_t row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
     const QRect place = columns.Scenes[row].toRect();

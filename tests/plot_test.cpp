@@ -143,6 +143,34 @@ TEST(PlotLayout, SweepChartsAtEverySize) {
   }
 }
 
+// The chart of swings at every size: readable, its time axis from zero so that the circle's few
+// per cent look as small as they are, and each track's shortest and longest time in numbers.
+TEST(PlotLayout, PeriodChartsFromZero) {
+  TTraceOptions options;
+  options.Scenario.Swing = true;
+  options.DampingRate = 0.2;
+  options.Dt = 0.0005;
+  options.Steps = 80'000;
+  options.Tracks = {TTrack{}, TTrack{TTrackShape::Circle}, TTrack{TTrackShape::Incline}};
+  options.Settle();
+  const std::vector<TSwingRun> runs = SwingRuns(options);
+  for (const QSize size : Sizes) {
+    SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    const TChartPicture chart = RenderPeriodPlot(options, runs, size);
+    ExpectReadable(chart);
+    // A "0" at the foot of the time axis as well as at the start of the amplitude's.
+    EXPECT_EQ(std::count_if(chart.Texts.begin(), chart.Texts.end(),
+                            [](const TChartText& t) { return t.Text == "0"; }),
+              2);
+    if (size.width() < 1200 || size.height() < 800) continue;
+    // The value axis's whole label beside tick labels finer than the axis was made for.
+    EXPECT_TRUE(Has(chart, "time between passes (s)"));
+    EXPECT_TRUE(Has(chart, "cycloid, simulated: 3.780 s to 3.781 s (0.0 % longer)"));
+    EXPECT_TRUE(Has(chart, "circle, simulated: 3.780 s to 3.897 s (3.1 % longer)"));
+    EXPECT_TRUE(Has(chart, "incline, simulated: 0.002 s to 3.425 s"));
+  }
+}
+
 // Ranges of any width, down to a few rounding steps of their values or none at all: a few
 // ticks, each inside the range, labels that tell them apart.
 TEST(ChartTicks, AnyRangeEnds) {

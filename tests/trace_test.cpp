@@ -47,10 +47,10 @@ TEST(TraceSummary, DefaultRun) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   const std::vector<std::string> lines = Lines(r.Out);
   const char* expected[] = {
-      "0 navy     0.00      70   2.100  10.928    3.240      6    1     204   6.139",
-      "1 red      3.00      70   2.100  10.996    3.240      6    1     204   9.630",
-      "2 green    5.20      70   2.100  11.010    3.270      6    1     205  13.229",
-      "3 yellow   6.50      70   2.100  11.007    3.270      6    0     205  16.721",
+      "1 navy     0.00      70   2.100  10.928    3.240      6    1     204   6.139",
+      "2 red      3.00      70   2.100  10.996    3.240      6    1     204   9.630",
+      "3 green    5.20      70   2.100  11.010    3.270      6    1     205  13.229",
+      "4 yellow   6.50      70   2.100  11.007    3.270      6    0     205  16.721",
   };
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[0], "300 steps of 0.03 s (9 s in all), damping 0.99 per step (0.335 /s)");

@@ -214,6 +214,7 @@ void TChart::DrawAxes(const TPanel& panel, const QStringList& valueLabels,
     }
     return true;
   };
+  double widest = 0;  // of the value axis's tick labels
   for (const bool across : {true, false}) {
     std::vector<TTickLabel> labels;
     for (const int count : {10, 8, 6, 5, 4, 3, 2}) {
@@ -236,14 +237,16 @@ void TChart::DrawAxes(const TPanel& panel, const QStringList& valueLabels,
                          QPointF(panel.Frame.left(), at));
       }
       Place(text, m_style.Font, box.topLeft());
+      if (!across) widest = std::max(widest, box.width());
     }
   }
   painter.setPen(Qt::black);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(panel.Frame);
 
-  // The value axis's label turned on its side, left of its tick labels; the first that fits.
-  double widest = 0;
+  // The value axis's label turned on its side, left of its tick labels (as wide as the frame
+  // area allows for, or as those placed, where finer ticks have longer labels); the first that
+  // fits.
   for (const QString& label : TickLabels(Ticks(panel.Values, 6)))
     widest = std::max(widest, metrics.horizontalAdvance(label));
   const double labelX = panel.Frame.left() - 0.5 * em - widest - 0.3 * em - metrics.height() / 2;

@@ -29,61 +29,159 @@ QPointF InFrame(const QRectF& place, const TSceneGeometry& g, QPointF scene) {
 
 QSize LessonFrameSize() { return LessonFrame; }
 
-TLessonLayout LessonLayout(std::size_t rows, const TSceneGeometry& geometry) {
+TLessonLayout LessonLayout(const TTraceOptions& options) {
   TLessonLayout layout;
+  const std::size_t rows = options.Tracks.size();
+  const bool swing = options.Scenario.Swing;
+  const TSceneGeometry& g = SceneGeometry(swing);
   const double width = LessonFrame.width(), height = LessonFrame.height();
   layout.Frame = LessonFrame;
   layout.Text = std::ceil(height * MovieTextShare);
   layout.Clock = std::ceil(height * MovieClockShare);
+  const double text = layout.Text, margin = text * 0.6;
   layout.Header = QRectF(0, 0, width, std::ceil(height * 0.1));
-  const double aspect = static_cast<double>(geometry.ClientWidth) / geometry.ClientHeight;
+  // The clock as wide as the run's last moment takes, the set-up in the rest of the header.
+  const double total = static_cast<double>(options.Steps) * options.Dt;
+  const QFontMetricsF clock(SansSerif(layout.Clock, true));
+  const double clockWidth =
+      std::max(clock.horizontalAdvance("t = 00.00 s"),
+               clock.horizontalAdvance(QString("t = %1 s").arg(total, 0, 'f', 2)));
+  layout.ClockBox = QRectF(margin, 0, clockWidth, layout.Header.height());
+  layout.SetUp = QRectF(QPointF(layout.ClockBox.right() + 2 * margin, 0),
+                        QPointF(width - margin, layout.Header.bottom()));
+
+  const double aspect = static_cast<double>(g.ClientWidth) / g.ClientHeight;
   if (rows <= 1) {
     // The scene as high as the frame leaves, its chart beside it.
     const double top = layout.Header.bottom(), sceneHeight = height - top;
     layout.Scenes.emplace_back(0, top, sceneHeight * aspect, sceneHeight);
     layout.Charts.emplace_back(QPointF(sceneHeight * aspect, top), QPointF(width, height));
-    return layout;
+  } else {
+    // Side by side: each track's scene over its chart, a line across the foot.
+    layout.Footer = QRectF(0, height - std::ceil(height * 0.095), width, std::ceil(height * 0.095));
+    const double top = layout.Header.bottom(), body = layout.Footer.top() - top;
+    const double column = width / static_cast<double>(rows);
+    const double sceneHeight = std::min(body * 0.56, column / aspect);
+    for (std::size_t row = 0; row < rows; ++row) {
+      const double left = column * static_cast<double>(row);
+      layout.Scenes.emplace_back(left + (column - sceneHeight * aspect) / 2, top,
+                                 sceneHeight * aspect, sceneHeight);
+      layout.Charts.emplace_back(QPointF(left, top + sceneHeight),
+                                 QPointF(left + column, layout.Footer.top()));
+    }
   }
-  // Side by side: each track's scene over its chart, a line across the foot.
-  layout.Footer = QRectF(0, height - std::ceil(height * 0.095), width, std::ceil(height * 0.095));
-  const double top = layout.Header.bottom(), body = layout.Footer.top() - top;
-  const double column = width / static_cast<double>(rows);
-  const double sceneHeight = std::min(body * 0.56, column / aspect);
-  for (std::size_t row = 0; row < rows; ++row) {
-    const double left = column * static_cast<double>(row);
-    layout.Scenes.emplace_back(left + (column - sceneHeight * aspect) / 2, top,
-                               sceneHeight * aspect, sceneHeight);
-    layout.Charts.emplace_back(QPointF(left, top + sceneHeight),
-                               QPointF(left + column, layout.Footer.top()));
+
+  // Each scene's labels, in the frame's text size, where the scene leaves room for them.
+  const QFontMetricsF body(SansSerif(text)), bold(SansSerif(text * 1.2, true));
+  double listWidth = body.horizontalAdvance(swing ? "half-period:" : "arrived:");
+  for (std::size_t i = 0; i < 4; ++i) {
+    listWidth =
+        std::max(listWidth, body.horizontalAdvance(QString("%1 %2 s")
+                                                       .arg(QString::fromStdString(BallName(i)))
+                                                       .arg(std::max(total, 10.0), 0, 'f', 2)));
+  }
+  const double listHeight = 4 * body.lineSpacing() + body.height();
+  for (std::size_t row = 0; row < layout.Scenes.size() && row < rows; ++row) {
+    const QRectF place = layout.Scenes[row];
+    const TTrack& track = options.Tracks[row];
+    TSceneLabels labels;
+    labels.Lowest = InFrame(
+        place, g,
+        QPointF(g.Column(track.X(std::nextafter(2 * TrackRadius, 0))), g.Row(2 * TrackRadius)));
+    // Left of the arrow up to the lowest point, away from the balls that fly off to the right.
+    const double lowestWidth = body.horizontalAdvance("lowest point");
+    labels.LowestLabel = QRectF(labels.Lowest.x() - 0.3 * text - lowestWidth,
+                                labels.Lowest.y() + text / 3, lowestWidth, body.height());
+    const double nameWidth = bold.horizontalAdvance(track.Name());
+    const double scale = place.width() / g.ClientWidth;
+    if (swing) {
+      // A swing's arch rises at both sides: its name over the middle, and under the lowest
+      // point, which the balls leave empty, the half-periods.
+      labels.Name = QRectF(labels.Lowest.x() - nameWidth / 2, place.top() + 0.15 * text, nameWidth,
+                           bold.height());
+      const double top = labels.LowestLabel.bottom() + 0.2 * text;
+      labels.Arrivals =
+          QRectF(place.left() + 0.4 * text, top, std::min(listWidth, place.width() - 0.8 * text),
+                 std::min(listHeight, place.bottom() - top));
+    } else {
+      // The name right of the track's start; the arrivals in the empty top right, inside the
+      // wall and clear of the name, above the lowest point.
+      const QPointF start = InFrame(place, g, QPointF(g.Column(0), g.Row(0)));
+      labels.Name = QRectF(start.x() + BallRadius * g.Scale * scale + 0.5 * text,
+                           place.top() + 0.15 * text, nameWidth, bold.height());
+      const double right = InFrame(place, g, QPointF(WallColumn(g), 0)).x() - 0.5 * text;
+      const double left = std::max(right - listWidth, labels.Name.right() + 0.5 * text);
+      const double top = place.top() + 0.3 * text;
+      labels.Arrivals =
+          QRectF(QPointF(left, top),
+                 QPointF(right, std::min(top + listHeight, labels.Lowest.y() - 0.5 * text)));
+    }
+    layout.Labels.push_back(labels);
   }
   return layout;
 }
 
-TLessonFrame::TLessonFrame(const TTraceOptions& options, std::size_t rows)
+std::vector<TLessonText> TLessonLayout::Texts() const {
+  std::vector<TLessonText> texts{{"clock", ClockBox, {}}, {"set-up", SetUp, {}}};
+  for (std::size_t row = 0; row < Labels.size(); ++row) {
+    const std::string scene = "scene " + std::to_string(row + 1);
+    texts.push_back({scene + " name", Labels[row].Name, {}});
+    texts.push_back({scene + " lowest point", Labels[row].LowestLabel, {}});
+    texts.push_back({scene + " arrivals", Labels[row].Arrivals, {}});
+  }
+  if (!Footer.isEmpty()) texts.push_back({"footer", Footer, {}});
+  return texts;
+}
+
+TLessonFrame::TLessonFrame(const TTraceOptions& options)
     : m_options(options),
       m_geometry(SceneGeometry(options.Scenario.Swing)),
-      m_layout(LessonLayout(rows, m_geometry)),
+      m_layout(LessonLayout(options)),
       m_fastest(options.Scenario.Swing ? std::nullopt : FastestPath(options)),
       m_scene(ClientSize(m_geometry), QImage::Format_RGB32) {
-  for (std::size_t i = 0; i < rows; ++i)
+  for (std::size_t i = 0; i < m_layout.Scenes.size(); ++i)
     m_canvases.push_back(std::make_unique<TQtCanvas>());
+}
+
+void TLessonFrame::Put(QPainter& painter, const std::string& name, const QRectF& box, int flags,
+                       const QString& text) {
+  // Drawn inside the box (clipped to it, were it ever too long), and noted as what it takes.
+  QRectF taken;
+  painter.drawText(box, flags, text, &taken);
+  m_texts.push_back({name, taken.intersected(box), text});
+}
+
+std::optional<TFastestPath> TLessonFrame::RaceFromTheTop(
+    const std::vector<const TBallSet*>& sets, const std::vector<TLessonArcs>& arcs) const {
+  if (!m_fastest || m_layout.Footer.isEmpty()) return std::nullopt;
+  const auto& starts = m_options.Scenario.Starts;
+  const auto top = std::find(starts.begin(), starts.end(), m_fastest->Depth);
+  if (top == starts.end()) return std::nullopt;
+  const auto ball = static_cast<std::size_t>(top - starts.begin());
+  TFastestPath race{m_fastest->Depth, {}};
+  for (std::size_t row = 0; row < sets.size() && row < arcs.size(); ++row) {
+    const std::optional<double>& arrival = arcs[row][ball].Arrival;
+    if (!arrival) return std::nullopt;
+    race.Times.emplace_back(sets[row]->Scenario().Track, *arrival);
+  }
+  std::stable_sort(race.Times.begin(), race.Times.end(),
+                   [](const auto& a, const auto& b) { return a.second < b.second; });
+  return race;
 }
 
 void TLessonFrame::Draw(QPainter& painter, QSize size, const std::vector<const TBallSet*>& sets,
                         const std::vector<TLessonArcs>& arcs, double chartTime, double time) {
   const TLessonLayout& layout = m_layout;
+  m_texts.clear();
   painter.fillRect(QRect(QPoint(0, 0), size), ToQColor(clBtnFace));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
 
   // The clock, large enough for the back of a classroom; beside it the set-up and the speed.
-  const QRectF header = layout.Header;
-  const double margin = layout.Text * 0.6;
   painter.setPen(Qt::black);
   painter.setFont(SansSerif(layout.Clock, true));
-  const QString clock = QString("t = %1 s").arg(time, 0, 'f', 2);
-  painter.drawText(header.adjusted(margin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, clock);
-  const double clockWidth = QFontMetricsF(painter.font()).horizontalAdvance("t = 00.00 s");
+  Put(painter, "clock", layout.ClockBox, Qt::AlignLeft | Qt::AlignVCenter,
+      QString("t = %1 s").arg(time, 0, 'f', 2));
   const auto& starts = m_options.Scenario.Starts;
   const QString released = QString("released at rest from %1, %2, %3 and %4 m deep")
                                .arg(starts[0], 0, 'g', 3)
@@ -98,28 +196,33 @@ void TLessonFrame::Draw(QPainter& painter, QSize size, const std::vector<const T
                    ? QString("real speed")
                    : QString("%1 × real speed").arg(m_options.MovieSpeed, 0, 'g', 3));
   painter.setFont(SansSerif(layout.Text));
-  const QRectF setUp = header.adjusted(clockWidth + 2 * margin, 0, -margin, 0);
-  painter.drawText(setUp, Qt::AlignRight | Qt::AlignVCenter, released + '\n' + physics);
+  Put(painter, "set-up", layout.SetUp, Qt::AlignRight | Qt::AlignVCenter,
+      released + '\n' + physics);
 
   for (std::size_t row = 0; row < layout.Scenes.size() && row < sets.size(); ++row) {
     DrawScene(painter, *sets[row], row, arcs.at(row));
     const QRect chart = layout.Charts[row].toAlignedRect().intersected(QRect(QPoint(0, 0), size));
-    painter.drawImage(chart.topLeft(), Chart(chart.size(), arcs.at(row), chartTime));
+    painter.drawImage(chart.topLeft(), Chart(chart, arcs.at(row), chartTime));
   }
 
-  // In a race from the top, once every ball from there is down: which path was fastest.
-  if (!m_fastest || layout.Footer.isEmpty()) return;
-  for (std::size_t row = 0; row < arcs.size(); ++row)
-    for (std::size_t i = 0; i < starts.size(); ++i)
-      if (starts[i] == m_fastest->Depth && !arcs[row][i].Arrival) return;
-  painter.setFont(SansSerif(layout.Text, true));
-  painter.drawText(layout.Footer.adjusted(margin, 0, -margin, 0),
-                   Qt::AlignCenter | Qt::TextWordWrap,
-                   QString::fromStdString(FastestPathText(*m_fastest)));
+  // In a race from the top, once every ball from there is down: which path was fastest, with
+  // the arrivals the scenes list, so that the foot and the columns read the same figures.
+  if (const std::optional<TFastestPath> race = RaceFromTheTop(sets, arcs)) {
+    painter.setPen(Qt::black);
+    painter.setFont(SansSerif(layout.Text, true));
+    Put(painter, "footer", layout.Footer.adjusted(layout.Text * 0.6, 0, -layout.Text * 0.6, 0),
+        Qt::AlignCenter | Qt::TextWordWrap,
+        QString::fromStdString(FastestPathText(*race, EnglishWords, 2)));
+  }
 }
 
-void TLessonFrame::Note(QPainter& painter, QSize, std::size_t row, double time) {
-  // The cycloid's column outlined, and across the foot in words.
+void TLessonFrame::Note(QPainter& painter, std::size_t row, const TLessonArcs& arcs) {
+  // The last of the cycloid's arrivals, which its scene lists; the column outlined, and across
+  // the foot in words.
+  std::optional<double> last;
+  for (const TLessonArc& arc : arcs)
+    if (arc.Arrival) last = std::max(last.value_or(*arc.Arrival), *arc.Arrival);
+  if (!last) return;
   const TLessonLayout& layout = m_layout;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -128,10 +231,11 @@ void TLessonFrame::Note(QPainter& painter, QSize, std::size_t row, double time) 
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(column, 8, 8);
   painter.fillRect(layout.Footer, ToQColor(clBtnFace));
+  std::erase_if(m_texts, [](const TLessonText& text) { return text.Name == "footer"; });
   painter.setPen(Qt::black);
   painter.setFont(SansSerif(std::ceil(layout.Frame.height() * 0.04), true));
-  painter.drawText(layout.Footer, Qt::AlignCenter,
-                   QString("The cycloid's balls arrive together: t = %1 s").arg(time, 0, 'f', 2));
+  Put(painter, "footer", layout.Footer, Qt::AlignCenter,
+      QString("The cycloid's balls arrive together: t = %1 s").arg(*last, 0, 'f', 2));
   painter.restore();
 }
 
@@ -161,28 +265,23 @@ void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(place, m_scene);
+  const TSceneLabels& labels = m_layout.Labels.at(row);
+  const std::string name = "scene " + std::to_string(row + 1);
   const double text = m_layout.Text;
   painter.setPen(QPen(Qt::black, 3));
   // An arrow up to the lowest point, and its name.
-  const QPointF lowest =
-      InFrame(place, g,
-              QPointF(g.Column(balls.Scenario().Track.X(std::nextafter(2 * TrackRadius, 0))),
-                      g.Row(2 * TrackRadius)));
+  const QPointF lowest = labels.Lowest;
   const double unit = text / 3;
   painter.drawLine(lowest + QPointF(0, unit), lowest + QPointF(0, 3 * unit));
   painter.drawLine(lowest + QPointF(-unit * 0.6, unit * 1.6), lowest + QPointF(0, unit));
   painter.drawLine(lowest + QPointF(unit * 0.6, unit * 1.6), lowest + QPointF(0, unit));
-  // Its name on the left of the arrow, away from the balls that fly off to the right.
   painter.setFont(SansSerif(text));
-  painter.drawText(QRectF(lowest.x() - 12.3 * text, lowest.y() + unit, 12 * text, 1.3 * text),
-                   Qt::AlignRight | Qt::AlignTop, "lowest point");
-  // The track's name at the top right, where the scene is empty.
+  Put(painter, name + " lowest point", labels.LowestLabel, Qt::AlignRight | Qt::AlignTop,
+      "lowest point");
   painter.setFont(SansSerif(text * 1.2, true));
-  painter.drawText(place.adjusted(0, text * 0.2, -text * 0.4, 0), Qt::AlignRight | Qt::AlignTop,
-                   balls.Scenario().Track.Name());
-  // Each arrival, in the empty corner between the track's start and the floor.
-  painter.setFont(SansSerif(text));
-  // In a swing, each ball's latest time between two passes.
+  Put(painter, name + " name", labels.Name, Qt::AlignLeft | Qt::AlignTop,
+      balls.Scenario().Track.Name());
+  // Each arrival; in a swing, each ball's latest time between two passes.
   QStringList arrivals;
   for (std::size_t i = 0; i < arcs.size(); ++i) {
     const std::vector<double>& passes = arcs[i].Passes;
@@ -198,20 +297,17 @@ void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size
   }
   if (!arrivals.isEmpty()) {
     arrivals.prepend(swing ? "half-period:" : "arrived:");
-    const double lineHeight = QFontMetricsF(painter.font()).lineSpacing();
-    // Above the floor; in a swing, which leaves the floor empty, under the lowest point's name.
-    const double floor = InFrame(place, g, QPointF(0, g.Row(FloorY))).y();
-    const double top = swing ? lowest.y() + 1.6 * text : floor - 5.2 * lineHeight;
-    for (int i = 0; i < arrivals.size(); ++i)
-      painter.drawText(QPointF(place.left() + text * 0.4, top + (i + 1) * lineHeight), arrivals[i]);
+    painter.setFont(SansSerif(text));
+    Put(painter, name + " arrivals", labels.Arrivals, Qt::AlignLeft | Qt::AlignTop,
+        arrivals.join('\n'));
   }
   painter.restore();
 }
 
-QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime) const {
+QImage TLessonFrame::Chart(const QRect& place, const TLessonArcs& arcs, double chartTime) {
   // One panel of the charts' own kind, its text at the frame's size: its axes, ticks and labels,
   // each ball's curve and a dot where it reached the lowest point.
-  TChart chart(size, m_layout.Text);
+  TChart chart(place.size(), m_layout.Text);
   const TChartStyle& style = chart.Style();
   double highest = 0, lowest = 0;
   for (const TLessonArc& arc : arcs) {
@@ -233,6 +329,9 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
     std::vector<TChartPoint> shown;
     for (const TChartPoint& p : arcs[i].Points)
       if (p.X <= chartTime) shown.push_back(p);
+    // A curve once it is one: the first point's dot, at the panel's edge, would cover the
+    // value axis's labels.
+    if (shown.size() < 2) continue;
     // Yellow on white needs an outline.
     if (BallColors[i] == clYellow)
       DrawSeries(painter, panel, shown, Qt::black, style.LineWidth * 2);
@@ -246,6 +345,8 @@ QImage TLessonFrame::Chart(QSize size, const TLessonArcs& arcs, double chartTime
     painter.setBrush(ToQColor(BallColors[i]));
     painter.drawEllipse(panel.At(*arcs[i].Arrival, 0), 0.4 * style.Em, 0.4 * style.Em);
   }
+  for (const TChartText& text : chart.Texts())
+    m_texts.push_back({"chart", text.Box.translated(place.topLeft()), text.Text});
   return chart.Finish();
 }
 

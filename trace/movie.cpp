@@ -34,7 +34,7 @@ TMovieRecorder::TMovieRecorder(const TTraceOptions& options)
       m_arcs(Rows(options)),
       m_frame(FrameSize(options), QImage::Format_RGB32),
       m_gif(m_frame.size(), ToQColor(clBtnFace).rgb()) {
-  if (options.MovieStyle == TMovieStyle::Lesson) m_lesson.emplace(m_options, Rows(options));
+  if (options.MovieStyle == TMovieStyle::Lesson) m_lesson.emplace(m_options);
   if (Rows(options) > 1) {
     const auto cycloid = std::find(options.Tracks.begin(), options.Tracks.end(), TTrack{});
     if (cycloid != options.Tracks.end())
@@ -113,7 +113,7 @@ void TMovieRecorder::Observe(long long step, const std::vector<const TBallSet*>&
   QPainter painter(&m_frame);
   if (m_lesson) {
     m_lesson->Draw(painter, m_frame.size(), sets, m_arcs, m_chartTime, time);
-    if (holding && m_cycloidRow) m_lesson->Note(painter, m_frame.size(), *m_cycloidRow, time);
+    if (holding && m_cycloidRow) m_lesson->Note(painter, *m_cycloidRow, m_arcs.at(*m_cycloidRow));
   } else {
     m_canvas.BeginPaint();
     PaintScene(m_canvas, *sets[0], SceneGeometry(m_options.Scenario.Swing));

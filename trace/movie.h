@@ -34,6 +34,10 @@ class TMovieRecorder {
   void Observe(long long step, const std::vector<const TBallSet*>& sets);
   /// The GIF of the steps observed.
   std::string Finish();
+  /// The texts on the lesson frame filmed last, each with its box; none in the window's style.
+  std::vector<TLessonText> LessonTexts() const {
+    return m_lesson ? m_lesson->Texts() : std::vector<TLessonText>{};
+  }
 
  private:
   long long Hundredths(long long step) const;

@@ -455,14 +455,29 @@ TChartPicture RenderPeriodPlot(const TTraceOptions& options, const std::vector<T
   double top = chart.PlaceTitle(
       QString("Time between passes against the swing's amplitude: dt %1 s, %2, gravity %3 m/s²")
           .arg(Number(options.Dt), QString::fromStdString(options.DampingText()), Number(gravity)));
+  // Each track's measured times in numbers: on an axis from zero, the circle's few per cent
+  // look as small as they are.
   std::vector<TLegendRow> rows;
-  for (const TSwingRun& run : runs)
-    rows.push_back({QString("%1, simulated").arg(run.Track.Name()), TrackColour(run.Track),
-                    0.6 * style.Em, Qt::NoPen, TBallMark::Circle});
+  for (std::size_t t = 0; t < runs.size(); ++t) {
+    QString text = QString("%1, simulated").arg(runs[t].Track.Name());
+    if (!measured[t].empty()) {
+      const auto [shortest, longest] = std::minmax_element(
+          measured[t].begin(), measured[t].end(),
+          [](const TFigurePoint& a, const TFigurePoint& b) { return a.Y < b.Y; });
+      text += QString(": %1 s to %2 s").arg(shortest->Y, 0, 'f', 3).arg(longest->Y, 0, 'f', 3);
+      // How much longer the longest is, where the times settle to a small swing's (not on the
+      // incline's V, whose time shrinks to nothing with its swing).
+      if (SmallSwingTime(runs[t].Track, gravity, rate))
+        text += QString(" (%1 % longer)").arg(100 * (longest->Y / shortest->Y - 1), 0, 'f', 1);
+    }
+    rows.push_back(
+        {text, TrackColour(runs[t].Track), 0.6 * style.Em, Qt::NoPen, TBallMark::Circle});
+  }
   rows.push_back({QString("dashed: the pendulum's theory for the amplitude"), Qt::darkGray,
                   style.LineWidth, Qt::DashLine});
   top = DrawLegendStrip(chart, top + 0.3 * style.Em, rows);
-  const TRange values = Padded(times, 0.1);
+  // From zero, so that a change of a few per cent looks like one.
+  const TRange values{0, times.High > 0 ? times.High * 1.06 : 1};
   const TRange across{0, amplitudes.High * 1.04};
   const TFrameArea area = FrameArea(chart, top, {values});
   const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)), across,

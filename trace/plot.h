@@ -58,13 +58,14 @@ TChartPicture RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEv
 /// Draws the sweep's chart: time to the bottom against the amplitude (or the release depth), and
 /// below it the same relative to pi sqrt(r / g) in per cent; one band per track, each with its
 /// theory dashed in the same colour, axes with units and a legend outside the panels.
-/// The chart of swings on each track's arch: each time between two passes through the lowest
-/// point against the swing's amplitude then, every ball's, beside the pendulum's theory dashed
-/// (HalfPeriod): the cycloid's flat, the circle's growing with the amplitude.
-TChartPicture RenderPeriodPlot(const TTraceOptions& options, const std::vector<TSwingRun>& runs,
-                               QSize size);
-
 TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<double>& starts,
                               const std::vector<TSweepResult>& sweeps, QSize size);
+
+/// The chart of swings on each track's arch: each time between two passes through the lowest
+/// point against the swing's amplitude then, every ball's, beside the pendulum's theory dashed
+/// (HalfPeriod): the cycloid's flat, the circle's growing with the amplitude. Its time axis
+/// starts at zero, and the legend gives each track's shortest and longest time measured.
+TChartPicture RenderPeriodPlot(const TTraceOptions& options, const std::vector<TSwingRun>& runs,
+                               QSize size);
 
 }  // namespace cycloid

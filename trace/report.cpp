@@ -154,7 +154,7 @@ std::string FormatSummary(const TTraceOptions& options, const std::array<TBallEv
   };
   for (std::size_t i = 0; i < events.size(); ++i) {
     const TBallEvents& e = events[i];
-    out += Printf("%zu %-7s%6.2f", i, BallColourNames[i], scenario.Starts[i]);
+    out += Printf("%-9s%6.2f", BallName(i).c_str(), scenario.Starts[i]);
     out += e.ArrivalStep < 0 ? Printf(" %7s %7s %7s", "never", "", "")
                              : Printf(" %7lld", e.ArrivalStep) + time(e.ArrivalStep) +
                                    Printf(" %7.3f", e.ArrivalX);
