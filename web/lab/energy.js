@@ -33,16 +33,19 @@ export class EnergyBars {
     this.fit();
   }
 
-  // The canvas as wide as its column, sharp at the screen's pixel ratio.
+  // The canvas as wide as its column, sharp at the screen's pixel ratio; whether that changed it
+  // (and wiped it).
   fit() {
     const width = Math.max(240, Math.min(560, this.canvas.parentElement.clientWidth || 480));
     const ratio = window.devicePixelRatio || 1;
+    if (width === this.width && ratio === this.ratio) return false;
     this.canvas.style.width = `${width}px`;
     this.canvas.style.height = `${Height}px`;
     this.canvas.width = Math.round(width * ratio);
     this.canvas.height = Math.round(Height * ratio);
     this.width = width;
     this.ratio = ratio;
+    return true;
   }
 
   // The bars for where the balls are now.

@@ -58,6 +58,16 @@ const scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
   }
 });
 scenes.room = (rows) => arrange(rows);
+// The long work is the workers': what of it the page's own thread did is counted, for the tests
+// that hold it to none.
+const pageWork = {calls: 0, gifFrames: 0};
+for (const name of ['runCsv', 'sweepShare', 'sweepFinish', 'finerStep']) {
+  const work = core[name];
+  core[name] = (...args) => {
+    ++pageWork.calls;
+    return work(...args);
+  };
+}
 const stopwatch = new Stopwatch($('stopwatch'), core);
 const runCharts = new RunCharts($('run-charts'), core);
 const sweepCharts = new SweepCharts($('sweep-charts'), core);
@@ -75,6 +85,8 @@ const lab = window.cycloidLab = {
   geometry: Geometry,
   // Whether the workers that share the long work have their modules ready.
   workersReady: () => work.ready() === work.size(),
+  // The long work the page's own thread did (none), and the GIF frames handed to a worker.
+  pageWork: () => ({...pageWork}),
   // What each scene shows where, and the size of its lettering, CSS pixels.
   drawn: () => scenes.drawn(), labelSize: () => scenes.labelSize,
   // Each ball of a row: where it is, m.
@@ -283,18 +295,21 @@ const sweepChartWidth = () => chartWidth(Math.min(720, ($('sweep-section').clien
 
 // A window made narrower or wider, or turned: the scenes and the charts fit their columns anew,
 // once a frame.
+// The window's resize event, and the page's box as the browser lays it out (some engines tell the
+// event before the new size is laid out).
 let refit = 0;
-window.addEventListener('resize', () => {
+function fitAnew() {
   if (refit) return;
   refit = requestAnimationFrame(() => {
     refit = 0;
-    energyBars.fit();
-    scenes.fit();
+    const bars = energyBars.fit();
+    if (scenes.fit() || bars) draw();
     runCharts.resize(runChartWidth());
     sweepCharts.resize(sweepChartWidth());
-    draw();
   });
-});
+}
+window.addEventListener('resize', fitAnew);
+new ResizeObserver(fitAnew).observe(document.documentElement);
 
 function restart(chartsLater = false) {
   core.restart();
@@ -511,7 +526,14 @@ function writeSweepNote() {
       (byAngle && !swinging ? ` ${words.sweepNoSwing}`
        : byAngle && swept.tracks.includes('incline') ? words.sweepInclineOut : '');
 }
-$('sweep').addEventListener('click', () => { sweep(); });
+// The sweep's charts come into view once drawn, on a screen too small to show them beside the run.
+$('sweep').addEventListener('click', async () => {
+  if (!await sweep()) return;
+  const box = $('sweep-section').getBoundingClientRect();
+  if (box.top > window.innerHeight - 80 || box.bottom < 0) {
+    $('sweep-section').scrollIntoView({block: 'start'});
+  }
+});
 
 const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`;
 
@@ -598,7 +620,10 @@ $('download-gif').addEventListener('click', async () => {
                                      words.times(words.number(settings.speed)));
     const file = await makeGif(core, settings, heading, (done, all) => {
       status(words.makingGif(done, all));
-    }, {encode: (frame) => work.run('gifFrame', settings, {more: frame, transfer: [frame.picture]}),
+    }, {encode: (frame) => {
+      ++pageWork.gifFrames;
+      return work.run('gifFrame', settings, {more: frame, transfer: [frame.picture]});
+    },
         finish: () => work.run('gifFinish', settings)});
     download(`${baseName()}.gif`, 'image/gif', file);
     status(words.gifSaved(words.fixed(settings.steps * settings.dt / settings.speed, 2),

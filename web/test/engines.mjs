@@ -135,6 +135,7 @@ async function webkit() {
     if (value?.__failed) throw new Error(value.__failed);
     return value;
   });
+  let frame = null;
   return {
     // Classic WebDriver gives no console or page errors: the pages say their own failures in
     // their notice, which the tests read.
@@ -158,9 +159,20 @@ async function webkit() {
         // The driver sets the window's outer size: the frame's share is added to reach a view
         // of the size asked for.
         async resize(width, height) {
-          await call('POST', `${at}/window/rect`, {width, height});
-          const [w, h] = await evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
-          if (w > 0 || h > 0) await call('POST', `${at}/window/rect`, {width: width + w, height: height + h});
+          // The frame's share, measured once the window has settled at a size.
+          if (!frame) {
+            await call('POST', `${at}/window/rect`, {width, height});
+            await pause(300);
+            const [w, h] = await evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
+            frame = {width: Math.max(0, w), height: Math.max(0, h)};
+          }
+          await call('POST', `${at}/window/rect`, {width: width + frame.width, height: height + frame.height});
+          // Until the view has its new size (or the narrowest the browser takes).
+          for (let i = 0; i < 20; ++i) {
+            await pause(100);
+            const [w, h] = await evaluate(() => [innerWidth, innerHeight]);
+            if (h === height && (w === width || w > width)) break;
+          }
         },
         errors: () => [],
         close: () => call('POST', `${at}/url`, {url: 'about:blank'}),
