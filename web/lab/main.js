@@ -537,7 +537,9 @@ $('sweep').addEventListener('click', async () => {
 
 const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`;
 
-$('download-csv').addEventListener('click', async () => {
+// The run's trace, one file per track: as the tool writes it, or (`sheet`) as a spreadsheet in
+// the page's language reads it.
+async function downloadTrace(sheet) {
   if (settings.steps > MaxCsvSteps) {
     status(words.csvTooLong(settings.steps, MaxCsvSteps, core.toolOptions()));
     return;
@@ -554,24 +556,31 @@ $('download-csv').addEventListener('click', async () => {
       const first = part === 0 ? 0 : Math.floor(steps * part / parts) + 1;
       const last = Math.floor(steps * (part + 1) / parts);
       const pieces = first > last ? [] : Array.from({length: rows}, (__, row) => ({row, first, last}));
-      return work.run('csv', settings, {index: part, more: {pieces}, progress: (fraction) => {
+      return work.run('csv', settings, {index: part, more: {pieces, sheet: sheet ? words.sheet : null},
+                                        progress: (fraction) => {
         done[part] = fraction;
         status(words.makingCsv(Math.floor(100 * done.reduce((a, b) => a + b) / parts)));
       }});
     }));
     for (let row = 0; row < rows; ++row) {
-      const file = new Blob(shares.flatMap((pieces) => pieces.slice(row, row + 1)), {type: 'text/csv'});
-      download(`cycloid-lab-${core.trackName(row)}.csv`, 'text/csv', file);
+      // A byte order mark tells a spreadsheet the file is UTF-8 where its language needs it.
+      const file = new Blob([...(sheet && words.sheet.bom ? ['\uFEFF'] : []),
+                             ...shares.flatMap((pieces) => pieces.slice(row, row + 1))],
+                            {type: 'text/csv'});
+      download(`cycloid-lab-${core.trackName(row)}${sheet ? `-${words.code}` : ''}.csv`, 'text/csv', file);
     }
     lab.csvMs = performance.now() - started;
     const track = settings.tracks.length > 1 ? words.eachFile : settings.tracks[0];
-    status(words.csvSaved(settings.steps, `cycloid-trace --track ${track} ${options}`));
+    status(sheet ? words.sheetSaved(settings.steps)
+                 : words.csvSaved(settings.steps, `cycloid-trace --track ${track} ${options}`));
   } catch (error) {
     status(error.message === 'cancelled' ? words.csvCancelled : words.csvFailed(error.message));
   } finally {
     working(false);
   }
-});
+}
+$('download-csv').addEventListener('click', () => downloadTrace(false));
+$('download-sheet').addEventListener('click', () => downloadTrace(true));
 $('download-sweep').addEventListener('click', async () => {
   if (await sweep()) download(`${baseName()}-sweep.csv`, 'text/csv', swept.csv);
 });

@@ -44,6 +44,13 @@ const en = {
   takeAway: 'Take it away',
   sweep: 'Sweep',
   downloadCsv: 'Download CSV',
+  downloadSheet: 'Download table',
+  // A spreadsheet's columns, its list separator and its decimal mark.
+  sheet: {separator: ',', decimal: '.', bom: false,
+          columns: ['step', 'time (s)', 'ball', 'depth y (m)', 'x (m)', 'vy (m/s)', 'vx (m/s)',
+                    'ay (m/s²)', 'on the track']},
+  sheetSaved: (steps) => `Saved the table of ${steps} steps for a spreadsheet: the balls 1 to 4, ` +
+      'the figures rounded as the stopwatch shows them.',
   downloadSweep: 'Download sweep CSV',
   sweepAgainst: 'Sweep against',
   swing: 'Swing on the whole arch',
@@ -180,6 +187,12 @@ const de = {
   takeAway: 'Mitnehmen',
   sweep: 'Messreihe',
   downloadCsv: 'CSV herunterladen',
+  downloadSheet: 'Tabelle herunterladen',
+  sheet: {separator: ';', decimal: ',', bom: true,
+          columns: ['Schritt', 'Zeit (s)', 'Kugel', 'Tiefe y (m)', 'x (m)', 'vy (m/s)', 'vx (m/s)',
+                    'ay (m/s²)', 'auf der Bahn']},
+  sheetSaved: (steps) => `Die Tabelle von ${steps} Schritten für eine Tabellenkalkulation ist ` +
+      'gespeichert: die Kugeln 1 bis 4, die Zahlen gerundet wie auf der Stoppuhr.',
   downloadSweep: 'CSV der Messreihe herunterladen',
   sweepAgainst: 'Messreihe über',
   swing: 'Schwingen auf dem ganzen Bogen',

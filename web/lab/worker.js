@@ -28,6 +28,21 @@ const ready = loadCore().then((core) => {
 
 let encoding = null;  // the GIF being encoded
 
+// A piece of the tool's trace as a spreadsheet of the page's language reads it: its columns
+// named in the language, its separator and decimal mark, the balls 1 to 4, and the figures
+// rounded to the millisecond and the millimetre, as the stopwatch shows them.
+function toSheet(text, {separator, decimal, columns}) {
+  const figure = (value) => (value === '' ? '' : Number(value).toFixed(3).replace('.', decimal)
+      .replace(/^-(0[.,]0*)$/, '$1'));
+  return text.split('\n').map((line) => {
+    if (!line) return line;
+    const cells = line.split(',');
+    if (cells[0] === 'step') return columns.join(separator);
+    return [cells[0], figure(cells[1]), String(Number(cells[2]) + 1), ...cells.slice(3, 8).map(figure),
+            cells[8]].join(separator);
+  }).join('\n');
+}
+
 self.onmessage = async ({data}) => {
   if (data.task === 'gifFrame') {
     encoding ??= new GifEncoding();
@@ -47,9 +62,12 @@ self.onmessage = async ({data}) => {
     if (data.task === 'csv') {
       // Pieces of the traces, each a file of the rows of its steps, as cycloid-trace --track
       // NAME writes them: the page puts a track's pieces together.
-      const files = data.pieces.map(({row, first, last}, i) => core.runCsv(row, first, last, (done) => {
-        self.postMessage({progress: (i + done) / data.pieces.length});
-      }));
+      const files = data.pieces.map(({row, first, last}, i) => {
+        const text = core.runCsv(row, first, last, (done) => {
+          self.postMessage({progress: (i + done) / data.pieces.length});
+        });
+        return data.sheet ? toSheet(text, data.sheet) : text;
+      });
       self.postMessage({done: files});
     } else if (data.task === 'finerStep') {
       self.postMessage({done: core.finerStep()});

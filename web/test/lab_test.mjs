@@ -180,7 +180,8 @@ try {
     }
     const controls = ['Track', 'Start depth 1', 'Start depth 2', 'Start depth 3', 'Start depth 4',
                       'Damping', 'Gravity', 'Step length', 'Steps', 'Play', 'Step', 'Restart',
-                      'Full screen', 'Speed', 'Sweep', 'Download CSV', 'Download sweep CSV', 'Download PNG',
+                      'Full screen', 'Speed', 'Sweep', 'Download CSV', 'Download table',
+                      'Download sweep CSV', 'Download PNG',
                       'Download GIF'];
     const missing = controls.filter((name) => !names.includes(name));
     check(missing.length === 0, `Tab reaches every control (missing: ${missing.join(', ')})`);
@@ -315,6 +316,29 @@ try {
                   '--gravity', '9.7', '--dt', '0.01', '--steps', '400'];
     const difference = sameCsv(fs.readFileSync(csv.file, 'utf8'), native(args));
     check(difference === '', `the CSV is cycloid-trace ${args.join(' ')}'s ${difference}`);
+    // The table for a spreadsheet, in each language: the tool's rows with the language's
+    // separator and decimal mark, the balls 1 to 4 and the figures to the millisecond and the
+    // millimetre; the tool's CSV stays as it is.
+    const toolRows = native(args).trimEnd().split('\n').slice(1).map((line) => line.split(','));
+    for (const [code, separator, decimal, head] of [['de', ';', ',', '\uFEFFSchritt;Zeit (s);Kugel;'],
+                                                    ['en', ',', '.', 'step,time (s),ball,']]) {
+      const sheetPage = await open(`?${new URLSearchParams(options).toString().replaceAll('%2C', ',')}` +
+                                   `&lang=${code}`);
+      const [sheet] = await downloads(sheetPage, () => sheetPage.locator('#download-sheet').click());
+      const lines = sheet ? fs.readFileSync(sheet.file, 'utf8').trimEnd().split('\n') : [];
+      const wrong = lines.slice(1).findIndex((line, i) => {
+        const tool = toolRows[i];
+        const expected = [tool[0], ...[1].map((c) => Number(tool[c]).toFixed(3)), String(Number(tool[2]) + 1),
+                          ...[3, 4, 5, 6, 7].map((c) => Number(tool[c]).toFixed(3)), tool[8]]
+            .map((cell) => cell.replace('.', decimal).replace(/^-(0[.,]0*)$/, '$1'));
+        return line !== expected.join(separator);
+      });
+      check(sheet?.name === `cycloid-lab-circle-${code}.csv` && lines[0].startsWith(head) &&
+                lines.length === toolRows.length + 1 && wrong === -1,
+            `the table for a spreadsheet in ${code} (${sheet?.name}: ${lines[0]?.slice(0, 40)}; ${
+                wrong === -1 ? 'every row' : `row ${wrong + 1}: ${lines[wrong + 1]}`})`);
+      await sheetPage.context().close();
+    }
     // The workers share a CSV's steps: however few there are, each row comes once, in order.
     for (const steps of ['0', '1', '3']) {
       const short = await open(`?steps=${steps}`);
