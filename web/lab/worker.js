@@ -28,7 +28,7 @@ const ready = loadCore().then((core) => {
 
 let encoding = null;  // the GIF being encoded
 
-// A piece of the tool's trace as a spreadsheet of the page's language reads it: its columns
+// A piece of the tool's trace (its text) as a spreadsheet of the page's language reads it: its columns
 // named in the language, its separator and decimal mark, the balls 1 to 4, and the figures
 // rounded to the millisecond and the millimetre, as the stopwatch shows them.
 function toSheet(text, {separator, decimal, columns}) {
@@ -62,12 +62,14 @@ self.onmessage = async ({data}) => {
     if (data.task === 'csv') {
       // Pieces of the traces, each a file of the rows of its steps, as cycloid-trace --track
       // NAME writes them: the page puts a track's pieces together.
-      const files = data.pieces.map(({row, first, last}, i) => {
-        const text = core.runCsv(row, first, last, (done) => {
+      const files = [];
+      for (const [i, {row, first, last}] of data.pieces.entries()) {
+        const file = core.runCsv(row, first, last, (done) => {
           self.postMessage({progress: (i + done) / data.pieces.length});
         });
-        return data.sheet ? toSheet(text, data.sheet) : text;
-      });
+        files.push(data.sheet ? new Blob([toSheet(await file.text(), data.sheet)], {type: 'text/csv'})
+                              : file);
+      }
       self.postMessage({done: files});
     } else if (data.task === 'finerStep') {
       self.postMessage({done: core.finerStep()});
