@@ -179,7 +179,13 @@ std::string Takes(const TSetting& setting, bool lab = false, const TWords& words
 bool LabOffers(const std::vector<TTrack>& tracks);
 
 /// Why a text is no value.
-enum class TProblem { None, Malformed, TooSmall, TooLarge };
+enum class TProblem {
+  None,
+  Malformed,
+  TooSmall,
+  TooLarge,
+  Ambiguous,  ///< it reads as either of two numbers, and which was meant cannot be told
+};
 
 template <typename T>
 struct TRead {
@@ -197,6 +203,18 @@ TRead<long long> ReadWhole(std::string_view text);
 std::optional<std::array<double, 4>> ReadStarts(std::string_view text);
 /// A track's name, or a comma list of different ones.
 std::optional<std::vector<TTrack>> ReadTracks(std::string_view text);
+
+/// A number as a reader of `words`' language types it, rewritten as ReadNumber reads it: with
+/// the language's decimal mark, or the other language's where that cannot be taken for a
+/// thousands separator ("5,2" and "5.2" are 5.2 in either), thousands separators before the
+/// decimal mark ("1.234,5"), an exponent, blanks around it. "18.000" in German (or "18,000" in
+/// English) is either 18000 or 18: Ambiguous, with both readings. Malformed for anything else.
+struct TTypedNumber {
+  std::string Text;  ///< as the C locale writes it: "5.2"
+  TProblem Problem = TProblem::None;
+  std::array<double, 2> Readings{};  ///< where Ambiguous: with the point a separator, and a mark
+};
+TTypedNumber ReadTypedNumber(std::string_view text, const TWords& words);
 
 /// A number setting's value from `text`, inside its range (the lab's with `lab`); the problem
 /// otherwise.

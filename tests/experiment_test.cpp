@@ -3,7 +3,10 @@
 #include "experiment.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,64 @@ TEST(Experiment, ReadsNumbersAsTheCLocaleWritesThem) {
     EXPECT_EQ(read.Value, c.Value);
     EXPECT_FALSE(c.Value == 0 && std::signbit(read.Value));
   }
+}
+
+struct TTypedCase {
+  const char* Language;
+  const char* Text;
+  TProblem Problem;
+  double Value;                         // where read
+  std::array<double, 2> Readings = {};  // where Ambiguous
+};
+
+// A number as a class types it on the lab's page: its language's form, the other's where that
+// cannot be mistaken, and a refusal, not a guess, where it can.
+TEST(Experiment, ReadsNumbersAsTheClassTypesThem) {
+  const TTypedCase cases[] = {
+      {"de", "5,2", TProblem::None, 5.2},
+      {"de", "5.2", TProblem::None, 5.2},
+      {"de", " 0,03 ", TProblem::None, 0.03},
+      {"de", "0.030", TProblem::None, 0.03},  // a leading zero groups nothing
+      {"de", "18000", TProblem::None, 18000},
+      {"de", "18,000", TProblem::None, 18},
+      {"de", "18.000", TProblem::Ambiguous, 0, {18000, 18}},
+      {"de", "-1.500", TProblem::Ambiguous, 0, {-1500, -1.5}},
+      {"de", "1.234,5", TProblem::None, 1234.5},
+      {"de", "1,234.5", TProblem::None, 1234.5},
+      {"de", "1.000.000", TProblem::None, 1e6},
+      {"de", "5,0e-4", TProblem::None, 0.0005},
+      {"de", ",5", TProblem::None, 0.5},
+      {"de", "5,2,1", TProblem::Malformed, 0},
+      {"de", "1.2.3", TProblem::Malformed, 0},
+      {"de", "12.34,5", TProblem::Malformed, 0},
+      {"de", "1,5.3", TProblem::Malformed, 0},
+      {"de", "abc", TProblem::Malformed, 0},
+      {"de", "", TProblem::Malformed, 0},
+      {"en", "5.2", TProblem::None, 5.2},
+      {"en", "5,2", TProblem::None, 5.2},
+      {"en", "18.000", TProblem::None, 18},
+      {"en", "18,000", TProblem::Ambiguous, 0, {18000, 18}},
+      {"en", "1,234.5", TProblem::None, 1234.5},
+      {"en", "5e-4", TProblem::None, 0.0005},
+  };
+  for (const TTypedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Language) + " '" + c.Text + "'");
+    const TTypedNumber typed = ReadTypedNumber(c.Text, WordsIn(c.Language));
+    // What the settings read: the C locale's form of the number.
+    const TRead<double> read =
+        typed.Problem == TProblem::None ? ReadNumber(typed.Text) : TRead<double>{0, typed.Problem};
+    EXPECT_EQ(read.Problem, c.Problem);
+    EXPECT_EQ(read.Value, c.Value);
+    if (c.Problem == TProblem::Ambiguous) {
+      EXPECT_EQ(typed.Readings, c.Readings);
+    }
+  }
+  // A whole number keeps its form: "18.000" steps in English is 18, "18,0" in German no whole
+  // number.
+  EXPECT_EQ(ReadSetting(settings::Steps, ReadTypedNumber("1.000.000", GermanWords).Text).Value,
+            1e6);
+  EXPECT_EQ(ReadSetting(settings::Steps, ReadTypedNumber("18,0", GermanWords).Text).Problem,
+            TProblem::Malformed);
 }
 
 TEST(Experiment, ReadsStartsAndTracks) {

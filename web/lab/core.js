@@ -87,6 +87,9 @@ export async function loadCore() {
     settingTakes: text('LabSettingTakes', [S]),
     settingBounds: (name) => [0, 1].map((end) => settingBound(name, end)),
     readSetting: json('LabReadSetting', [S, S]),
+    // A number typed into a setting's field in the page's language: {value} where the lab takes
+    // it, {ambiguous: [a, b]} where it reads as either number, {} where it is refused.
+    readField: json('LabReadField', [S, S]),
     // The settings a link's query gives, and a sentence for each value refused and each key
     // unknown; the page's own keys (`pageKeys`) are left to it.
     readQuery(search, pageKeys = []) {

@@ -415,6 +415,21 @@ EMSCRIPTEN_KEEPALIVE const char* LabReadSetting(const char* name, const char* te
   return value ? Hand(*value) : nullptr;
 }
 
+/// A number typed into a setting's field as the page's language writes it ("start" for one start
+/// depth), as JSON: {"value": V} where the lab takes it, {"ambiguous": [A, B]} where it reads as
+/// either of two numbers, {} where the lab refuses it.
+EMSCRIPTEN_KEEPALIVE const char* LabReadField(const char* name, const char* text) {
+  using namespace cycloid;
+  const TTypedNumber typed = ReadTypedNumber(text, *Words);
+  if (typed.Problem == TProblem::Ambiguous) {
+    return Hand("{\"ambiguous\":[" + JsonNumber(typed.Readings[0]) + "," +
+                JsonNumber(typed.Readings[1]) + "]}");
+  }
+  if (typed.Problem != TProblem::None) return Hand("{}");
+  const char* value = LabReadSetting(name, typed.Text.c_str());
+  return value ? Hand("{\"value\":" + std::string(value) + "}") : Hand("{}");
+}
+
 /// Forgets the link's values handed over so far.
 EMSCRIPTEN_KEEPALIVE void LabQueryClear() { cycloid::Query.clear(); }
 

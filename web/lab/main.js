@@ -49,7 +49,7 @@ const demonstrationDamping = defaults(core).damping;
 // A dragged ball moves in the scenes as it goes; the rest follows where it is dropped.
 const scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
   settings.starts[ball] = depth;
-  $(`start${ball + 1}`).value = String(depth);
+  $(`start${ball + 1}`).value = words.number(depth);
   if (dropped) {
     setUp();
   } else {
@@ -107,10 +107,12 @@ function markKey() {
   }
 }
 
-// The controls show the settings.
+// The controls show the settings, the numbers in the page's language's form; a refusal said
+// under a field goes with the text it refused.
 function showSettings() {
+  refusals.forEach((clear) => clear());
   $('track').value = settings.tracks.join(',');
-  settings.starts.forEach((depth, b) => { $(`start${b + 1}`).value = String(depth); });
+  settings.starts.forEach((depth, b) => { $(`start${b + 1}`).value = words.number(depth); });
   const damping = $('damping');
   damping.querySelector('option[data-custom]')?.remove();
   if (settings.dampingRate !== null) {
@@ -126,11 +128,11 @@ function showSettings() {
     damping.insertBefore(custom, damping.querySelector('option[value="rate"]'));
     damping.value = custom.value;
   }
-  $('damping-rate').value = String(settings.dampingRate ?? 0.335);
+  $('damping-rate').value = words.number(settings.dampingRate ?? 0.335);
   $('rate-field').hidden = settings.dampingRate === null;
-  $('gravity').value = String(settings.gravity);
-  $('dt').value = String(settings.dt);
-  $('steps').value = String(settings.steps);
+  $('gravity').value = words.number(settings.gravity);
+  $('dt').value = words.number(settings.dt);
+  $('steps').value = words.number(settings.steps);
   $('speed').value = String(settings.speed);
   $('swing').checked = settings.swing;
 }
@@ -330,21 +332,43 @@ function frame(now) {
   }
 }
 
-// A number control: its bounds the setting's, checked against its range on change; a refused
-// value is said and undone.
+// A number control: a text field that takes the page's language's form of a number ("5,2" in
+// German) and the other language's where it cannot be mistaken, read by the core against the
+// setting's range. A value refused, or one that reads as either of two numbers, is said under
+// the field (its description) and in the status line, quoted as typed, and the run keeps the
+// value before.
+const refusals = [];  // each field's way to take its refusal back
 function numberControl(id, name, apply) {
   const input = $(id);
-  [input.min, input.max] = core.settingBounds(name).map(String);
+  const said = Object.assign(document.createElement('p'), {id: `${id}-refusal`,
+                                                           className: 'refusal', hidden: true});
+  input.closest('.field').after(said);
+  input.setAttribute('aria-describedby', said.id);
+  const clear = () => {
+    input.removeAttribute('aria-invalid');
+    said.hidden = true;
+    said.textContent = '';
+  };
+  refusals.push(clear);
   input.addEventListener('change', () => {
-    const value = core.readSetting(name, input.value.trim());
-    if (value === null) {
+    const typed = input.value;
+    const read = core.readField(name, typed);
+    if (!('value' in read)) {
+      const label = input.labels[0].textContent;
+      const text = read.ambiguous
+          ? words.ambiguous(label, typed, ...read.ambiguous.map((value) => words.number(value)))
+          : words.refused(label, core.settingTakes(name), typed);
       input.setAttribute('aria-invalid', 'true');
-      status(words.refused(input.labels[0].textContent, core.settingTakes(name), input.value));
+      said.textContent = text;
+      said.hidden = false;
+      said.scrollIntoView({block: 'nearest'});
+      status(text);
       return;
     }
-    input.removeAttribute('aria-invalid');
+    clear();
     status('');
-    apply(value);
+    input.value = words.number(read.value);
+    apply(read.value);
     setUp();
   });
 }
@@ -364,7 +388,7 @@ for (let b = 0; b < 4; ++b)
 $('damping').addEventListener('change', (e) => {
   const choice = e.target.value;
   settings.dampingRate = choice === 'rate'
-      ? core.readSetting('damping-rate', $('damping-rate').value) ?? 0.335 : null;
+      ? core.readField('damping-rate', $('damping-rate').value).value ?? 0.335 : null;
   if (choice !== 'rate') settings.damping = choice === 'none' ? 1 : Number(choice);
   $('rate-field').hidden = choice !== 'rate';
   setUp();

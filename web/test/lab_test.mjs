@@ -170,7 +170,8 @@ try {
     await typeInto(page, 'Start depth 4', '7');
     check((await query(page)).starts === '0,4.5,5.2,6.5' &&
               await page.locator('#start4').getAttribute('aria-invalid') === 'true' &&
-              /Start depth 4 takes/.test(await page.locator('#status').textContent()),
+              /Start depth 4 takes/.test(await page.locator('#status').textContent()) &&
+              /Start depth 4 takes/.test(await page.locator('#start4-refusal').textContent()),
           'Start depth 4 refuses 7 m and says so');
     await tabTo(page, 'Damping');
     await page.keyboard.press('End');
@@ -270,6 +271,63 @@ try {
                                        .startsWith('track,start_depth,arrival_step,arrival_time,release_angle'),
           'Download sweep CSV saves the sweep');
     await page.context().close();
+  }
+
+  // Numbers as the class writes them, in a German and an English browser at 1024 x 768: a field
+  // takes its language's form (and the other's where it cannot be mistaken) and shows its value
+  // in the language's form, while the link keeps the tool's; a text that could be either of two
+  // numbers, or none, is refused in words under its field (its description, in view) and in the
+  // status line, quoted as typed; switching the language shows every field in the new form.
+  {
+    const typing = {
+      'de-DE': [['start3', '5,2', '5,2', 'starts', '0,3,5.2,6.5'],
+                ['start2', '4.5', '4,5', 'starts', '0,4.5,5.2,6.5'],
+                ['dt', '0,01', '0,01', 'dt', '0.01'],
+                ['steps', '1.000.000', '1000000', 'steps', '1000000'],
+                ['steps', '18.000', 'Schritte: „18.000“ kann 18000 oder 18 heißen'],
+                ['start3', '52', 'Starttiefe 3 nimmt eine Tiefe in m mit 0 <= Y < 7, nicht „52“.'],
+                ['gravity', 'abc', 'Fallbeschleunigung nimmt m/s² mit 0 <= G <= 1000, nicht „abc“.']],
+      'en-US': [['start3', '5.2', '5.2', 'starts', '0,3,5.2,6.5'],
+                ['gravity', '1,62', '1.62', 'gravity', '1.62'],
+                ['steps', '18,000', 'Steps: “18,000” could be 18000 or 18; type 18000 or 18.'],
+                ['dt', '0', 'Step length takes seconds with 0 < S < 60, not “0”.']],
+    };
+    for (const [locale, cases] of Object.entries(typing)) {
+      const page = await open('', {device: {locale, viewport: {width: 1024, height: 768}}});
+      for (const [id, typed, shown, key, value] of cases) {
+        const before = await query(page);
+        await page.locator(`#${id}`).fill(typed);
+        await page.locator(`#${id}`).press('Tab');
+        const seen = await page.evaluate((field) => {
+          const input = document.getElementById(field);
+          const said = document.getElementById(input.getAttribute('aria-describedby'));
+          const box = said?.getBoundingClientRect();
+          return {value: input.value, invalid: input.getAttribute('aria-invalid'),
+                  said: said && !said.hidden ? said.textContent : '', status:
+                  document.getElementById('status').textContent,
+                  inView: box && box.top >= 0 && box.bottom <= innerHeight};
+        }, id);
+        const link = await query(page);
+        if (key) {
+          check(seen.value === shown && link[key] === value && seen.invalid === null && !seen.said,
+                `${locale}: ${id} takes "${typed}", shows "${seen.value}", links ${key}=${link[key]}`);
+        } else {
+          check(seen.said.startsWith(shown) && seen.status === seen.said && seen.inView &&
+                    seen.invalid === 'true' && seen.value === typed &&
+                    JSON.stringify(link) === JSON.stringify(before),
+                `${locale}: ${id} refuses "${typed}" under the field, in view, and in the status ` +
+                    `(${seen.said})`);
+        }
+      }
+      if (locale === 'de-DE') {
+        await page.locator('#language').selectOption('en');
+        const fields = await page.evaluate(() => ['start2', 'start3', 'dt', 'damping-rate']
+            .map((id) => document.getElementById(id).value).join(' '));
+        check(fields === '4.5 5.2 0.01 0.335' && await page.locator('.refusal:visible').count() === 0,
+              `switched to English, the fields show English numbers (${fields})`);
+      }
+      await page.context().close();
+    }
   }
 
   // A link's set-up: the page's files against the native tool's for the same options.
