@@ -456,6 +456,32 @@ std::optional<double> FinerStep(const TExperiment& options, std::span<const doub
   return std::nullopt;
 }
 
+TExperiment LabSetUpDefaults() {
+  TExperiment experiment;
+  experiment.Dt = LabDefaults.Dt;
+  experiment.Steps = LabDefaults.Steps;
+  experiment.DampingRate = LabDefaults.DampingRate;
+  experiment.Settle();
+  return experiment;
+}
+
+double StepError(const TExperiment& experiment, std::span<const double> starts,
+                 const TTrack& track) {
+  constexpr double MostSteps = 2e6;
+  const double dt = experiment.Dt, gravity = experiment.Scenario.Gravity;
+  double worst = 0;
+  for (const double start : starts) {
+    const double theory = TimeToBottom(track, start, gravity, experiment.Rate());
+    const double steps = std::ceil(2 * theory / dt) + 10;
+    if (!std::isfinite(theory) || !(dt > 0) || steps > MostSteps) continue;
+    const TSweep lone{track, dt, static_cast<long long>(steps), gravity,
+                      experiment.Scenario.Damping};
+    const long long step = ArrivalStep(lone, start);
+    worst = std::max(worst, step < 0 ? 1.0 : std::abs(static_cast<double>(step) * dt / theory - 1));
+  }
+  return worst;
+}
+
 long long LabSweepSteps(double dt, double gravity) {
   constexpr long long MostSteps = 100'000;
   const double reference = ReferenceTime(gravity);

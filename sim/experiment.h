@@ -313,6 +313,35 @@ std::string NoArrivalReason(const TExperiment& experiment, std::span<const doubl
 std::optional<double> FinerStep(const TExperiment& experiment, std::span<const double> starts,
                                 const TTrack& track, double within);
 
+/// The lab's defaults where they differ from the tool's: a step fine enough that the undamped
+/// cycloid's four arrivals agree to the stopwatch's milliseconds and a swing's half-periods to
+/// the theory's within 0.2 % (the tool's 0.03 s puts them 2 % and 3 % off), played on the page's
+/// clock; the run as long in seconds as the tool's; the demonstration's damping, 0.99 per 0.03 s
+/// step, as the rate per second that keeps it at any step, to the three figures the tool's help
+/// gives it.
+struct TLabDefaults {
+  double Dt = 0.0005;  ///< s
+  long long Steps =
+      static_cast<long long>(settings::Steps.Default * settings::Dt.Default / Dt + 0.5);
+  double DampingRate = 0.335;  ///< 1/s
+};
+inline constexpr TLabDefaults LabDefaults{};
+
+/// The set-up the lab opens with, and which a link's missing keys keep: the tool's, with the
+/// lab's defaults.
+TExperiment LabSetUpDefaults();
+
+/// How close to the theory an arrival must come for the step to be fine enough, relative: what
+/// the tool's summary and the lab ask of a finer step.
+inline constexpr double ArrivalTolerance = 0.002;
+
+/// How far lone balls from `starts` on `track` arrive off the theory at the set-up's own step and
+/// damping, relative: the largest |t / theory - 1|, worked out before a run so that the page can
+/// say it at once. 1 for a ball that does not arrive within twice the theory's time; balls
+/// without a theory's time, or that would take more than a couple of million steps, count 0.
+double StepError(const TExperiment& experiment, std::span<const double> starts,
+                 const TTrack& track);
+
 /// The steps the lab gives each ball of a sweep: five times the undamped cycloid's descent, or at
 /// least 10 s, at `dt`, at most 100,000.
 long long LabSweepSteps(double dt, double gravity);

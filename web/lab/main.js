@@ -43,8 +43,10 @@ applyWords();
 markKey();
 $('language').value = language.code;
 const {settings, problems} = fromQuery(core, linkSearch, linkLanguage);
-// The demonstration's damping, the first of the Damping control's factors.
-const demonstrationDamping = defaults(core).damping;
+// The demonstration's damping, the first of the Damping control's factors (the tool's default),
+// and the lab's damping rate, which a rate chosen starts from.
+const demonstrationDamping = core.toolDefault('damping');
+const defaultRate = defaults(core).dampingRate;
 
 // A dragged ball moves in the scenes as it goes; the rest follows where it is dropped.
 const scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
@@ -74,6 +76,8 @@ const lab = window.cycloidLab = {
   geometry: Geometry,
   // Whether the workers that share the long work have their modules ready.
   workersReady: () => work.ready() === work.size(),
+  // Whether the step's check for the set-up has come back from its worker.
+  stepChecked: () => stepCheck !== null,
   // Each ball of a row: where it is, m.
   balls: (row) => [0, 1, 2, 3].map((b) => ({x: core.position(row, b), y: core.depth(row, b)})),
 };
@@ -128,7 +132,7 @@ function showSettings() {
     damping.insertBefore(custom, damping.querySelector('option[value="rate"]'));
     damping.value = custom.value;
   }
-  $('damping-rate').value = words.number(settings.dampingRate ?? 0.335);
+  $('damping-rate').value = words.number(settings.dampingRate ?? defaultRate);
   $('rate-field').hidden = settings.dampingRate === null;
   $('gravity').value = words.number(settings.gravity);
   $('dt').value = words.number(settings.dt);
@@ -166,32 +170,31 @@ function draw() {
   if ($('clock').textContent !== reading) $('clock').textContent = reading;
   stopwatch.update();
   runCharts.redraw();
-  explainDifferences();
 }
 
-// Once every ball arrived off the theory by 0.2 % or more, the step's error is named, with the
-// step that brings every arrival within 0.2 % (as the tool's summary names it), which a worker
-// works out: at a low gravity that takes seconds.
-let finer = null;  // that step for the set-up: null before it is asked for, -1 for none
-let asked = 0;     // the set-ups so far, so that an answer for an earlier one is dropped
-function explainDifferences() {
-  const {all, worst} = stopwatch.standing();
-  const off = all && worst >= 0.002;
-  if (off && finer === null) {
-    finer = 0;  // asked
-    const question = asked;
-    work.ask('finerStep', settings).then((step) => {
-      if (question !== asked) return;
-      finer = step;
-      explainDifferences();
-    }, () => {});
-  }
-  const show = off && finer > 0;
+// Where the set-up's step puts the arrivals off the theory by more than the tool's summary
+// allows, the stopwatch says so as soon as the set-up is made, with the step that brings every
+// arrival within it (the one the tool's summary names): both worked out by a worker beside the
+// page, as at a low gravity that takes seconds.
+let stepCheck = null;  // the answer for the set-up, {off, worst, finer}; null while it is asked
+let asked = 0;         // the set-ups so far, so that an answer for an earlier one is dropped
+function checkStep() {
+  stepCheck = null;
+  const question = ++asked;
+  writeStepNote();
+  work.ask('stepCheck', settings).then((answer) => {
+    if (question !== asked) return;
+    stepCheck = answer;
+    writeStepNote();
+  }, () => {});
+}
+function writeStepNote() {
+  const show = stepCheck?.off === true && stepCheck.finer > 0;
   const note = $('step-note');
-  if (note.hidden === !show && (!show || note.dataset.dt === String(settings.dt))) return;
   note.hidden = !show;
-  note.dataset.dt = String(settings.dt);
-  note.firstElementChild.textContent = show ? words.stepError(words.number(settings.dt)) : '';
+  const text = show ? words.stepError(words.number(settings.dt),
+                                      words.fixed(100 * stepCheck.worst, 1)) : '';
+  if (note.firstElementChild.textContent !== text) note.firstElementChild.textContent = text;
 }
 $('finer-step').addEventListener('click', () => {
   // The same physics at the finer step: the damping as a rate, the run as long.
@@ -199,6 +202,7 @@ $('finer-step').addEventListener('click', () => {
   if (settings.dampingRate === null && settings.damping !== 1) {
     settings.dampingRate = Number(core.dampingRate().toPrecision(6));
   }
+  const finer = stepCheck.finer;
   settings.dt = finer;
   settings.steps = Math.min(core.settingBounds('steps')[1], Math.ceil(seconds / finer - 1e-9));
   showSettings();
@@ -217,8 +221,8 @@ function writeFastest() {
 // next frame with `chartsLater`).
 function setUp(chartsLater = false) {
   core.setUp(settings);
-  finer = null;
-  ++asked;
+  // As the page opens, once it is drawn.
+  if (lab.ready) checkStep();
   const rows = core.rows();
   cycloidRow = raceRow('cycloid');
   scenes.build(rows);
@@ -388,7 +392,7 @@ for (let b = 0; b < 4; ++b)
 $('damping').addEventListener('change', (e) => {
   const choice = e.target.value;
   settings.dampingRate = choice === 'rate'
-      ? core.readField('damping-rate', $('damping-rate').value).value ?? 0.335 : null;
+      ? core.readField('damping-rate', $('damping-rate').value).value ?? defaultRate : null;
   if (choice !== 'rate') settings.damping = choice === 'none' ? 1 : Number(choice);
   $('rate-field').hidden = choice !== 'rate';
   setUp();
@@ -608,7 +612,7 @@ $('language').addEventListener('change', (e) => {
   stopwatch.build(settings);
   writeFastest();
   runCharts.plot();
-  $('step-note').dataset.dt = '';
+  writeStepNote();
   if (swept) drawSweep();
   else writeSweepNote();
   status('');
@@ -625,5 +629,8 @@ lab.ready = true;
 // The workers start once the page is drawn; when that was, from the navigation on, is kept.
 requestAnimationFrame(() => {
   lab.drawnMs = performance.now();
-  setTimeout(work.warm, 0);
+  setTimeout(() => {
+    work.warm();
+    checkStep();
+  }, 0);
 });

@@ -73,8 +73,8 @@ const en = {
   spreadPending: 'spread of the arrivals: once two balls arrived',
   pendulum: ([a, b, c, d]) => `as a pendulum: released ${a}, ${b}, ${c} and ${d} from the ` +
       'lowest point',
-  stepError: (dt) => `The differences from the theory are the step's error at dt = ${dt} s: a ` +
-      'finer step shrinks them.',
+  stepError: (dt, percent) => `At dt = ${dt} s the step's error puts the arrivals up to ` +
+      `${percent} % off the theory: a finer step shrinks it.`,
   finerStep: 'Finer step',
   chartShows: 'Chart shows',
   wholeRun: 'Whole run',
@@ -211,8 +211,8 @@ const de = {
   spreadPending: 'Streuung der Ankünfte: sobald zwei Kugeln angekommen sind',
   pendulum: ([a, b, c, d]) => `als Pendel: ausgelenkt um ${a}, ${b}, ${c} und ${d} vom ` +
       'tiefsten Punkt',
-  stepError: (dt) => `Die Abweichungen von der Theorie sind der Fehler der Schrittweite dt = ` +
-      `${dt} s: eine feinere Schrittweite verkleinert sie.`,
+  stepError: (dt, percent) => `Bei dt = ${dt} s rückt der Fehler der Schrittweite die ` +
+      `Ankünfte um bis zu ${percent} % von der Theorie ab: eine feinere Schrittweite verkleinert ihn.`,
   finerStep: 'Feinere Schrittweite',
   chartShows: 'Diagramm zeigt',
   wholeRun: 'Ganzer Lauf',

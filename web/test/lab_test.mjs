@@ -346,15 +346,19 @@ try {
                   '--gravity', '9.7', '--dt', '0.01', '--steps', '400'];
     const difference = sameCsv(fs.readFileSync(csv.file, 'utf8'), native(args));
     check(difference === '', `the CSV is cycloid-trace ${args.join(' ')}'s ${difference}`);
-    // The workers share a CSV's steps: however few there are, each row comes once, in order.
-    for (const steps of ['0', '1', '3']) {
-      const short = await open(`?steps=${steps}`);
+    // The workers share a CSV's steps: however few there are, each row comes once, in order. The
+    // command the page names for it gives the same trace in the tool, whose defaults differ
+    // from the lab's (which a link's missing keys keep).
+    for (const steps of ['', '?steps=0', '?steps=1', '?steps=3']) {
+      const short = await open(steps);
       const [file] = await downloads(short, () => short.locator('#download-csv').click());
-      const shortArgs = ['--steps', steps];
-      const shortDifference = file ? sameCsv(fs.readFileSync(file.file, 'utf8'), native(shortArgs))
-                                   : 'no file';
-      check(shortDifference === '',
-            `the CSV is cycloid-trace ${shortArgs.join(' ')}'s ${shortDifference}`);
+      const said = await short.locator('#status').textContent();
+      const shortArgs = /the same as cycloid-trace (.*)\.$/.exec(said)?.[1].split(' ') ?? [];
+      const shortDifference = file && shortArgs.length
+          ? sameCsv(fs.readFileSync(file.file, 'utf8'), native(shortArgs)) : `no file (${said})`;
+      check(shortDifference === '' && shortArgs.includes('--dt') && shortArgs.includes('--steps'),
+            `the CSV of ${steps || 'the defaults'} is cycloid-trace ${shortArgs.join(' ')}'s ` +
+                shortDifference);
       await short.context().close();
     }
 
@@ -480,8 +484,9 @@ try {
     check(said.length === 7, `the notice names every bad value (${notice})`);
     const q = await query(page);
     check(q.track === 'cycloid' && q.starts === '0,3,5.2,6.5' && q.gravity === '9.81' &&
-              q.dt === '0.03' && q.steps === '300' && q.speed === '1' && q.damping === '0.99',
-          `the defaults stand in for them (${JSON.stringify(q)})`);
+              q.dt === '5e-04' && q.steps === '18000' && q.speed === '1' &&
+              q['damping-rate'] === '0.335' && !('damping' in q),
+          `the lab's defaults stand in for them (${JSON.stringify(q)})`);
     await page.locator('#play').click();
     await page.waitForTimeout(300);
     check(await stepCount(page) > 0, 'the page still runs');
@@ -630,7 +635,7 @@ try {
   // What a run, or a sweep, in which no ball gets to the lowest point says; the damping's words
   // from the rate given, though its factor per step rounds to 1.
   {
-    let page = await open('?steps=20');
+    let page = await open('?dt=0.03&steps=20');
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 20);
     const said = await page.locator('#status').textContent();
@@ -656,7 +661,7 @@ try {
   // The long work runs beside the page, which stays responsive: a 100,000-step CSV and a sweep
   // at a step of 1e-9 s take no task of the page's over 100 ms; a CSV can be cancelled.
   {
-    let page = await open('?steps=100000&dt=0.001');
+    let page = await open('?steps=100000&dt=0.001&damping=0.99');
     let from = await page.evaluate(() => performance.now());
     const [csv] = await downloads(page, () => page.locator('#download-csv').click());
     const csvTasks = await tasksSince(page, from);
@@ -690,7 +695,7 @@ try {
 
   // A ball that left its track cannot be taken: pressing a resting ball changes nothing.
   {
-    const page = await open('?steps=250');
+    const page = await open('?dt=0.03&damping=0.99&steps=250');
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 250, null, {timeout: 30000});
     const before = (await query(page)).starts;
@@ -776,10 +781,36 @@ try {
     await page.context().close();
   }
 
+  // The lab's defaults show the physics: a step so fine that the stopwatch has nothing to say of
+  // it, the undamped cycloid's four arrivals reading the same, and the default swing's latest
+  // half-periods on the cycloid within 0.2 % of the theory's.
+  for (const [link, what] of [['?damping-rate=0&speed=2', 'arrivals'], ['?swing=1&speed=2', 'swing']]) {
+    const page = await open(link);
+    await page.waitForFunction(() => window.cycloidLab.stepChecked(), null, {timeout: 30000});
+    const quiet = await page.locator('#step-note').isHidden();
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 18000, null, {timeout: 30000});
+    if (what === 'arrivals') {
+      const arrivals = await page.locator('#stopwatch tbody tr:not(.spread) td:nth-child(4)')
+          .allTextContents();
+      check(quiet && arrivals.length === 4 && arrivals.every((t) => t === arrivals[0] && / s$/.test(t)),
+            `at the defaults without damping the cycloid's arrivals agree (${arrivals.join(', ')}), ` +
+                'and the step is not named');
+    } else {
+      const said = await page.locator('#stopwatch .spread td').textContent();
+      const halves = [...said.matchAll(/(\d\.\d{3}) s \((\d\.\d{3}) s, (\d+) passes\)/g)];
+      check(quiet && halves.length === 4 && halves.every(([, time, theory]) =>
+                Math.abs(Number(time) / Number(theory) - 1) < 0.002),
+            `the default swing's half-periods on the cycloid agree with the theory's (${said})`);
+    }
+    await page.context().close();
+  }
+
   // Pause at the bottom: the playback holds where the cycloid's balls arrive together (not at the
   // incline's first arrival), and Play goes on from there; with one track, at its first arrival.
   {
-    const page = await open('?track=cycloid,circle,incline&speed=2', {hold: true});
+    const page = await open('?track=cycloid,circle,incline&dt=0.03&damping=0.99&steps=300&speed=2',
+                            {hold: true});
     await page.locator('#play').click();
     await page.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
                                      window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
@@ -789,7 +820,7 @@ try {
     check(held[0] === 70 && held[1].includes('t = 2.10 s'),
           `the playback pauses at the cycloid's common arrival and goes on (${held.join('; ')})`);
     await page.context().close();
-    const one = await open('?track=incline&speed=2', {hold: true});
+    const one = await open('?track=incline&dt=0.03&damping=0.99&steps=300&speed=2', {hold: true});
     await one.locator('#play').click();
     await one.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
                                     window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
@@ -802,7 +833,7 @@ try {
   // plays damping takes from the total (and without damping the cycloid's balls keep nearly all
   // of theirs until they leave the track); every ball's bar is drawn in its colour.
   for (const damping of ['0.99', '1']) {
-    const page = await open(`?track=cycloid,circle,incline&damping=${damping}`);
+    const page = await open(`?track=cycloid,circle,incline&damping=${damping}&dt=0.03&steps=300`);
     const released = await page.evaluate(() => window.cycloidLab.energies());
     for (let i = 0; i < 40; ++i) await page.locator('#step').click();
     const later = await page.evaluate(() => window.cycloidLab.energies());
@@ -858,15 +889,20 @@ try {
     await bad.context().close();
   }
 
-  // Each track's spread of arrivals, the differences from the theory named as the step's error,
-  // and Finer step re-running the set-up at the step the tool's summary names.
+  // Each track's spread of arrivals, the differences from the theory named as the step's error
+  // as soon as the set-up is made, and Finer step re-running the set-up at the step the tool's
+  // summary names.
   {
-    const page = await open('?track=cycloid,circle,incline&steps=100&speed=2');
-    await page.locator('#play').click();
-    await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
-    // The step to name is worked out beside the page.
+    const page = await open('?track=cycloid,circle,incline&dt=0.03&damping=0.99&steps=100&speed=2');
+    // The step's error is worked out beside the page, before the run.
     await page.waitForFunction(() => !document.getElementById('step-note').hidden, null,
                                {timeout: 30000});
+    const before = [await stepCount(page), await page.locator('#step-note').textContent()];
+    check(before[0] === 0 && before[1].startsWith('At dt = 0.03 s the step\'s error puts the ' +
+                                                  'arrivals up to 7.3 % off the theory'),
+          `the step's error is named before the run (${before.join(': ')})`);
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
     const spreads = await page.evaluate(() => [...document.querySelectorAll('#stopwatch .spread td')]
         .map((cell) => cell.textContent));
     check(spreads.map((text) => text.split(';')[0]).join() === ['0.000', '0.180', '1.920'].map(
@@ -910,7 +946,7 @@ try {
                                       (e) => e.getAttribute('aria-label'))].join('\n'));
     };
     const wordsOf = (text) => new Set(text.match(/\p{L}{2,}/gu));
-    const link = '?track=cycloid,circle,incline&steps=100&gravity=abc&speed=7';
+    const link = '?track=cycloid,circle,incline&dt=0.03&damping=0.99&steps=100&gravity=abc&speed=7';
     const english = await open(link);
     const englishText = await said(english);
     const german = await open(`${link}&lang=fr&lang=de`);
