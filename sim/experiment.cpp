@@ -184,6 +184,79 @@ bool LabOffers(const std::vector<TTrack>& tracks) {
   return tracks.size() == 1 || tracks == all;
 }
 
+namespace {
+
+// Whether `digits` (with an optional minus) are a whole part grouped in thousands by `mark`:
+// one to three digits, no leading zero, then groups of three.
+bool Grouped(std::string_view digits, char mark) {
+  if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+  const std::size_t first = digits.find(mark);
+  if (first == 0 || first > 3 || first == std::string_view::npos || digits.front() == '0')
+    return false;
+  for (std::size_t at = first; at < digits.size(); at += 4) {
+    if (digits[at] != mark || digits.size() - at < 4) return false;
+    for (std::size_t k = 1; k <= 3; ++k)
+      if (!std::isdigit(static_cast<unsigned char>(digits[at + k]))) return false;
+  }
+  for (std::size_t k = 0; k < first; ++k)
+    if (!std::isdigit(static_cast<unsigned char>(digits[k]))) return false;
+  return true;
+}
+
+std::string Without(std::string_view text, char mark) {
+  std::string out;
+  for (const char c : text)
+    if (c != mark) out += c;
+  return out;
+}
+
+}  // namespace
+
+TTypedNumber ReadTypedNumber(std::string_view text, const TWords& words) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    text.remove_suffix(1);
+  const char own = words.DecimalMark;
+  const char other = own == '.' ? ',' : '.';
+  // The marks stand in the mantissa; an exponent follows as the C locale writes it.
+  const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+  const std::string_view mantissa = text.substr(0, e), exponent = text.substr(e);
+  const auto count = [&](char mark) {
+    return static_cast<std::size_t>(std::count(mantissa.begin(), mantissa.end(), mark));
+  };
+  const auto number = [&](std::string whole, std::string_view fraction = {}) {
+    if (!fraction.empty()) whole.append(".").append(fraction);
+    return TTypedNumber{whole.append(exponent)};
+  };
+  const std::size_t owns = count(own), others = count(other);
+  if (owns + others == 0) return number(std::string(mantissa));
+  // Both marks: the last is the decimal mark, once, and the other groups the whole part.
+  if (owns > 0 && others > 0) {
+    const std::size_t last = mantissa.find_last_of(".,");
+    const char mark = mantissa[last], separator = mark == own ? other : own;
+    if (count(mark) != 1 || !Grouped(mantissa.substr(0, last), separator)) return {};
+    return number(Without(mantissa.substr(0, last), separator), mantissa.substr(last + 1));
+  }
+  const char mark = owns > 0 ? own : other;
+  // One mark more than once groups thousands, in either language.
+  if (count(mark) > 1) {
+    if (!Grouped(mantissa, mark) || !exponent.empty()) return {};
+    return number(Without(mantissa, mark));
+  }
+  const std::size_t at = mantissa.find(mark);
+  TTypedNumber read = number(std::string(mantissa.substr(0, at)), mantissa.substr(at + 1));
+  // The language's own mark is its decimal mark; the other one is where it cannot be the
+  // language's thousands separator.
+  if (mark == other && exponent.empty() && Grouped(mantissa, mark)) {
+    const TRead<double> grouped = ReadNumber(Without(mantissa, mark));
+    const TRead<double> decimal = ReadNumber(read.Text);
+    read.Problem = TProblem::Ambiguous;
+    read.Readings = {grouped.Value, decimal.Value};
+  }
+  return read;
+}
+
 TRead<double> ReadSetting(const TSetting& setting, std::string_view text, bool lab) {
   const TInterval range = lab && setting.LabRange ? *setting.LabRange : setting.Range;
   if (setting.Kind == TSettingKind::Whole) {
@@ -381,6 +454,32 @@ std::optional<double> FinerStep(const TExperiment& options, std::span<const doub
     if (close) return dt;
   }
   return std::nullopt;
+}
+
+TExperiment LabSetUpDefaults() {
+  TExperiment experiment;
+  experiment.Dt = LabDefaults.Dt;
+  experiment.Steps = LabDefaults.Steps;
+  experiment.DampingRate = LabDefaults.DampingRate;
+  experiment.Settle();
+  return experiment;
+}
+
+double StepError(const TExperiment& experiment, std::span<const double> starts,
+                 const TTrack& track) {
+  constexpr double MostSteps = 2e6;
+  const double dt = experiment.Dt, gravity = experiment.Scenario.Gravity;
+  double worst = 0;
+  for (const double start : starts) {
+    const double theory = TimeToBottom(track, start, gravity, experiment.Rate());
+    const double steps = std::ceil(2 * theory / dt) + 10;
+    if (!std::isfinite(theory) || !(dt > 0) || steps > MostSteps) continue;
+    const TSweep lone{track, dt, static_cast<long long>(steps), gravity,
+                      experiment.Scenario.Damping};
+    const long long step = ArrivalStep(lone, start);
+    worst = std::max(worst, step < 0 ? 1.0 : std::abs(static_cast<double>(step) * dt / theory - 1));
+  }
+  return worst;
 }
 
 long long LabSweepSteps(double dt, double gravity) {

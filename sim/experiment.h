@@ -179,7 +179,13 @@ std::string Takes(const TSetting& setting, bool lab = false, const TWords& words
 bool LabOffers(const std::vector<TTrack>& tracks);
 
 /// Why a text is no value.
-enum class TProblem { None, Malformed, TooSmall, TooLarge };
+enum class TProblem {
+  None,
+  Malformed,
+  TooSmall,
+  TooLarge,
+  Ambiguous,  ///< it reads as either of two numbers, and which was meant cannot be told
+};
 
 template <typename T>
 struct TRead {
@@ -197,6 +203,18 @@ TRead<long long> ReadWhole(std::string_view text);
 std::optional<std::array<double, 4>> ReadStarts(std::string_view text);
 /// A track's name, or a comma list of different ones.
 std::optional<std::vector<TTrack>> ReadTracks(std::string_view text);
+
+/// A number as a reader of `words`' language types it, rewritten as ReadNumber reads it: with
+/// the language's decimal mark, or the other language's where that cannot be taken for a
+/// thousands separator ("5,2" and "5.2" are 5.2 in either), thousands separators before the
+/// decimal mark ("1.234,5"), an exponent, blanks around it. "18.000" in German (or "18,000" in
+/// English) is either 18000 or 18: Ambiguous, with both readings. Malformed for anything else.
+struct TTypedNumber {
+  std::string Text;  ///< as the C locale writes it: "5.2"
+  TProblem Problem = TProblem::None;
+  std::array<double, 2> Readings{};  ///< where Ambiguous: with the point a separator, and a mark
+};
+TTypedNumber ReadTypedNumber(std::string_view text, const TWords& words);
 
 /// A number setting's value from `text`, inside its range (the lab's with `lab`); the problem
 /// otherwise.
@@ -295,6 +313,35 @@ std::string NoArrivalReason(const TExperiment& experiment, std::span<const doubl
 /// 0.002, ... 0.0001 s that does; none when none does.
 std::optional<double> FinerStep(const TExperiment& experiment, std::span<const double> starts,
                                 const TTrack& track, double within);
+
+/// The lab's defaults where they differ from the tool's: a step fine enough that the undamped
+/// cycloid's four arrivals agree to the stopwatch's milliseconds and a swing's half-periods to
+/// the theory's within 0.2 % (the tool's 0.03 s puts them 2 % and 3 % off), played on the page's
+/// clock; the run as long in seconds as the tool's; the demonstration's damping, 0.99 per 0.03 s
+/// step, as the rate per second that keeps it at any step, to the three figures the tool's help
+/// gives it.
+struct TLabDefaults {
+  double Dt = 0.0005;  ///< s
+  long long Steps =
+      static_cast<long long>(settings::Steps.Default * settings::Dt.Default / Dt + 0.5);
+  double DampingRate = 0.335;  ///< 1/s
+};
+inline constexpr TLabDefaults LabDefaults{};
+
+/// The set-up the lab opens with, and which a link's missing keys keep: the tool's, with the
+/// lab's defaults.
+TExperiment LabSetUpDefaults();
+
+/// How close to the theory an arrival must come for the step to be fine enough, relative: what
+/// the tool's summary and the lab ask of a finer step.
+inline constexpr double ArrivalTolerance = 0.002;
+
+/// How far lone balls from `starts` on `track` arrive off the theory at the set-up's own step and
+/// damping, relative: the largest |t / theory - 1|, worked out before a run so that the page can
+/// say it at once. 1 for a ball that does not arrive within twice the theory's time; balls
+/// without a theory's time, or that would take more than a couple of million steps, count 0.
+double StepError(const TExperiment& experiment, std::span<const double> starts,
+                 const TTrack& track);
 
 /// The steps the lab gives each ball of a sweep: five times the undamped cycloid's descent, or at
 /// least 10 s, at `dt`, at most 100,000.

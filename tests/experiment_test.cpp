@@ -3,10 +3,14 @@
 #include "experiment.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "run.h"
 #include "sweepfigures.h"
 #include "theory.h"
 
@@ -51,6 +55,64 @@ TEST(Experiment, ReadsNumbersAsTheCLocaleWritesThem) {
     EXPECT_EQ(read.Value, c.Value);
     EXPECT_FALSE(c.Value == 0 && std::signbit(read.Value));
   }
+}
+
+struct TTypedCase {
+  const char* Language;
+  const char* Text;
+  TProblem Problem;
+  double Value;                         // where read
+  std::array<double, 2> Readings = {};  // where Ambiguous
+};
+
+// A number as a class types it on the lab's page: its language's form, the other's where that
+// cannot be mistaken, and a refusal, not a guess, where it can.
+TEST(Experiment, ReadsNumbersAsTheClassTypesThem) {
+  const TTypedCase cases[] = {
+      {"de", "5,2", TProblem::None, 5.2},
+      {"de", "5.2", TProblem::None, 5.2},
+      {"de", " 0,03 ", TProblem::None, 0.03},
+      {"de", "0.030", TProblem::None, 0.03},  // a leading zero groups nothing
+      {"de", "18000", TProblem::None, 18000},
+      {"de", "18,000", TProblem::None, 18},
+      {"de", "18.000", TProblem::Ambiguous, 0, {18000, 18}},
+      {"de", "-1.500", TProblem::Ambiguous, 0, {-1500, -1.5}},
+      {"de", "1.234,5", TProblem::None, 1234.5},
+      {"de", "1,234.5", TProblem::None, 1234.5},
+      {"de", "1.000.000", TProblem::None, 1e6},
+      {"de", "5,0e-4", TProblem::None, 0.0005},
+      {"de", ",5", TProblem::None, 0.5},
+      {"de", "5,2,1", TProblem::Malformed, 0},
+      {"de", "1.2.3", TProblem::Malformed, 0},
+      {"de", "12.34,5", TProblem::Malformed, 0},
+      {"de", "1,5.3", TProblem::Malformed, 0},
+      {"de", "abc", TProblem::Malformed, 0},
+      {"de", "", TProblem::Malformed, 0},
+      {"en", "5.2", TProblem::None, 5.2},
+      {"en", "5,2", TProblem::None, 5.2},
+      {"en", "18.000", TProblem::None, 18},
+      {"en", "18,000", TProblem::Ambiguous, 0, {18000, 18}},
+      {"en", "1,234.5", TProblem::None, 1234.5},
+      {"en", "5e-4", TProblem::None, 0.0005},
+  };
+  for (const TTypedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Language) + " '" + c.Text + "'");
+    const TTypedNumber typed = ReadTypedNumber(c.Text, WordsIn(c.Language));
+    // What the settings read: the C locale's form of the number.
+    const TRead<double> read =
+        typed.Problem == TProblem::None ? ReadNumber(typed.Text) : TRead<double>{0, typed.Problem};
+    EXPECT_EQ(read.Problem, c.Problem);
+    EXPECT_EQ(read.Value, c.Value);
+    if (c.Problem == TProblem::Ambiguous) {
+      EXPECT_EQ(typed.Readings, c.Readings);
+    }
+  }
+  // A whole number keeps its form: "18.000" steps in English is 18, "18,0" in German no whole
+  // number.
+  EXPECT_EQ(ReadSetting(settings::Steps, ReadTypedNumber("1.000.000", GermanWords).Text).Value,
+            1e6);
+  EXPECT_EQ(ReadSetting(settings::Steps, ReadTypedNumber("18,0", GermanWords).Text).Problem,
+            TProblem::Malformed);
 }
 
 TEST(Experiment, ReadsStartsAndTracks) {
@@ -160,6 +222,63 @@ TEST(Experiment, DerivedFigures) {
   EXPECT_EQ(LabSweepSteps(0.001, 1), 29'387);
   EXPECT_EQ(LabSweepSteps(1e-9, 9.81), 100'000);
   EXPECT_EQ(LabSweepSteps(0.001, 0), 10'000);
+}
+
+// The lab's defaults show the physics, through the same steps and recorders the lab runs: the
+// undamped cycloid's four arrivals agree to the stopwatch's milliseconds, and a swing's
+// half-periods on the cycloid agree with the theory's to 0.2 %; the run is as long as the
+// tool's, the damping the demonstration's, and the step fine enough for the page to say nothing.
+TEST(Experiment, LabDefaultsShowThePhysics) {
+  const TExperiment lab = LabSetUpDefaults();
+  const TExperiment tool;
+  EXPECT_DOUBLE_EQ(static_cast<double>(lab.Steps) * lab.Dt,
+                   static_cast<double>(tool.Steps) * tool.Dt);
+  // The rate to the three figures the tool's help gives, within 0.01 % of the factor per step.
+  EXPECT_NEAR(FactorFromRate(lab.Rate(), tool.Dt), tool.Scenario.Damping, 1e-4);
+
+  struct TCase {
+    const char* Name;
+    double Rate;  // 1/s
+    bool Swing;
+  };
+  for (const TCase& c :
+       {TCase{"undamped", 0, false}, TCase{"damped", lab.Rate(), false},
+        TCase{"undamped swing", 0, true}, TCase{"damped swing", lab.Rate(), true}}) {
+    SCOPED_TRACE(c.Name);
+    TExperiment experiment = lab;
+    experiment.DampingRate = c.Rate;
+    experiment.Scenario.Swing = c.Swing;
+    experiment.Settle();
+    TEventRecorder events;
+    TPassRecorder passes;
+    RunSteps(experiment.Scenario, experiment.Dt, experiment.Steps,
+             [&](long long step, const TBallSet& balls) {
+               events.Observe(step, balls);
+               passes.Observe(step, balls);
+             });
+    std::vector<std::string> shown;
+    for (const TBallEvents& ball : events.Events()) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%.3f", static_cast<double>(ball.ArrivalStep) * lab.Dt);
+      shown.emplace_back(ball.ArrivalStep >= 0 ? text : "never");
+    }
+    if (c.Rate == 0 && !c.Swing) {
+      EXPECT_EQ(shown, std::vector<std::string>(4, shown[0]));
+    }
+    for (std::size_t b = 0; c.Swing && b < 4; ++b) {
+      const std::optional<long long> latest = passes.LatestInterval(b);
+      ASSERT_TRUE(latest) << b;
+      const double theory = HalfPeriod(TTrack{}, ArcLength(TTrack{}, lab.Scenario.Starts[b]),
+                                       experiment.Scenario.Gravity, c.Rate);
+      EXPECT_NEAR(static_cast<double>(*latest) * lab.Dt / theory, 1, ArrivalTolerance) << b;
+    }
+    EXPECT_LT(StepError(experiment, experiment.Scenario.Starts, TTrack{}), ArrivalTolerance);
+  }
+  // At the tool's step the same balls arrive 2 % and more off: the page says so at once.
+  EXPECT_GT(StepError(tool, tool.Scenario.Starts, TTrack{}), 0.02);
+  TExperiment still = tool;
+  still.Scenario.Gravity = 0;
+  EXPECT_EQ(StepError(still, still.Scenario.Starts, TTrack{}), 0);
 }
 
 // The sweep's lower panel: per cent above the undamped cycloid, fitted to the curved tracks.

@@ -87,6 +87,12 @@ export async function loadCore() {
     settingTakes: text('LabSettingTakes', [S]),
     settingBounds: (name) => [0, 1].map((end) => settingBound(name, end)),
     readSetting: json('LabReadSetting', [S, S]),
+    // A number typed into a setting's field in the page's language: {value} where the lab takes
+    // it, {ambiguous: [a, b]} where it reads as either number, {} where it is refused.
+    readField: json('LabReadField', [S, S]),
+    // A setting's default in the tool, where the lab's differ (a link's missing keys take the
+    // lab's, readQuery's for an empty link).
+    toolDefault: fn('LabToolDefault', N, [S]),
     // The settings a link's query gives, and a sentence for each value refused and each key
     // unknown; the page's own keys (`pageKeys`) are left to it.
     readQuery(search, pageKeys = []) {
@@ -186,9 +192,11 @@ export async function loadCore() {
     // The sweep's command and figures against the axis of that number (0 amplitude, 1 angle).
     sweepCommand: text('LabSweepCommand', [N]),
     sweepDampingText: text('LabSweepDampingText'),
-    // The step at which every arrival comes within 0.2 % of the theory (the tool's summary
-    // names it), keeping the damping per second; -1 for none.
-    finerStep: fn('LabFinerStep', N, []),
+    // Whether the step puts the arrivals off the theory by more than the tool's summary allows,
+    // worked out ahead of the run: {off, worst (relative), finer}, `finer` the step at which
+    // every arrival comes within it (the tool's summary names it), keeping the damping per
+    // second; -1 for none.
+    stepCheck: json('LabStepCheck'),
     dampingRate: fn('LabDampingRate', N, []),
     sweepFigures: json('LabSweepFigures', [N]),
     sweepCsv: text('LabSweepCsv'),

@@ -415,6 +415,27 @@ EMSCRIPTEN_KEEPALIVE const char* LabReadSetting(const char* name, const char* te
   return value ? Hand(*value) : nullptr;
 }
 
+/// A number typed into a setting's field as the page's language writes it ("start" for one start
+/// depth), as JSON: {"value": V} where the lab takes it, {"ambiguous": [A, B]} where it reads as
+/// either of two numbers, {} where the lab refuses it.
+EMSCRIPTEN_KEEPALIVE const char* LabReadField(const char* name, const char* text) {
+  using namespace cycloid;
+  const TTypedNumber typed = ReadTypedNumber(text, *Words);
+  if (typed.Problem == TProblem::Ambiguous) {
+    return Hand("{\"ambiguous\":[" + JsonNumber(typed.Readings[0]) + "," +
+                JsonNumber(typed.Readings[1]) + "]}");
+  }
+  if (typed.Problem != TProblem::None) return Hand("{}");
+  const char* value = LabReadSetting(name, typed.Text.c_str());
+  return value ? Hand("{\"value\":" + std::string(value) + "}") : Hand("{}");
+}
+
+/// A setting's default in the tool (the lab's own are LabQueryRead's for an empty link).
+EMSCRIPTEN_KEEPALIVE double LabToolDefault(const char* name) {
+  const cycloid::TSetting* setting = cycloid::settings::Named(name);
+  return setting ? setting->Default : 0;
+}
+
 /// Forgets the link's values handed over so far.
 EMSCRIPTEN_KEEPALIVE void LabQueryClear() { cycloid::Query.clear(); }
 
@@ -430,11 +451,12 @@ EMSCRIPTEN_KEEPALIVE void LabQueryAdd(const char* name, const char* value) {
 /// "dt", "steps", "damping", "dampingRate"}, "problems": [...]}.
 EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
   using namespace cycloid;
-  const TExperiment defaults;
+  const TExperiment defaults = LabSetUpDefaults();
   std::string tracks = JsonTracks(defaults.Tracks), starts = JsonDepths(defaults.Scenario.Starts);
   std::string gravity = JsonNumber(defaults.Scenario.Gravity), dt = JsonNumber(defaults.Dt);
   std::string steps = JsonNumber(static_cast<double>(defaults.Steps));
-  std::string damping = JsonNumber(defaults.Scenario.Damping), rate = "null";
+  std::string damping = JsonNumber(defaults.Scenario.Damping);
+  std::string rate = defaults.DampingRate ? JsonNumber(*defaults.DampingRate) : "null";
   std::string problems;
   const auto problem = [&](const std::string& text) {
     problems += (problems.empty() ? "" : ",") + JsonString(text);
@@ -487,6 +509,8 @@ EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
                           : setting == &settings::Damping ? &damping
                                                           : &rate;
     *target = *read;
+    // A factor per step given stands instead of the default rate.
+    if (setting == &settings::Damping) rate = "null";
   }
   return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts + ",\"gravity\":" +
               gravity + ",\"dt\":" + dt + ",\"steps\":" + steps + ",\"damping\":" + damping +
@@ -664,18 +688,26 @@ EMSCRIPTEN_KEEPALIVE double LabAmplitude(int row, double depth) {
   return cycloid::ArcLength(cycloid::TrackAt(row), depth);
 }
 
-/// The step the tool's summary names for the set-up: the longest of its finer steps at which
-/// every ball on every track arrives within 0.2 % of the theory; -1 where none does.
-EMSCRIPTEN_KEEPALIVE double LabFinerStep() {
+/// Whether the set-up's step puts its arrivals off the theory by ArrivalTolerance or more, worked
+/// out ahead of the run, as JSON: {"off": whether, "worst": the largest difference, relative,
+/// "finer": the step the tool's summary names (the longest of its finer steps at which every
+/// ball on every track arrives within the tolerance), -1 where none does or none is needed}.
+EMSCRIPTEN_KEEPALIVE const char* LabStepCheck() {
   using namespace cycloid;
   const TExperiment& setUp = Lab.Setting();
-  double finest = INFINITY;
-  for (const TTrack& track : setUp.Tracks) {
-    const std::optional<double> step = FinerStep(setUp, setUp.Scenario.Starts, track, 0.002);
-    if (!step) return -1;
-    finest = std::min(finest, *step);
+  double worst = 0;
+  for (const TTrack& track : setUp.Tracks)
+    worst = std::max(worst, StepError(setUp, setUp.Scenario.Starts, track));
+  const bool off = worst >= ArrivalTolerance;
+  double finest = off ? INFINITY : -1;
+  for (std::size_t t = 0; off && t < setUp.Tracks.size(); ++t) {
+    const std::optional<double> step =
+        FinerStep(setUp, setUp.Scenario.Starts, setUp.Tracks[t], ArrivalTolerance);
+    finest = step ? std::min(finest, *step) : -1;
+    if (!step) break;
   }
-  return finest;
+  return Hand("{\"off\":" + std::string(off ? "true" : "false") +
+              ",\"worst\":" + JsonNumber(worst) + ",\"finer\":" + JsonNumber(finest) + "}");
 }
 
 /// The damping as a rate per second, however it was given (1/s).

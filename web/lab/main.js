@@ -43,13 +43,15 @@ applyWords();
 markKey();
 $('language').value = language.code;
 const {settings, problems} = fromQuery(core, linkSearch, linkLanguage);
-// The demonstration's damping, the first of the Damping control's factors.
-const demonstrationDamping = defaults(core).damping;
+// The demonstration's damping, the first of the Damping control's factors (the tool's default),
+// and the lab's damping rate, which a rate chosen starts from.
+const demonstrationDamping = core.toolDefault('damping');
+const defaultRate = defaults(core).dampingRate;
 
 // A dragged ball moves in the scenes as it goes; the rest follows where it is dropped.
 const scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
   settings.starts[ball] = depth;
-  $(`start${ball + 1}`).value = String(depth);
+  $(`start${ball + 1}`).value = words.number(depth);
   if (dropped) {
     setUp();
   } else {
@@ -89,6 +91,8 @@ const lab = window.cycloidLab = {
   pageWork: () => ({...pageWork}),
   // What each scene shows where, and the size of its lettering, CSS pixels.
   drawn: () => scenes.drawn(), labelSize: () => scenes.labelSize,
+  // Whether the step's check for the set-up has come back from its worker.
+  stepChecked: () => stepCheck !== null,
   // Each ball of a row: where it is, m.
   balls: (row) => [0, 1, 2, 3].map((b) => ({x: core.position(row, b), y: core.depth(row, b)})),
 };
@@ -122,10 +126,12 @@ function markKey() {
   }
 }
 
-// The controls show the settings.
+// The controls show the settings, the numbers in the page's language's form; a refusal said
+// under a field goes with the text it refused.
 function showSettings() {
+  refusals.forEach((clear) => clear());
   $('track').value = settings.tracks.join(',');
-  settings.starts.forEach((depth, b) => { $(`start${b + 1}`).value = String(depth); });
+  settings.starts.forEach((depth, b) => { $(`start${b + 1}`).value = words.number(depth); });
   const damping = $('damping');
   damping.querySelector('option[data-custom]')?.remove();
   if (settings.dampingRate !== null) {
@@ -141,11 +147,11 @@ function showSettings() {
     damping.insertBefore(custom, damping.querySelector('option[value="rate"]'));
     damping.value = custom.value;
   }
-  $('damping-rate').value = String(settings.dampingRate ?? 0.335);
+  $('damping-rate').value = words.number(settings.dampingRate ?? defaultRate);
   $('rate-field').hidden = settings.dampingRate === null;
-  $('gravity').value = String(settings.gravity);
-  $('dt').value = String(settings.dt);
-  $('steps').value = String(settings.steps);
+  $('gravity').value = words.number(settings.gravity);
+  $('dt').value = words.number(settings.dt);
+  $('steps').value = words.number(settings.steps);
   $('speed').value = String(settings.speed);
   $('swing').checked = settings.swing;
 }
@@ -179,32 +185,31 @@ function draw() {
   if ($('clock').textContent !== reading) $('clock').textContent = reading;
   stopwatch.update();
   runCharts.redraw();
-  explainDifferences();
 }
 
-// Once every ball arrived off the theory by 0.2 % or more, the step's error is named, with the
-// step that brings every arrival within 0.2 % (as the tool's summary names it), which a worker
-// works out: at a low gravity that takes seconds.
-let finer = null;  // that step for the set-up: null before it is asked for, -1 for none
-let asked = 0;     // the set-ups so far, so that an answer for an earlier one is dropped
-function explainDifferences() {
-  const {all, worst} = stopwatch.standing();
-  const off = all && worst >= 0.002;
-  if (off && finer === null) {
-    finer = 0;  // asked
-    const question = asked;
-    work.ask('finerStep', settings).then((step) => {
-      if (question !== asked) return;
-      finer = step;
-      explainDifferences();
-    }, () => {});
-  }
-  const show = off && finer > 0;
+// Where the set-up's step puts the arrivals off the theory by more than the tool's summary
+// allows, the stopwatch says so as soon as the set-up is made, with the step that brings every
+// arrival within it (the one the tool's summary names): both worked out by a worker beside the
+// page, as at a low gravity that takes seconds.
+let stepCheck = null;  // the answer for the set-up, {off, worst, finer}; null while it is asked
+let asked = 0;         // the set-ups so far, so that an answer for an earlier one is dropped
+function checkStep() {
+  stepCheck = null;
+  const question = ++asked;
+  writeStepNote();
+  work.ask('stepCheck', settings).then((answer) => {
+    if (question !== asked) return;
+    stepCheck = answer;
+    writeStepNote();
+  }, () => {});
+}
+function writeStepNote() {
+  const show = stepCheck?.off === true && stepCheck.finer > 0;
   const note = $('step-note');
-  if (note.hidden === !show && (!show || note.dataset.dt === String(settings.dt))) return;
   note.hidden = !show;
-  note.dataset.dt = String(settings.dt);
-  note.firstElementChild.textContent = show ? words.stepError(words.number(settings.dt)) : '';
+  const text = show ? words.stepError(words.number(settings.dt),
+                                      words.fixed(100 * stepCheck.worst, 1)) : '';
+  if (note.firstElementChild.textContent !== text) note.firstElementChild.textContent = text;
 }
 $('finer-step').addEventListener('click', () => {
   // The same physics at the finer step: the damping as a rate, the run as long.
@@ -212,6 +217,7 @@ $('finer-step').addEventListener('click', () => {
   if (settings.dampingRate === null && settings.damping !== 1) {
     settings.dampingRate = Number(core.dampingRate().toPrecision(6));
   }
+  const finer = stepCheck.finer;
   settings.dt = finer;
   settings.steps = Math.min(core.settingBounds('steps')[1], Math.ceil(seconds / finer - 1e-9));
   showSettings();
@@ -230,8 +236,8 @@ function writeFastest() {
 // next frame with `chartsLater`).
 function setUp(chartsLater = false) {
   core.setUp(settings);
-  finer = null;
-  ++asked;
+  // As the page opens, once it is drawn.
+  if (lab.ready) checkStep();
   const rows = core.rows();
   cycloidRow = raceRow('cycloid');
   stopwatch.build(settings);
@@ -390,21 +396,43 @@ function frame(now) {
   }
 }
 
-// A number control: its bounds the setting's, checked against its range on change; a refused
-// value is said and undone.
+// A number control: a text field that takes the page's language's form of a number ("5,2" in
+// German) and the other language's where it cannot be mistaken, read by the core against the
+// setting's range. A value refused, or one that reads as either of two numbers, is said under
+// the field (its description) and in the status line, quoted as typed, and the run keeps the
+// value before.
+const refusals = [];  // each field's way to take its refusal back
 function numberControl(id, name, apply) {
   const input = $(id);
-  [input.min, input.max] = core.settingBounds(name).map(String);
+  const said = Object.assign(document.createElement('p'), {id: `${id}-refusal`,
+                                                           className: 'refusal', hidden: true});
+  input.closest('.field').after(said);
+  input.setAttribute('aria-describedby', said.id);
+  const clear = () => {
+    input.removeAttribute('aria-invalid');
+    said.hidden = true;
+    said.textContent = '';
+  };
+  refusals.push(clear);
   input.addEventListener('change', () => {
-    const value = core.readSetting(name, input.value.trim());
-    if (value === null) {
+    const typed = input.value;
+    const read = core.readField(name, typed);
+    if (!('value' in read)) {
+      const label = input.labels[0].textContent;
+      const text = read.ambiguous
+          ? words.ambiguous(label, typed, ...read.ambiguous.map((value) => words.number(value)))
+          : words.refused(label, core.settingTakes(name), typed);
       input.setAttribute('aria-invalid', 'true');
-      status(words.refused(input.labels[0].textContent, core.settingTakes(name), input.value));
+      said.textContent = text;
+      said.hidden = false;
+      said.scrollIntoView({block: 'nearest'});
+      status(text);
       return;
     }
-    input.removeAttribute('aria-invalid');
+    clear();
     status('');
-    apply(value);
+    input.value = words.number(read.value);
+    apply(read.value);
     setUp();
   });
 }
@@ -424,7 +452,7 @@ for (let b = 0; b < 4; ++b)
 $('damping').addEventListener('change', (e) => {
   const choice = e.target.value;
   settings.dampingRate = choice === 'rate'
-      ? core.readSetting('damping-rate', $('damping-rate').value) ?? 0.335 : null;
+      ? core.readField('damping-rate', $('damping-rate').value).value ?? defaultRate : null;
   if (choice !== 'rate') settings.damping = choice === 'none' ? 1 : Number(choice);
   $('rate-field').hidden = choice !== 'rate';
   setUp();
@@ -664,7 +692,7 @@ $('language').addEventListener('change', (e) => {
   writeFastest();
   scenes.build(core.rows(), settings.swing);
   runCharts.plot();
-  $('step-note').dataset.dt = '';
+  writeStepNote();
   if (swept) drawSweep();
   else writeSweepNote();
   status('');
@@ -681,5 +709,8 @@ lab.ready = true;
 // The workers start once the page is drawn; when that was, from the navigation on, is kept.
 requestAnimationFrame(() => {
   lab.drawnMs = performance.now();
-  setTimeout(work.warm, 0);
+  setTimeout(() => {
+    work.warm();
+    checkStep();
+  }, 0);
 });

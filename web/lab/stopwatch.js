@@ -71,21 +71,6 @@ export class Stopwatch {
     this.table.append(...groups);
   }
 
-  // How the arrivals shown stand: whether every ball arrived, and the largest difference from
-  // the theory, relative.
-  standing() {
-    let all = true, worst = 0;
-    this.cells.forEach((cells) => cells.forEach((cell) => {
-      const step = cell.shown;
-      if (step < 0 || !Number.isFinite(cell.theory)) {
-        all = false;
-        return;
-      }
-      worst = Math.max(worst, Math.abs(step * this.dt / cell.theory - 1));
-    }));
-    return {all, worst};
-  }
-
   // Fills in the balls that have arrived since the last look.
   update() {
     this.cells.forEach((cells, r) => cells.forEach((cell, b) => {

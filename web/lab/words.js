@@ -2,7 +2,8 @@
 // tool (the axes' titles, the balls' and tracks' names, the damping, what a setting takes, the
 // link's refusals) from the C++ side in the same language. The browser's language chooses one,
 // `lang=de` or `lang=en` in the link overrides it, and the page's Language control switches it.
-// Numbers in the page's text follow the language (3,5 m); commands and files keep the tool's.
+// Numbers in the page's text and fields follow the language (3,5 m); commands, links and files
+// keep the tool's.
 
 // The languages, each named in its own words.
 export const Languages = {en: 'English', de: 'Deutsch'};
@@ -79,8 +80,8 @@ const en = {
   spreadPending: 'spread of the arrivals: once two balls arrived',
   pendulum: ([a, b, c, d]) => `as a pendulum: released ${a}, ${b}, ${c} and ${d} from the ` +
       'lowest point',
-  stepError: (dt) => `The differences from the theory are the step's error at dt = ${dt} s: a ` +
-      'finer step shrinks them.',
+  stepError: (dt, percent) => `At dt = ${dt} s the step's error puts the arrivals up to ` +
+      `${percent} % off the theory: a finer step shrinks it.`,
   finerStep: 'Finer step',
   chartShows: 'Chart shows',
   wholeRun: 'Whole run',
@@ -98,6 +99,8 @@ const en = {
   runDone: (steps, seconds) => `The run's ${steps} steps are done: ${seconds} s`,
   noArrival: (why) => `; no ball reached the lowest point${why}.`,
   refused: (label, takes, value) => `${label} takes ${takes}, not “${value}”.`,
+  ambiguous: (label, value, grouped, decimal) => `${label}: “${value}” could be ${grouped} or ` +
+      `${decimal}; type ${grouped} or ${decimal}.`,
   sweeping: 'Sweeping…',
   sweepCancelled: 'The sweep was cancelled.',
   sweepFailed: (why) => `The sweep failed: ${why}`,
@@ -221,8 +224,8 @@ const de = {
   spreadPending: 'Streuung der Ankünfte: ab zwei Ankünften',
   pendulum: ([a, b, c, d]) => `als Pendel: ausgelenkt um ${a}, ${b}, ${c} und ${d} vom ` +
       'tiefsten Punkt',
-  stepError: (dt) => `Die Abweichungen von der Theorie sind der Fehler der Schrittweite dt = ` +
-      `${dt} s: eine feinere Schrittweite verkleinert sie.`,
+  stepError: (dt, percent) => `Bei dt = ${dt} s rückt der Fehler der Schrittweite die ` +
+      `Ankünfte um bis zu ${percent} % von der Theorie ab: eine feinere Schrittweite verkleinert ihn.`,
   finerStep: 'Feinere Schrittweite',
   chartShows: 'Diagramm zeigt',
   wholeRun: 'Ganzer Lauf',
@@ -240,6 +243,8 @@ const de = {
   runDone: (steps, seconds) => `Die ${steps} Schritte des Laufs sind getan: ${seconds} s`,
   noArrival: (why) => `; keine Kugel erreichte den tiefsten Punkt${why}.`,
   refused: (label, takes, value) => `${label} nimmt ${takes}, nicht „${value}“.`,
+  ambiguous: (label, value, grouped, decimal) => `${label}: „${value}“ kann ${grouped} oder ` +
+      `${decimal} heißen; bitte ${grouped} oder ${decimal} eingeben.`,
   sweeping: 'Messreihe läuft…',
   sweepCancelled: 'Die Messreihe wurde abgebrochen.',
   sweepFailed: (why) => `Die Messreihe schlug fehl: ${why}`,

@@ -7,7 +7,7 @@ import {GifEncoding} from './movie.js';
 import {Languages} from './words.js';
 
 // The browser compiles a function of the module when it is first called, and compiles it
-// again, faster, once it ran a while: a small sweep and trace of the default set-up on every
+// again, faster, once it ran a while: a sweep and a short trace of the default set-up on every
 // track, made before the worker says it is ready, leave the first task nothing to compile.
 function warmUp(core) {
   const settings = {...core.readQuery('').settings, tracks: TrackNames};
@@ -17,7 +17,7 @@ function warmUp(core) {
   core.sweepFigures(0);
   core.sweepCsv();
   core.sweepNoArrival();
-  core.runCsv(0, 0, settings.steps);
+  core.runCsv(0, 0, Math.min(settings.steps, 300));
 }
 
 const ready = loadCore().then((core) => {
@@ -71,8 +71,8 @@ self.onmessage = async ({data}) => {
                               : file);
       }
       self.postMessage({done: files});
-    } else if (data.task === 'finerStep') {
-      self.postMessage({done: core.finerStep()});
+    } else if (data.task === 'stepCheck') {
+      self.postMessage({done: core.stepCheck()});
     } else if (data.task === 'sweepShare') {
       self.postMessage({done: core.sweepShare(data.part, data.parts)});
     } else if (data.task === 'sweepFinish') {

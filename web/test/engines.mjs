@@ -7,6 +7,7 @@
 //   const page = await engine.open(url, {width, height});
 //   await page.evaluate((arg) => ..., arg);  await page.waitFor((arg) => ..., arg, ms);
 //   await page.click('#play');  await page.resize(width, height);  page.errors();
+//   await page.click('#play');  await page.type('#dt', '0,01');  page.errors();
 //   await page.close();  await engine.stop();
 import {spawn} from 'node:child_process';
 import net from 'node:net';
@@ -34,6 +35,12 @@ async function chromium() {
         waitFor: (fn, arg, ms = 30000) => page.waitForFunction(fn, arg, {timeout: ms}),
         click: (selector) => page.click(selector),
         resize: (width, height) => page.setViewportSize({width, height}),
+        // Types `text` into a field in place of what it held, and leaves it with Tab.
+        async type(selector, text) {
+          await page.fill(selector, '');
+          await page.type(selector, text);
+          await page.press(selector, 'Tab');
+        },
         errors: () => errors.slice(),
         close: () => context.close(),
       };
@@ -69,6 +76,11 @@ async function firefox() {
         waitFor: (fn, arg, ms = 30000) => page.waitForFunction(fn, {timeout: ms}, arg),
         click: (selector) => page.click(selector),
         resize: (width, height) => page.setViewport({width, height}),
+        async type(selector, text) {
+          await page.$eval(selector, (field) => field.select());
+          await page.type(selector, text);
+          await page.keyboard.press('Tab');
+        },
         errors: () => errors.slice(),
         close: () => page.close(),
       };
@@ -136,6 +148,8 @@ async function webkit() {
     return value;
   });
   let frame = null;
+  const find = async (selector) => Object.values(
+      await call('POST', `${at}/element`, {using: 'css selector', value: selector}))[0];
   return {
     // Classic WebDriver gives no console or page errors: the pages say their own failures in
     // their notice, which the tests read.
@@ -152,9 +166,13 @@ async function webkit() {
           throw new Error(`timed out waiting for ${fn}`);
         },
         async click(selector) {
-          const element = await call('POST', `${at}/element`, {using: 'css selector',
-                                                                value: selector});
-          await call('POST', `${at}/element/${Object.values(element)[0]}/click`, {});
+          await call('POST', `${at}/element/${await find(selector)}/click`, {});
+        },
+        // The field cleared, then the text's keys and Tab.
+        async type(selector, text) {
+          const element = await find(selector);
+          await call('POST', `${at}/element/${element}/clear`, {});
+          await call('POST', `${at}/element/${element}/value`, {text: `${text}\uE004`});
         },
         // The driver sets the window's outer size: the frame's share is added to reach a view
         // of the size asked for.

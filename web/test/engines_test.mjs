@@ -18,10 +18,12 @@ const {check, failures} = checks();
 // locale's "C" among them).
 const german = /^de/i.test(process.env.LANG ?? '');
 const said = german
-    ? {language: 'de', play: 'Abspielen', csv: 'Die Aufzeichnung von 300 Schritten',
-       gif: 'GIF gespeichert', making: /erstellt/, refused: 'dt im Link nimmt'}
-    : {language: 'en', play: 'Play', csv: 'Saved the trace of 300 steps', gif: 'Saved the GIF',
-       making: /Making/, refused: 'The link\'s dt takes'};
+    ? {language: 'de', play: 'Abspielen', csv: (steps) => `Die Aufzeichnung von ${steps} Schritten`,
+       gif: 'GIF gespeichert', making: /erstellt/, refused: 'dt im Link nimmt',
+       shown: 'circle 0,5 6,9 400'}
+    : {language: 'en', play: 'Play', csv: (steps) => `Saved the trace of ${steps} steps`,
+       gif: 'Saved the GIF', making: /Making/, refused: 'The link\'s dt takes',
+       shown: 'circle 0.5 6.9 400'};
 const pageUrl = pathToFileURL(path.resolve(pageFile)).href;
 const labUrl = pathToFileURL(path.resolve(labFile)).href;
 
@@ -106,8 +108,10 @@ try {
           `the sweep's two charts stand side by side (tops ${sweep.charts.join(', ')})`);
     await page.click('#download-csv');
     await page.waitFor(() => window.cycloidLab.csvMs != null, null, 60000);
-    const saved = await page.evaluate(() => document.getElementById('status').textContent);
-    check(saved.startsWith(said.csv), `the lab makes its CSV (${saved})`);
+    const [saved, steps] = await page.evaluate(() => [
+      document.getElementById('status').textContent,
+      new URLSearchParams(location.search).get('steps')]);
+    check(saved.startsWith(said.csv(steps)), `the lab makes its CSV (${saved})`);
     await page.click('#download-gif');
     await page.waitFor((making) => /GIF/.test(document.getElementById('status').textContent) &&
                                    !new RegExp(making).test(
@@ -122,9 +126,36 @@ try {
     const page = await engine.open(`${labUrl}?track=circle&starts=0.5,2,4.25,6.9&steps=400`);
     await page.waitFor(() => window.cycloidLab?.ready === true);
     const shown = await page.evaluate(() => ['track', 'start1', 'start4', 'steps']
-        .map((id) => document.getElementById(id).value).join());
-    check(shown === 'circle,0.5,6.9,400', `the controls show a link's set-up (${shown})`);
+        .map((id) => document.getElementById(id).value).join(' '));
+    check(shown === said.shown, `the controls show a link's set-up in the page's language (${shown})`);
     await close(page, 'lab.html with a set-up');
+  }
+
+  // Numbers typed as the class writes them, in German and in English: the field takes the
+  // language's form and the other's where it cannot be mistaken, shows the language's, and the
+  // link keeps the tool's; a text that reads as either of two numbers is refused under its field.
+  for (const [language, cases] of Object.entries({
+    de: [['start3', '5,2', '5,2', '0,3,5.2,6.5'], ['start2', '4.5', '4,5', '0,4.5,5.2,6.5'],
+         ['steps', '18.000', '18.000', null]],
+    en: [['start3', '5.2', '5.2', '0,3,5.2,6.5'], ['start2', '4,5', '4.5', '0,4.5,5.2,6.5'],
+         ['steps', '18,000', '18,000', null]],
+  })) {
+    const page = await engine.open(`${labUrl}?lang=${language}`);
+    await page.waitFor(() => window.cycloidLab?.ready === true);
+    for (const [id, typed, shown, starts] of cases) {
+      await page.type(`#${id}`, typed);
+      const seen = await page.evaluate((field) => {
+        const input = document.getElementById(field);
+        const said = document.getElementById(`${field}-refusal`);
+        return {value: input.value, starts: new URLSearchParams(location.search).get('starts'),
+                refused: said.hidden ? '' : said.textContent};
+      }, id);
+      check(seen.value === shown && (starts ? seen.starts === starts && !seen.refused
+                                            : /18000.*18\b/.test(seen.refused)),
+            `${language}: "${typed}" in ${id} ${starts ? `sets starts=${seen.starts}` : 'is refused'}` +
+                `, the field showing "${seen.value}"${seen.refused ? ` (${seen.refused})` : ''}`);
+    }
+    await close(page, `lab.html?lang=${language}, numbers typed`);
   }
 
   {

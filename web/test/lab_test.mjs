@@ -198,7 +198,8 @@ try {
     await typeInto(page, 'Start depth 4', '7');
     check((await query(page)).starts === '0,4.5,5.2,6.5' &&
               await page.locator('#start4').getAttribute('aria-invalid') === 'true' &&
-              /Start depth 4 takes/.test(await page.locator('#status').textContent()),
+              /Start depth 4 takes/.test(await page.locator('#status').textContent()) &&
+              /Start depth 4 takes/.test(await page.locator('#start4-refusal').textContent()),
           'Start depth 4 refuses 7 m and says so');
     await tabTo(page, 'Damping');
     await page.keyboard.press('End');
@@ -300,6 +301,63 @@ try {
     await page.context().close();
   }
 
+  // Numbers as the class writes them, in a German and an English browser at 1024 x 768: a field
+  // takes its language's form (and the other's where it cannot be mistaken) and shows its value
+  // in the language's form, while the link keeps the tool's; a text that could be either of two
+  // numbers, or none, is refused in words under its field (its description, in view) and in the
+  // status line, quoted as typed; switching the language shows every field in the new form.
+  {
+    const typing = {
+      'de-DE': [['start3', '5,2', '5,2', 'starts', '0,3,5.2,6.5'],
+                ['start2', '4.5', '4,5', 'starts', '0,4.5,5.2,6.5'],
+                ['dt', '0,01', '0,01', 'dt', '0.01'],
+                ['steps', '1.000.000', '1000000', 'steps', '1000000'],
+                ['steps', '18.000', 'Schritte: „18.000“ kann 18000 oder 18 heißen'],
+                ['start3', '52', 'Starttiefe 3 nimmt eine Tiefe in m mit 0 <= Y < 7, nicht „52“.'],
+                ['gravity', 'abc', 'Fallbeschleunigung nimmt m/s² mit 0 <= G <= 1000, nicht „abc“.']],
+      'en-US': [['start3', '5.2', '5.2', 'starts', '0,3,5.2,6.5'],
+                ['gravity', '1,62', '1.62', 'gravity', '1.62'],
+                ['steps', '18,000', 'Steps: “18,000” could be 18000 or 18; type 18000 or 18.'],
+                ['dt', '0', 'Step length takes seconds with 0 < S < 60, not “0”.']],
+    };
+    for (const [locale, cases] of Object.entries(typing)) {
+      const page = await open('', {device: {locale, viewport: {width: 1024, height: 768}}});
+      for (const [id, typed, shown, key, value] of cases) {
+        const before = await query(page);
+        await page.locator(`#${id}`).fill(typed);
+        await page.locator(`#${id}`).press('Tab');
+        const seen = await page.evaluate((field) => {
+          const input = document.getElementById(field);
+          const said = document.getElementById(input.getAttribute('aria-describedby'));
+          const box = said?.getBoundingClientRect();
+          return {value: input.value, invalid: input.getAttribute('aria-invalid'),
+                  said: said && !said.hidden ? said.textContent : '', status:
+                  document.getElementById('status').textContent,
+                  inView: box && box.top >= 0 && box.bottom <= innerHeight};
+        }, id);
+        const link = await query(page);
+        if (key) {
+          check(seen.value === shown && link[key] === value && seen.invalid === null && !seen.said,
+                `${locale}: ${id} takes "${typed}", shows "${seen.value}", links ${key}=${link[key]}`);
+        } else {
+          check(seen.said.startsWith(shown) && seen.status === seen.said && seen.inView &&
+                    seen.invalid === 'true' && seen.value === typed &&
+                    JSON.stringify(link) === JSON.stringify(before),
+                `${locale}: ${id} refuses "${typed}" under the field, in view, and in the status ` +
+                    `(${seen.said})`);
+        }
+      }
+      if (locale === 'de-DE') {
+        await page.locator('#language').selectOption('en');
+        const fields = await page.evaluate(() => ['start2', 'start3', 'dt', 'damping-rate']
+            .map((id) => document.getElementById(id).value).join(' '));
+        check(fields === '4.5 5.2 0.01 0.335' && await page.locator('.refusal:visible').count() === 0,
+              `switched to English, the fields show English numbers (${fields})`);
+      }
+      await page.context().close();
+    }
+  }
+
   // A link's set-up: the page's files against the native tool's for the same options.
   {
     const options = {track: 'circle', starts: '0.5,2,4.25,6.9', 'damping-rate': '0.5',
@@ -339,15 +397,19 @@ try {
                 wrong === -1 ? 'every row' : `row ${wrong + 1}: ${lines[wrong + 1]}`})`);
       await sheetPage.context().close();
     }
-    // The workers share a CSV's steps: however few there are, each row comes once, in order.
-    for (const steps of ['0', '1', '3']) {
-      const short = await open(`?steps=${steps}`);
+    // The workers share a CSV's steps: however few there are, each row comes once, in order. The
+    // command the page names for it gives the same trace in the tool, whose defaults differ
+    // from the lab's (which a link's missing keys keep).
+    for (const steps of ['', '?steps=0', '?steps=1', '?steps=3']) {
+      const short = await open(steps);
       const [file] = await downloads(short, () => short.locator('#download-csv').click());
-      const shortArgs = ['--steps', steps];
-      const shortDifference = file ? sameCsv(fs.readFileSync(file.file, 'utf8'), native(shortArgs))
-                                   : 'no file';
-      check(shortDifference === '',
-            `the CSV is cycloid-trace ${shortArgs.join(' ')}'s ${shortDifference}`);
+      const said = await short.locator('#status').textContent();
+      const shortArgs = /the same as cycloid-trace (.*)\.$/.exec(said)?.[1].split(' ') ?? [];
+      const shortDifference = file && shortArgs.length
+          ? sameCsv(fs.readFileSync(file.file, 'utf8'), native(shortArgs)) : `no file (${said})`;
+      check(shortDifference === '' && shortArgs.includes('--dt') && shortArgs.includes('--steps'),
+            `the CSV of ${steps || 'the defaults'} is cycloid-trace ${shortArgs.join(' ')}'s ` +
+                shortDifference);
       await short.context().close();
     }
 
@@ -473,8 +535,9 @@ try {
     check(said.length === 7, `the notice names every bad value (${notice})`);
     const q = await query(page);
     check(q.track === 'cycloid' && q.starts === '0,3,5.2,6.5' && q.gravity === '9.81' &&
-              q.dt === '0.03' && q.steps === '300' && q.speed === '1' && q.damping === '0.99',
-          `the defaults stand in for them (${JSON.stringify(q)})`);
+              q.dt === '5e-04' && q.steps === '18000' && q.speed === '1' &&
+              q['damping-rate'] === '0.335' && !('damping' in q),
+          `the lab's defaults stand in for them (${JSON.stringify(q)})`);
     await page.locator('#play').click();
     await page.waitForTimeout(300);
     check(await stepCount(page) > 0, 'the page still runs');
@@ -624,7 +687,7 @@ try {
   // What a run, or a sweep, in which no ball gets to the lowest point says; the damping's words
   // from the rate given, though its factor per step rounds to 1.
   {
-    let page = await open('?steps=20');
+    let page = await open('?dt=0.03&steps=20');
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 20);
     const said = await page.locator('#status').textContent();
@@ -653,7 +716,7 @@ try {
   // measured in bench/lab.mjs); a CSV can be cancelled.
   {
     const pageWork = (page) => page.evaluate(() => window.cycloidLab.pageWork());
-    let page = await open('?steps=100000&dt=0.001');
+    let page = await open('?steps=100000&dt=0.001&damping=0.99');
     let from = await page.evaluate(() => performance.now());
     const [csv] = await downloads(page, () => page.locator('#download-csv').click());
     const csvMs = await page.evaluate(() => window.cycloidLab.csvMs);
@@ -687,7 +750,7 @@ try {
 
   // A ball that left its track cannot be taken: pressing a resting ball changes nothing.
   {
-    const page = await open('?steps=250');
+    const page = await open('?dt=0.03&damping=0.99&steps=250');
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 250, null, {timeout: 30000});
     const before = (await query(page)).starts;
@@ -773,10 +836,36 @@ try {
     await page.context().close();
   }
 
+  // The lab's defaults show the physics: a step so fine that the stopwatch has nothing to say of
+  // it, the undamped cycloid's four arrivals reading the same, and the default swing's latest
+  // half-periods on the cycloid within 0.2 % of the theory's.
+  for (const [link, what] of [['?damping-rate=0&speed=2', 'arrivals'], ['?swing=1&speed=2', 'swing']]) {
+    const page = await open(link);
+    await page.waitForFunction(() => window.cycloidLab.stepChecked(), null, {timeout: 30000});
+    const quiet = await page.locator('#step-note').isHidden();
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 18000, null, {timeout: 30000});
+    if (what === 'arrivals') {
+      const arrivals = await page.locator('#stopwatch tbody tr:not(.spread) td:nth-child(4)')
+          .allTextContents();
+      check(quiet && arrivals.length === 4 && arrivals.every((t) => t === arrivals[0] && / s$/.test(t)),
+            `at the defaults without damping the cycloid's arrivals agree (${arrivals.join(', ')}), ` +
+                'and the step is not named');
+    } else {
+      const said = await page.locator('#stopwatch .spread td').textContent();
+      const halves = [...said.matchAll(/(\d\.\d{3}) s \((\d\.\d{3}) s, (\d+) passes\)/g)];
+      check(quiet && halves.length === 4 && halves.every(([, time, theory]) =>
+                Math.abs(Number(time) / Number(theory) - 1) < 0.002),
+            `the default swing's half-periods on the cycloid agree with the theory's (${said})`);
+    }
+    await page.context().close();
+  }
+
   // Pause at the bottom: the playback holds where the cycloid's balls arrive together (not at the
   // incline's first arrival), and Play goes on from there; with one track, at its first arrival.
   {
-    const page = await open('?track=cycloid,circle,incline&speed=2', {hold: true});
+    const page = await open('?track=cycloid,circle,incline&dt=0.03&damping=0.99&steps=300&speed=2',
+                            {hold: true});
     await page.locator('#play').click();
     await page.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
                                      window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
@@ -786,7 +875,7 @@ try {
     check(held[0] === 70 && held[1].includes('t = 2.10 s'),
           `the playback pauses at the cycloid's common arrival and goes on (${held.join('; ')})`);
     await page.context().close();
-    const one = await open('?track=incline&speed=2', {hold: true});
+    const one = await open('?track=incline&dt=0.03&damping=0.99&steps=300&speed=2', {hold: true});
     await one.locator('#play').click();
     await one.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
                                     window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
@@ -799,7 +888,7 @@ try {
   // plays damping takes from the total (and without damping the cycloid's balls keep nearly all
   // of theirs until they leave the track); every ball's bar is drawn in its colour.
   for (const damping of ['0.99', '1']) {
-    const page = await open(`?track=cycloid,circle,incline&damping=${damping}`);
+    const page = await open(`?track=cycloid,circle,incline&damping=${damping}&dt=0.03&steps=300`);
     const released = await page.evaluate(() => window.cycloidLab.energies());
     for (let i = 0; i < 40; ++i) await page.locator('#step').click();
     const later = await page.evaluate(() => window.cycloidLab.energies());
@@ -855,15 +944,20 @@ try {
     await bad.context().close();
   }
 
-  // Each track's spread of arrivals, the differences from the theory named as the step's error,
-  // and Finer step re-running the set-up at the step the tool's summary names.
+  // Each track's spread of arrivals, the differences from the theory named as the step's error
+  // as soon as the set-up is made, and Finer step re-running the set-up at the step the tool's
+  // summary names.
   {
-    const page = await open('?track=cycloid,circle,incline&steps=100&speed=2');
-    await page.locator('#play').click();
-    await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
-    // The step to name is worked out beside the page.
+    const page = await open('?track=cycloid,circle,incline&dt=0.03&damping=0.99&steps=100&speed=2');
+    // The step's error is worked out beside the page, before the run.
     await page.waitForFunction(() => !document.getElementById('step-note').hidden, null,
                                {timeout: 30000});
+    const before = [await stepCount(page), await page.locator('#step-note').textContent()];
+    check(before[0] === 0 && before[1].startsWith('At dt = 0.03 s the step\'s error puts the ' +
+                                                  'arrivals up to 7.3 % off the theory'),
+          `the step's error is named before the run (${before.join(': ')})`);
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
     const spreads = await page.evaluate(() => [...document.querySelectorAll('#stopwatch .spread td')]
         .map((cell) => cell.textContent));
     check(spreads.map((text) => text.split(';')[0]).join() === ['0.000', '0.180', '1.920'].map(
@@ -907,7 +1001,7 @@ try {
                                       (e) => e.getAttribute('aria-label'))].join('\n'));
     };
     const wordsOf = (text) => new Set(text.match(/\p{L}{2,}/gu));
-    const link = '?track=cycloid,circle,incline&steps=100&gravity=abc&speed=7';
+    const link = '?track=cycloid,circle,incline&dt=0.03&damping=0.99&steps=100&gravity=abc&speed=7';
     const english = await open(link);
     const englishText = await said(english);
     const german = await open(`${link}&lang=fr&lang=de`);
