@@ -127,4 +127,36 @@ await csv('?track=cycloid,circle,incline&steps=100000&dt=0.001', '100,000 steps 
               `${median(work).toFixed(2)} ms, 95th percentile ` +
               `${sorted[Math.floor(0.95 * sorted.length)].toFixed(2)} ms`);
 }
+// The page's own thread while the long work runs beside it: its tasks over 50 ms, as the browser
+// counts them, during a 100,000-step CSV of three tracks and a GIF of three tracks.
+for (const [what, query, button] of [
+  ['a 100,000-step CSV of three tracks', '?track=cycloid,circle,incline&steps=100000&dt=0.001', '#download-csv'],
+  ['a GIF of three tracks', '?track=cycloid,circle,incline&steps=600', '#download-gif'],
+]) {
+  const counts = [], longest = [];
+  for (let round = 1; round <= rounds; ++round) {
+    const context = await browser.newContext({viewport: {width: 1400, height: 1000}, acceptDownloads: true});
+    await context.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.duration]);
+      }).observe({type: 'longtask', buffered: true});
+    });
+    const page = await context.newPage();
+    await page.goto(url + query);
+    await page.waitForFunction(() => window.cycloidLab?.ready === true);
+    await page.waitForFunction(() => window.cycloidLab.workersReady(), null, {timeout: 20000});
+    const from = await page.evaluate(() => performance.now());
+    const saved = page.waitForEvent('download', {timeout: 300000});
+    await page.locator(button).click();
+    await saved;
+    const tasks = await page.evaluate((start) => window.longTasks.filter(([at]) => at >= start)
+        .map(([, ms]) => ms), from);
+    counts.push(tasks.length);
+    longest.push(Math.max(0, ...tasks));
+    await context.close();
+  }
+  console.log(`the page's thread during ${what}: tasks over 50 ms median ${median(counts)}, ` +
+              `the longest median ${median(longest).toFixed(0)} ms (medians of ${rounds})`);
+}
 await browser.close();
