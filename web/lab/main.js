@@ -5,7 +5,7 @@ import './locale.js';
 import {RunCharts, SweepCharts, BallStrokes, TrackStrokes, drawMark} from './charts.js';
 import {Geometry, loadCore} from './core.js';
 import {EnergyBars} from './energy.js';
-import {composePicture, download} from './files.js';
+import {composePicture, download, pictureLayout} from './files.js';
 import {makeGif} from './movie.js';
 import {Scenes} from './scene.js';
 import {defaults, fromQuery, toQuery} from './settings.js';
@@ -87,6 +87,8 @@ const lab = window.cycloidLab = {
   geometry: Geometry,
   // Whether the workers that share the long work have their modules ready.
   workersReady: () => work.ready() === work.size(),
+  // Where the latest PNG's parts went, in its pixels.
+  pictureLayout: () => pictureLayout,
   // The long work the page's own thread did (none), and the GIF frames handed to a worker.
   pageWork: () => ({...pageWork}),
   // What each scene shows where, and the size of its lettering, CSS pixels.
@@ -635,8 +637,10 @@ $('download-png').addEventListener('click', async () => {
   // The stopwatch as its table reads.
   const table = $('stopwatch');
   const stopwatch = {caption: table.caption.textContent.trim(),
-                     rows: [...table.rows].map((row) => [...row.cells].map((cell) =>
-                         cell.textContent.trim()))};
+                     rows: [...table.rows].map((row) => ({
+                       cells: [...row.cells].map((cell) => cell.textContent.trim()),
+                       heading: row.parentElement === table.tHead || row.classList.contains('track'),
+                     }))};
   const picture = await composePicture(heading, key, scenes.pictures(), stopwatch,
                                        [...runCharts.pictures(), ...sweepCharts.pictures()]);
   download(`${baseName()}.png`, 'image/png', picture);

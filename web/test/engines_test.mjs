@@ -112,6 +112,13 @@ try {
       document.getElementById('status').textContent,
       new URLSearchParams(location.search).get('steps')]);
     check(saved.startsWith(said.csv(steps)), `the lab makes its CSV (${saved})`);
+    await close(page, 'lab.html');
+  }
+
+  // A GIF of a 2 s run (the default 9 s run's 225 frames take minutes in a loaded WebKitGTK).
+  {
+    const page = await engine.open(`${labUrl}?steps=4000`);
+    await page.waitFor(() => window.cycloidLab?.ready === true);
     await page.click('#download-gif');
     await page.waitFor((making) => /GIF/.test(document.getElementById('status').textContent) &&
                                    !new RegExp(making).test(
@@ -119,7 +126,7 @@ try {
                        said.making.source, 120000);
     const gif = await page.evaluate(() => document.getElementById('status').textContent);
     check(gif.startsWith(said.gif), `the lab makes its GIF (${gif})`);
-    await close(page, 'lab.html');
+    await close(page, 'lab.html for a GIF');
   }
 
   {

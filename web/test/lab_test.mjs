@@ -257,8 +257,10 @@ try {
     const header = png.length ? fs.readFileSync(png[0].file).subarray(0, 8) : Buffer.alloc(0);
     check(header.equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])),
           `Download PNG saves a PNG (${png[0]?.name})`);
-    // The stopwatch's caption stands at the top of the right column, over the charts.
-    const captionInk = png.length ? await page.evaluate(async (data) => {
+    // A4 landscape: the scenes on the left, the stopwatch's caption and the charts on the right,
+    // none over another, all inside the picture, and the caption drawn where the layout says.
+    const layout = await page.evaluate(() => window.cycloidLab.pictureLayout());
+    const captionInk = png.length ? await page.evaluate(async ([data, box]) => {
       const image = new Image();
       image.src = `data:image/png;base64,${data}`;
       await image.decode();
@@ -267,13 +269,22 @@ try {
       canvas.height = image.height;
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
-      const left = Math.max(...[...document.querySelectorAll('#scenes canvas')].map((c) => c.width));
-      const pixels = context.getImageData(left + 32, 76, 60, 22).data;
+      const pixels = context.getImageData(box.x, box.y, box.width, box.height).data;
       let ink = 0;
       for (let i = 0; i < pixels.length; i += 4) ink += pixels[i] < 100 && pixels[i + 2] < 100;
-      return ink;
-    }, fs.readFileSync(png[0].file).toString('base64')) : 0;
-    check(captionInk > 30, `the PNG shows the stopwatch (${captionInk} dark pixels of its caption)`);
+      return image.width === 2339 && image.height === 1654 ? ink : -1;
+    }, [fs.readFileSync(png[0].file).toString('base64'), layout.caption]) : 0;
+    const parts = [...layout.scenes, layout.caption, ...layout.charts];
+    const meet = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                           b.y < a.y + a.height;
+    check(parts.every((p) => p.x >= 0 && p.y >= 0 && p.x + p.width <= layout.width &&
+                             p.y + p.height <= layout.height) &&
+              parts.every((p, i) => parts.slice(i + 1).every((q) => !meet(p, q))) &&
+              layout.scenes.length === 3 && layout.charts.length === 5 &&
+              layout.scenes[0].width > 450,
+          `the PNG lays out three scenes ${Math.round(layout.scenes[0].width)} px wide, the ` +
+              `stopwatch and five charts on A4 landscape, none over another`);
+    check(captionInk > 30, `the PNG is 2339 × 1654 and shows the stopwatch (${captionInk} dark pixels of its caption)`);
     // Printed (here as Chromium prints to PDF, on the page's own paper size): one A4 page.
     const pdf = (await page.pdf({preferCSSPageSize: true})).toString('latin1');
     const pages = pdf.match(/\/Type\s*\/Page[^s]/g)?.length ?? 0;
