@@ -107,12 +107,14 @@ async function csv(query, what) {
               `ratio ${(page / tool).toFixed(2)} (medians of ${rounds}; cycloid-trace --track ` +
               `${tracks.join('|')} ${options})`);
 }
-await csv('?steps=100000&dt=0.001', '100,000 steps of the cycloid');
-await csv('?track=cycloid,circle,incline&steps=100000&dt=0.001', '100,000 steps of three tracks');
+await csv('?steps=100000&dt=0.001&damping=0.99', '100,000 steps of the cycloid');
+await csv('?track=cycloid,circle,incline&steps=100000&dt=0.001&damping=0.99', '100,000 steps of three tracks');
 
-// Playback of the three tracks at 1x for 5 s: frames drawn, and the page's work in each.
-{
-  const playing = await open('?track=cycloid,circle,incline&dt=0.03&steps=100000');
+// Playback of the three tracks at 1x for 5 s: frames drawn, and the page's work in each; at the
+// tool's step and at the lab's own (0.0005 s, some 33 steps of each track a frame).
+for (const [query, what] of [['?track=cycloid,circle,incline&dt=0.03&steps=100000', 'three tracks'],
+                             ['?track=cycloid,circle,incline', 'three tracks at the lab\'s defaults']]) {
+  const playing = await open(query);
   // Played through, not held at the bottom.
   await playing.locator('#pause-bottom').uncheck();
   await playing.locator('#play').click();
@@ -122,7 +124,7 @@ await csv('?track=cycloid,circle,incline&steps=100000&dt=0.001', '100,000 steps 
   await playing.waitForTimeout(5000);
   const work = await playing.evaluate(() => window.cycloidLab.frameMs.slice());
   const sorted = [...work].sort((a, b) => a - b);
-  console.log(`playback, three tracks: ${(work.length / 5).toFixed(1)} frames a second ` +
+  console.log(`playback, ${what}: ${(work.length / 5).toFixed(1)} frames a second ` +
               `(after ${before} warm-up frames); work per frame median ` +
               `${median(work).toFixed(2)} ms, 95th percentile ` +
               `${sorted[Math.floor(0.95 * sorted.length)].toFixed(2)} ms`);

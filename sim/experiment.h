@@ -212,7 +212,7 @@ std::optional<std::vector<TTrack>> ReadTracks(std::string_view text);
 struct TTypedNumber {
   std::string Text;  ///< as the C locale writes it: "5.2"
   TProblem Problem = TProblem::None;
-  std::array<double, 2> Readings{};  ///< where Ambiguous: with the point a separator, and a mark
+  std::array<double, 2> Readings{};  ///< where Ambiguous: the mark grouping, the mark decimal
 };
 TTypedNumber ReadTypedNumber(std::string_view text, const TWords& words);
 
@@ -316,10 +316,10 @@ std::optional<double> FinerStep(const TExperiment& experiment, std::span<const d
 
 /// The lab's defaults where they differ from the tool's: a step fine enough that the undamped
 /// cycloid's four arrivals agree to the stopwatch's milliseconds and a swing's half-periods to
-/// the theory's within 0.2 % (the tool's 0.03 s puts them 2 % and 3 % off), played on the page's
-/// clock; the run as long in seconds as the tool's; the demonstration's damping, 0.99 per 0.03 s
-/// step, as the rate per second that keeps it at any step, to the three figures the tool's help
-/// gives it.
+/// the theory's within 0.2 % (the tool's 0.03 s puts them several per cent off), played on the
+/// page's clock; the run as long in seconds as the tool's; the demonstration's damping, 0.99 per
+/// 0.03 s step, as the rate per second that keeps it at any step, to the three figures the tool's
+/// help gives it.
 struct TLabDefaults {
   double Dt = 0.0005;  ///< s
   long long Steps =

@@ -1,6 +1,7 @@
 // The charts, drawn by uPlot: each track's balls' arc length (or depth) against time as the run
-// goes, beside the theory dashed; and the sweep's time to the bottom against amplitude, and how
-// many per cent it lies above the undamped cycloid's time, as the tool's sweep chart has them.
+// goes, beside the theory dashed (each ball's from the start, or once it arrived); and the
+// sweep's time to the bottom against amplitude, and how many per cent it lies above the
+// undamped cycloid's time, as the tool's sweep chart has them.
 
 import uPlot from 'uplot';
 
@@ -144,7 +145,8 @@ export class RunCharts {
     this.whole = false;    // the time axis spans the whole run, not just the descent
   }
 
-  // New charts for a set-up: the theory drawn in full, the balls' lines empty; `later`, drawn
+  // New charts for a set-up: the theory worked out in full (drawn as `reveal` lets it), the
+  // balls' lines empty; `later`, drawn
   // after the page's next frame (as the page opens, so that its controls and scenes come first).
   build(settings, showDepth, width, later = false) {
     const core = this.core;
@@ -156,6 +158,8 @@ export class RunCharts {
     const interval = this.every * settings.dt;
     const rows = core.rows();
     this.data = [];
+    this.theory = [];
+    this.open = Array.from({length: rows}, () => [false, false, false, false]);
     this.sampleAt = [];
     this.ranges = [];
     // The descent's time axis: up to a little after the theory's last arrival on any track.
@@ -180,7 +184,9 @@ export class RunCharts {
       const index = new Map(xs.map((x, i) => [x, i]));
       this.sampleAt.push(grid.map(([x]) => index.get(x)));
       const measured = [0, 1, 2, 3].map(() => new Array(xs.length).fill(null));
-      this.data.push([xs, ...measured, ...data.slice(2)]);
+      // The theory's curves kept aside, plotted once `reveal` lets them.
+      this.theory.push(data.slice(2));
+      this.data.push([xs, ...measured, ...measured.map((column) => column.slice())]);
       // Fixed scales, which the balls' values fill in: the whole run across; depth growing
       // downward, as in the scene, to the floor; arc length up to the longest release's.
       const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
@@ -204,7 +210,7 @@ export class RunCharts {
 
   // The charts drawn anew from what they hold, in the page's words.
   plot() {
-    const core = this.core, settings = this.settings, showDepth = this.depth;
+    const core = this.core, showDepth = this.depth;
     const names = words.balls;
     this.plots.forEach((plot) => plot.destroy());
     this.container.replaceChildren();
@@ -215,15 +221,15 @@ export class RunCharts {
       ...names.map((name, b) => ({label: words.theoryKey(name), stroke: BallStrokes[b],
                                   width: 1.5, dash: Dash, spanGaps: true})),
     ];
+    this.divs = [];
     for (let r = 0; r < rows; ++r) {
       const title = words.runChart(words.trackNames[core.trackName(r)], showDepth);
       const div = document.createElement('div');
       // What the chart shows, for a screen reader.
       div.setAttribute('role', 'img');
-      div.setAttribute('aria-label', words.runChartText(title) +
-          settings.starts.map((start, b) => words.runChartBall(
-              names[b], words.number(start), words.fixed(core.theoryTime(r, start), 3)))
-              .join('; ') + '.');
+      div.dataset.title = title;
+      this.divs.push(div);
+      this.label(r);
       this.container.append(div);
       const chart = options(title, this.width, rows === 1 ? 340 : 300, words.axes[0],
                             words.axes[showDepth ? 2 : 1], series);
@@ -233,6 +239,35 @@ export class RunCharts {
       chart.scales.y = this.ranges[r].y;
       this.plots.push(new uPlot(chart, this.data[r], div));
     }
+  }
+
+  // Says what a chart shows to a screen reader: each ball's start, and the theory's arrival
+  // where its curve is shown.
+  label(r) {
+    const div = this.divs?.[r];
+    if (!div) return;
+    div.setAttribute('aria-label', words.runChartText(div.dataset.title) +
+        this.settings.starts.map((start, b) => (this.open[r][b]
+            ? words.runChartBall(words.balls[b], words.number(start),
+                                 words.fixed(this.core.theoryTime(r, start), 3))
+            : words.runChartBallHidden(words.balls[b], words.number(start)))).join('; ') + '.');
+  }
+
+  // Shows each ball's theory where `open(row, ball)` says it may be, and hides it elsewhere.
+  reveal(open) {
+    this.open.forEach((balls, r) => {
+      let changed = false;
+      balls.forEach((was, b) => {
+        const seen = open(r, b);
+        if (seen === was) return;
+        balls[b] = seen;
+        this.data[r][5 + b] = seen ? this.theory[r][b] : this.theory[r][b].map(() => null);
+        changed = true;
+      });
+      if (!changed) return;
+      this.changed = true;
+      this.label(r);
+    });
   }
 
   // The first chart's time axis as drawn, s.

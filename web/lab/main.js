@@ -9,7 +9,7 @@ import {composePicture, download, pictureLayout} from './files.js';
 import {makeGif} from './movie.js';
 import {Scenes} from './scene.js';
 import {defaults, fromQuery, toQuery} from './settings.js';
-import {Stopwatch} from './stopwatch.js';
+import {readTime, Stopwatch} from './stopwatch.js';
 import * as work from './work.js';
 import {applyWords, chooseLanguage, useLanguage, words} from './words.js';
 
@@ -156,6 +156,7 @@ function showSettings() {
   $('steps').value = words.number(settings.steps);
   $('speed').value = String(settings.speed);
   $('swing').checked = settings.swing;
+  $('theory').value = settings.theory;
 }
 
 function writeAddress() {
@@ -185,9 +186,71 @@ function draw() {
   // The clock the class reads from the back of the room.
   const reading = `t = ${words.fixed(time, 2)} s`;
   if ($('clock').textContent !== reading) $('clock').textContent = reading;
-  stopwatch.update();
+  const open = theoryOpen();
+  stopwatch.update(open.ball);
+  runCharts.reveal(open.ball);
   runCharts.redraw();
+  $('fastest').hidden = !$('fastest').textContent || !open.fastest;
+  writeStepNote();
+  writePrediction();
 }
+
+// What of the theory the class may see: with Theory shown all of it from the start; hidden, each
+// ball's figures once it arrived, the fastest path from the top once every track's top ball is
+// down, the step's error in figures once every ball is, and all of it once the run is done.
+function theoryOpen() {
+  const shown = settings.theory === 'shown' || core.stepCount() >= settings.steps;
+  const arrived = (r, b) => core.arrivalStep(r, b) >= 0;
+  const rows = Array.from({length: core.rows()}, (_, r) => r);
+  const top = Math.min(...settings.starts);
+  const down = (which) => rows.every((r) => which.every((b) => arrived(r, b)));
+  return {
+    ball: (r, b) => shown || arrived(r, b),
+    fastest: shown || down([0, 1, 2, 3].filter((b) => settings.starts[b] === top)),
+    all: shown || down([0, 1, 2, 3]),
+  };
+}
+
+// The class's prediction of which ball arrives first, and once the balls have arrived, how it
+// stands beside what happened on each track: together where the stopwatch reads the same
+// arrival for every ball, or else which read the earliest.
+const prediction = () => document.querySelector('input[name="prediction"]:checked')?.value ?? null;
+function writePrediction() {
+  const choice = prediction();
+  const outcomes = [];
+  let complete = true;
+  for (let r = 0; r < core.rows() && choice !== null; ++r) {
+    const steps = [0, 1, 2, 3].map((b) => core.arrivalStep(r, b));
+    if (steps.some((step) => step < 0)) {
+      complete = false;
+      continue;
+    }
+    const times = steps.map((step) => readTime(step * settings.dt));
+    const earliest = Math.min(...times);
+    const first = [0, 1, 2, 3].filter((b) => times[b] === earliest);
+    const together = first.length === 4;
+    const track = words.trackNames[core.trackName(r)];
+    const right = choice === 'together' ? together : !together && first.includes(Number(choice));
+    const names = first.map((b) => words.balls[b]);
+    outcomes.push(words.verdict(together ? words.arrivedTogether(track)
+                                         : words.arrivedFirst(track, names), right));
+  }
+  const show = outcomes.length > 0 && (complete || core.stepCount() >= settings.steps);
+  const text = show ? words.prediction(choice === 'together' ? words.together
+                                                             : words.balls[Number(choice)],
+                                       outcomes.join(' ')) : '';
+  const box = $('prediction-result');
+  box.hidden = !show;
+  if (box.textContent !== text) box.textContent = text;
+}
+for (const choice of document.querySelectorAll('input[name="prediction"]')) {
+  choice.addEventListener('change', writePrediction);
+}
+$('theory').addEventListener('change', (e) => {
+  settings.theory = e.target.value;
+  writeAddress();
+  draw();
+});
 
 // Where the set-up's step puts the arrivals off the theory by more than the tool's summary
 // allows, the stopwatch says so as soon as the set-up is made, with the step that brings every
@@ -205,12 +268,15 @@ function checkStep() {
     writeStepNote();
   }, () => {});
 }
+// Its figure once the class may see the theory's.
 function writeStepNote() {
   const show = stepCheck?.off === true && stepCheck.finer > 0;
   const note = $('step-note');
   note.hidden = !show;
-  const text = show ? words.stepError(words.number(settings.dt),
-                                      words.fixed(100 * stepCheck.worst, 1)) : '';
+  const dt = words.number(settings.dt);
+  const percent = () => words.fixed(100 * stepCheck.worst, 1);
+  const text = !show ? '' : theoryOpen().all ? words.stepError(dt, percent())
+                                             : words.stepErrorAhead(dt);
   if (note.firstElementChild.textContent !== text) note.firstElementChild.textContent = text;
 }
 $('finer-step').addEventListener('click', () => {
@@ -227,11 +293,9 @@ $('finer-step').addEventListener('click', () => {
 });
 
 // With several tracks, which is the fastest path from the top, by the theory for the run's
-// physics.
+// physics; shown as the theory is (draw).
 function writeFastest() {
-  const text = core.fastest();
-  $('fastest').hidden = !text;
-  $('fastest').textContent = text;
+  $('fastest').textContent = core.fastest();
 }
 
 // A new set-up: the run starts over, paused, with everything drawn for it (the charts after the

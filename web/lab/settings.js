@@ -1,13 +1,16 @@
 // The page's own settings beside the experiment's, whose names, ranges, defaults and words come
-// from the one definition in C++ through the core: the playback speed, and the link that carries
-// both in its query.
+// from the one definition in C++ through the core: the playback speed, the swing, whether the
+// theory is shown from the start, and the link that carries them all in its query.
 
 import {words} from './words.js';
 
 export const Speeds = [0.1, 0.25, 0.5, 1, 2];
 const DefaultSpeed = 1;
 // The keys of a link that are the page's own.
-const PageKeys = ['speed', 'lang', 'swing'];
+const PageKeys = ['speed', 'lang', 'swing', 'theory'];
+// Whether the theory's figures show from the start, or each once the run has reached what it
+// describes (the default: the class predicts first).
+export const TheoryChoices = ['hidden', 'shown'];
 
 // The settings of a link's query: the experiment's as the core reads them, and the speed; with a
 // sentence, in the page's language, for each refused value, whose setting keeps its default, and
@@ -38,11 +41,23 @@ export function fromQuery(core, search, language = {refused: []}) {
   }
   const good = swings.filter((text) => text === '0' || text === '1');
   if (good.length) settings.swing = good.at(-1) === '1';
+  settings.theory = TheoryChoices[0];
+  const theories = new URLSearchParams(search).getAll('theory');
+  for (const text of theories) {
+    if (TheoryChoices.includes(text)) continue;
+    problems.push(words.linkRefused('theory', words.list(TheoryChoices), core.quote(text),
+                                    theories.some((t) => TheoryChoices.includes(t))));
+  }
+  settings.theory = theories.filter((text) => TheoryChoices.includes(text)).at(-1) ??
+      settings.theory;
   return {settings, problems};
 }
 
 // The defaults the experiment starts from, as the core has them.
-export const defaults = (core) => ({...core.readQuery('').settings, swing: false});
+export const defaults = (core) => ({...core.readQuery('').settings, swing: false,
+                                    theory: TheoryChoices[0]});
 
-// The query that reproduces the set-up the core holds, with the page's speed.
-export const toQuery = (core, settings) => `${core.queryText()}&speed=${settings.speed}`;
+// The query that reproduces the set-up the core holds, with the page's speed and, where it is
+// shown from the start, the theory.
+export const toQuery = (core, settings) => `${core.queryText()}&speed=${settings.speed}` +
+    (settings.theory === TheoryChoices[0] ? '' : `&theory=${settings.theory}`);

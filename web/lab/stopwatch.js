@@ -1,11 +1,17 @@
 // The stopwatch: each ball's arrival at the lowest point beside the theory's time for the run's
 // gravity and damping, one table for all tracks, with each track's spread of arrivals (the
-// latest less the earliest). Its cells change only when a ball arrives, and a screen reader
-// announces each arrival.
+// latest less the earliest). Its cells change only when a ball arrives (or its theory is shown),
+// and a screen reader announces each arrival. A ball's theory may stay hidden until it arrives,
+// so that the class predicts first.
 
 import {words} from './words.js';
 
 const seconds = (t) => (Number.isFinite(t) ? `${words.fixed(t, 3)} s` : words.never);
+// A time as the stopwatch reads it, to the millisecond: balls whose arrivals read the same
+// arrived together as far as the class can see.
+export const readTime = (t) => Number(t.toFixed(3));
+// Where a theory's figure is not shown yet.
+const Hidden = '?';
 
 export class Stopwatch {
   constructor(table, core) {
@@ -37,7 +43,7 @@ export class Stopwatch {
       settings.starts.forEach((start, b) => {
         const tr = group.insertRow();
         const theory = core.theoryTime(r, start);
-        const values = [words.balls[b], `${words.number(start)} m`, '—', seconds(theory), ''];
+        const values = [words.balls[b], `${words.number(start)} m`, '—', Hidden, ''];
         for (const value of values) {
           const td = document.createElement(tr.children.length < 1 ? 'th' : 'td');
           if (td.tagName === 'TH') td.scope = 'row';
@@ -49,7 +55,8 @@ export class Stopwatch {
         tr.children[0].replaceChildren(`${number} `, Object.assign(document.createElement('span'),
                                                                   {className: 'colour', textContent: colour.join(' ')}));
         tr.children[0].className = `ball ball${b}`;
-        cells.push({arrival: tr.children[2], difference: tr.children[4], theory, shown: -1});
+        cells.push({arrival: tr.children[2], theoryCell: tr.children[3],
+                    difference: tr.children[4], theory, shown: -1, open: false});
       });
       this.cells.push(cells);
       // The track's spread, once two of its balls arrived; its words wrap to the table's width
@@ -71,12 +78,16 @@ export class Stopwatch {
     this.table.append(...groups);
   }
 
-  // Fills in the balls that have arrived since the last look.
-  update() {
+  // Fills in the balls that have arrived since the last look, and the theory of those whose
+  // theory `open(row, ball)` says may be shown.
+  update(open = () => true) {
     this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
       const step = this.core.arrivalStep(r, b);
-      if (step === cell.shown) return;
+      const seen = open(r, b);
+      if (step === cell.shown && seen === cell.open) return;
       cell.shown = step;
+      cell.open = seen;
+      cell.theoryCell.textContent = seen ? seconds(cell.theory) : Hidden;
       if (step < 0) {
         cell.arrival.textContent = '—';
         cell.difference.textContent = '';
@@ -85,21 +96,22 @@ export class Stopwatch {
       const time = step * this.dt;
       cell.arrival.textContent = seconds(time);
       cell.difference.textContent =
-          Number.isFinite(cell.theory) ? `${(time - cell.theory) >= 0 ? '+' : '−'}` +
+          seen && Number.isFinite(cell.theory) ? `${(time - cell.theory) >= 0 ? '+' : '−'}` +
               `${words.fixed(Math.abs(time - cell.theory), 3)} s` : '';
     }));
-    // Each track's spread, from the arrivals shown; in a swing each ball's latest time between
-    // two passes beside the theory's.
+    // Each track's spread, from the arrivals as they read; in a swing each ball's latest time
+    // between two passes beside the theory's.
     this.spreads.forEach(({cell, angles}, r) => {
-      const times = this.cells[r].filter(({shown}) => shown >= 0).map(({shown}) => shown * this.dt);
+      const times = this.cells[r].filter(({shown}) => shown >= 0)
+          .map(({shown}) => readTime(shown * this.dt));
       const text = times.length < 2 ? words.spreadPending
           : words.spread(words.fixed(Math.max(...times) - Math.min(...times), 3));
       const halves = this.swing ? [0, 1, 2, 3].filter((b) => this.core.halfPeriod(r, b, 0) >= 0)
           .map((b) => {
             const theory = this.core.halfPeriod(r, b, 1);
+            const expected = !open(r, b) ? Hidden : theory >= 0 ? words.fixed(theory, 3) : '—';
             return words.halfPeriod(words.balls[b], words.fixed(this.core.halfPeriod(r, b, 0), 3),
-                                    theory >= 0 ? words.fixed(theory, 3) : '—',
-                                    this.core.halfPeriod(r, b, 2));
+                                    expected, this.core.halfPeriod(r, b, 2));
           }) : [];
       const swung = halves.length ? `${words.halfPeriods}: ${halves.join(', ')}` : '';
       const said = [text, angles, swung].filter(Boolean).join('; ');

@@ -82,6 +82,19 @@ const en = {
       'lowest point',
   stepError: (dt, percent) => `At dt = ${dt} s the step's error puts the arrivals up to ` +
       `${percent} % off the theory: a finer step shrinks it.`,
+  stepErrorAhead: (dt) => `At dt = ${dt} s the step's error will put the arrivals noticeably ` +
+      'off the theory: a finer step shrinks it.',
+  predictFirst: 'Which ball arrives first?',
+  together: 'together',
+  theorySwitch: 'Theory',
+  theoryHidden: 'hidden until reached',
+  theoryShown: 'shown',
+  prediction: (answer, outcomes) => `Your prediction: ${answer}. ${outcomes}`,
+  arrivedTogether: (track) => `On the ${track} the balls arrived together`,
+  arrivedFirst: (track, names) => `On the ${track} ${names.length > 1 ? 'balls' : 'ball'} ` +
+      `${names.slice(0, -1).join(', ')}${names.length > 1 ? ' and ' : ''}${names.at(-1)} ` +
+      'arrived first',
+  verdict: (outcome, right) => `${outcome}: ${right ? 'right' : 'wrong'}.`,
   finerStep: 'Finer step',
   chartShows: 'Chart shows',
   wholeRun: 'Whole run',
@@ -134,6 +147,7 @@ const en = {
   runChartText: (title) => `${title}, the simulation solid and the theory dashed: `,
   runChartBall: (name, start, time) => `${name} from ${start} m, by the theory at the lowest ` +
       `point after ${time} s`,
+  runChartBallHidden: (name, start) => `${name} from ${start} m`,
   sweepTimes: 'Sweep: time to the bottom against amplitude',
   sweepRelative: 'Sweep: above the undamped cycloid\'s time',
   sweepTimesAngle: 'Sweep: time to the bottom against the swing angle',
@@ -225,7 +239,21 @@ const de = {
   pendulum: ([a, b, c, d]) => `als Pendel: ausgelenkt um ${a}, ${b}, ${c} und ${d} vom ` +
       'tiefsten Punkt',
   stepError: (dt, percent) => `Bei dt = ${dt} s rückt der Fehler der Schrittweite die ` +
-      `Ankünfte um bis zu ${percent} % von der Theorie ab: eine feinere Schrittweite verkleinert ihn.`,
+      `Ankünfte um bis zu ${percent} % von der Theorie ab: eine feinere Schrittweite ` +
+      'verkleinert ihn.',
+  stepErrorAhead: (dt) => `Bei dt = ${dt} s wird der Fehler der Schrittweite die Ankünfte ` +
+      'merklich von der Theorie abrücken: eine feinere Schrittweite verkleinert ihn.',
+  predictFirst: 'Welche Kugel kommt zuerst unten an?',
+  together: 'alle gleichzeitig',
+  theorySwitch: 'Theorie',
+  theoryHidden: 'verborgen bis erreicht',
+  theoryShown: 'angezeigt',
+  prediction: (answer, outcomes) => `Eure Vorhersage: ${answer}. ${outcomes}`,
+  arrivedTogether: (track) => `Auf der Bahn ${track} kamen die Kugeln gleichzeitig an`,
+  arrivedFirst: (track, names) => `Auf der Bahn ${track} ${names.length > 1 ? 'kamen die Kugeln'
+                                                                                : 'kam Kugel'} ` +
+      `${names.slice(0, -1).join(', ')}${names.length > 1 ? ' und ' : ''}${names.at(-1)} zuerst an`,
+  verdict: (outcome, right) => `${outcome}: ${right ? 'richtig' : 'falsch'}.`,
   finerStep: 'Feinere Schrittweite',
   chartShows: 'Diagramm zeigt',
   wholeRun: 'Ganzer Lauf',
@@ -280,6 +308,7 @@ const de = {
   runChartText: (title) => `${title}, die Simulation durchgezogen, die Theorie gestrichelt: `,
   runChartBall: (name, start, time) => `${name} ab ${start} m, nach der Theorie am tiefsten ` +
       `Punkt nach ${time} s`,
+  runChartBallHidden: (name, start) => `${name} ab ${start} m`,
   sweepTimes: 'Messreihe: Zeit bis zum tiefsten Punkt über der Amplitude',
   sweepRelative: 'Messreihe: über der Zeit der ungedämpften Zykloide',
   sweepTimesAngle: 'Messreihe: Zeit bis zum tiefsten Punkt über dem Auslenkwinkel',

@@ -9,10 +9,13 @@ const workers = [];
 // How many workers the page uses.
 export const size = () => Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
 
-function make() {
+// A worker; `warm`, one that warms its module up before it says it is ready (a worker for short
+// questions need not: it would only take the cores from the page as it opens).
+function make(warm = true) {
   const core = document.getElementById('lab-core').textContent;
   const script = document.getElementById('lab-worker').textContent;
-  const url = URL.createObjectURL(new Blob([core, '\n', script], {type: 'text/javascript'}));
+  const url = URL.createObjectURL(new Blob([core, '\n', warm ? '' : 'self.cycloidCold = true;\n',
+                                            script], {type: 'text/javascript'}));
   const made = new Worker(url);
   URL.revokeObjectURL(url);
   // Its module is ready once it says so (before that, its first task waits for it).
@@ -38,8 +41,9 @@ export function run(task, settings, {index = 0, ...options} = {}) {
   return post(workers[index], task, settings, options);
 }
 
-// A worker of its own for a short question asked beside the page's tasks (the finer step, which
-// may take seconds): a new question ends the one before, whose promise is rejected as cancelled.
+// A worker of its own for a short question asked beside the page's tasks (the step's error and a
+// finer step, which may take seconds): a new question ends the one before, whose promise is
+// rejected as cancelled.
 let aside = null;
 export function ask(task, settings) {
   if (aside?.pending) {
@@ -48,7 +52,7 @@ export function ask(task, settings) {
     aside = null;
     pending();
   }
-  aside ??= make();
+  aside ??= make(false);
   return post(aside, task, settings);
 }
 

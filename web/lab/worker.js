@@ -21,7 +21,7 @@ function warmUp(core) {
 }
 
 const ready = loadCore().then((core) => {
-  warmUp(core);
+  if (!self.cycloidCold) warmUp(core);
   self.postMessage({ready: true});
   return core;
 });

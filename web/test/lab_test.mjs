@@ -174,12 +174,12 @@ try {
   {
     const page = await open();
     const names = [];
-    for (let i = 0; i < 30; ++i) {
+    for (let i = 0; i < 40; ++i) {
       await page.keyboard.press('Tab');
       names.push(await focusedName(page));
     }
     const controls = ['Track', 'Start depth 1', 'Start depth 2', 'Start depth 3', 'Start depth 4',
-                      'Damping', 'Gravity', 'Step length', 'Steps', 'Play', 'Step', 'Restart',
+                      'Damping', 'Gravity', 'Step length', 'Steps', 'Theory', 'Play', 'Step', 'Restart',
                       'Full screen', 'Speed', 'Sweep', 'Download CSV', 'Download table',
                       'Download sweep CSV', 'Download PNG',
                       'Download GIF'];
@@ -598,7 +598,7 @@ try {
   // the stopwatch, the key and the charts' labels; the charts say what they show to a screen
   // reader.
   {
-    const page = await open('?track=cycloid,circle,incline');
+    const page = await open('?track=cycloid,circle,incline&theory=shown');
     await page.locator('#sweep').click();
     await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
     const marks = await page.evaluate(() => {
@@ -872,6 +872,98 @@ try {
     await page.context().close();
   }
 
+  // Predict first: with Theory hidden (the default) no figure of the theory is in the page's text
+  // or its screen reader's labels before the moment it describes (a ball's until it arrived, the
+  // fastest path until every track's top ball is down, the step's error in figures until every
+  // ball is), and all of them after it; theory=shown shows them from the start.
+  {
+    const link = '?track=cycloid,circle,incline&dt=0.03&damping=0.99&steps=300&speed=2';
+    const said = (page) => page.evaluate(() => [document.body.innerText,
+        ...[...document.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label'))]
+        .join('\n'));
+    const noted = (page) => page.waitForFunction(() => window.cycloidLab.stepChecked() &&
+                                                      document.getElementById('run-charts').children.length === 3);
+    // The theory's figures as the page shows them from the start: each ball's time, the fastest
+    // path's and the step's error.
+    const shown = await open(`${link}&theory=shown`);
+    await noted(shown);
+    const figures = await shown.evaluate(() => {
+      const balls = [...document.querySelectorAll('#stopwatch tbody tr:not(.spread)')]
+          .map((row) => row.cells[4].textContent.replace(' s', ''));
+      return {balls, all: [...balls, document.getElementById('step-note').textContent
+          .match(/\d+\.\d %/)?.[0]]};
+    });
+    const shownText = await said(shown);
+    check(figures.all.every((figure) => figure && shownText.includes(figure)) &&
+          (await query(shown)).theory === 'shown' &&
+          await shown.locator('#theory').inputValue() === 'shown',
+          `theory=shown shows every figure from the start (${figures.all.join(', ')})`);
+    await shown.context().close();
+
+    const page = await open(link, {hold: true});
+    await noted(page);
+    const unseen = (text) => figures.all.filter((figure) => text.includes(figure));
+    const atStart = unseen(await said(page));
+    check(atStart.length === 0 && !('theory' in await query(page)),
+          `with Theory hidden no theory figure is in the page's text before the arrivals (${
+              atStart.join(', ') || 'none'})`);
+    // Held where the cycloid's balls arrived together: each ball's theory beside its arrival,
+    // none beside a ball still on its way.
+    await page.locator('#play').click();
+    await page.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
+                                     window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
+    const held = await page.evaluate(() => {
+      const rows = [...document.querySelectorAll('#stopwatch tbody tr:not(.spread)')];
+      const charts = [...document.querySelectorAll('#run-charts [role="img"]')]
+          .map((chart) => chart.getAttribute('aria-label'));
+      return {rows: rows.map((row, i) => ({arrived: row.cells[3].textContent !== '—',
+                                           theory: row.cells[4].textContent !== '?',
+                                           labelled: charts[Math.floor(i / 4)]
+                                               .split('; ')[i % 4].includes('by the theory')})),
+              fastest: !document.getElementById('fastest').hidden,
+              note: document.getElementById('step-note').textContent};
+    });
+    const arrived = held.rows.filter((row) => row.arrived).length;
+    check(arrived >= 4 && arrived < 12 &&
+              held.rows.every((row) => row.theory === row.arrived && row.labelled === row.arrived) &&
+              !held.fastest && !held.note.includes('%'),
+          `at the cycloid's common arrival the theory stands beside the ${arrived} balls arrived ` +
+              'alone, the fastest path and the step\'s figure still kept');
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() === 300, null, {timeout: 30000});
+    const atEnd = unseen(await said(page));
+    check(atEnd.length === figures.all.length && await page.locator('#fastest').isVisible(),
+          `after the arrivals every theory figure is there (${atEnd.join(', ')})`);
+    await page.context().close();
+  }
+
+  // The class's prediction, before Play: said beside the result once the balls have arrived,
+  // right or wrong, in either language; a bad theory value in a link is named.
+  for (const [link, choice, expected] of [
+    ['?speed=2&theory=maybe', 'together',
+     'Your prediction: together. On the cycloid the balls arrived together: right.'],
+    ['?lang=de&speed=2', '0',
+     'Eure Vorhersage: 1 marineblau. Auf der Bahn Zykloide kamen die Kugeln gleichzeitig an: falsch.'],
+    ['?track=cycloid,circle,incline&dt=0.03&damping=0.99&steps=300&speed=2', '3',
+     'Your prediction: 4 yellow. On the cycloid the balls arrived together: wrong. On the circle ' +
+     'ball 4 yellow arrived first: right. On the incline ball 4 yellow arrived first: right.'],
+  ]) {
+    const page = await open(link);
+    await page.locator(`input[name="prediction"][value="${choice}"]`).check();
+    const before = await page.locator('#prediction-result').isHidden();
+    await page.locator('#play').click();
+    await page.waitForFunction(() => !document.getElementById('prediction-result').hidden, null,
+                               {timeout: 30000});
+    const result = await page.locator('#prediction-result').textContent();
+    const notice = await page.locator('#notice').textContent();
+    check(before && result === expected &&
+              (!link.includes('maybe') ||
+               notice.includes("The link's theory takes hidden, shown, not 'maybe': the default is used.")),
+          `the prediction is said once the balls arrived (${result}${link.includes('maybe')
+              ? `; ${notice}` : ''})`);
+    await page.context().close();
+  }
+
   // Pause at the bottom: the playback holds where the cycloid's balls arrive together (not at the
   // incline's first arrival), and Play goes on from there; with one track, at its first arrival.
   {
@@ -964,16 +1056,18 @@ try {
     await page.waitForFunction(() => !document.getElementById('step-note').hidden, null,
                                {timeout: 30000});
     const before = [await stepCount(page), await page.locator('#step-note').textContent()];
-    check(before[0] === 0 && before[1].startsWith('At dt = 0.03 s the step\'s error puts the ' +
-                                                  'arrivals up to 7.3 % off the theory'),
-          `the step's error is named before the run (${before.join(': ')})`);
+    check(before[0] === 0 && before[1].startsWith('At dt = 0.03 s the step\'s error will put the ' +
+                                                  'arrivals noticeably off the theory'),
+          `the step's error is named before the run, its figure kept until the arrivals (${
+              before.join(': ')})`);
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
     const spreads = await page.evaluate(() => [...document.querySelectorAll('#stopwatch .spread td')]
         .map((cell) => cell.textContent));
     check(spreads.map((text) => text.split(';')[0]).join() === ['0.000', '0.180', '1.920'].map(
               (s) => `spread of the arrivals: ${s} s`).join() &&
-          await page.locator('#step-note').isVisible(),
+          (await page.locator('#step-note').textContent()).startsWith(
+              'At dt = 0.03 s the step\'s error puts the arrivals up to 7.3 % off the theory'),
           `each track's spread and the step's error are shown (${spreads.join('; ')})`);
     check(spreads[1].endsWith('as a pendulum: released 60°, 44°, 29° and 15° from the lowest point'),
           `the circle's starts read as a pendulum's angles (${spreads[1]})`);
