@@ -381,7 +381,9 @@ function fitAnew() {
   });
 }
 window.addEventListener('resize', fitAnew);
-new ResizeObserver(fitAnew).observe(document.documentElement);
+// What stands above and beside the scenes may grow as the run goes on (a note, a wrapped status).
+const resized = new ResizeObserver(fitAnew);
+for (const box of [document.documentElement, $('side'), $('run-bar'), $('status-line')]) resized.observe(box);
 
 function restart(chartsLater = false) {
   core.restart();
