@@ -110,7 +110,8 @@ export class Stopwatch {
           .map((b) => {
             const theory = this.core.halfPeriod(r, b, 1);
             const expected = !open(r, b) ? Hidden : theory >= 0 ? words.fixed(theory, 3) : '—';
-            return words.halfPeriod(words.balls[b], words.fixed(this.core.halfPeriod(r, b, 0), 3),
+            // The ball by its number alone: four of these share a line.
+            return words.halfPeriod(String(b + 1), words.fixed(this.core.halfPeriod(r, b, 0), 3),
                                     expected, this.core.halfPeriod(r, b, 2));
           }) : [];
       const swung = halves.length ? `${words.halfPeriods}: ${halves.join(', ')}` : '';

@@ -55,8 +55,8 @@ const en = {
   downloadSweep: 'Download sweep CSV',
   sweepAgainst: 'Sweep against',
   swing: 'Swing on the whole arch',
-  halfPeriods: 'latest time between passes (theory)',
-  halfPeriod: (ball, time, theory, passes) => `${ball} ${time} s (${theory} s, ${passes} passes)`,
+  halfPeriods: 'latest time between passes (theory; passes)',
+  halfPeriod: (ball, time, theory, passes) => `${ball}: ${time} s (${theory} s; ${passes}×)`,
   energyKey: 'Energy per kg (J/kg) of each ball: dark the kinetic, pale the potential from the ' +
       'lowest point; a line the total now, dashed the total at the release.',
   energyLabel: (list) => `Energy per kg: ${list}.`,
@@ -213,8 +213,8 @@ const de = {
   downloadSweep: 'CSV der Messreihe herunterladen',
   sweepAgainst: 'Messreihe über',
   swing: 'Schwingen auf dem ganzen Bogen',
-  halfPeriods: 'letzte Zeit zwischen zwei Durchgängen (Theorie)',
-  halfPeriod: (ball, time, theory, passes) => `${ball} ${time} s (${theory} s, ${passes} Durchgänge)`,
+  halfPeriods: 'letzte Zeit zwischen zwei Durchgängen (Theorie; Durchgänge)',
+  halfPeriod: (ball, time, theory, passes) => `${ball}: ${time} s (${theory} s; ${passes}×)`,
   energyKey: 'Energie pro kg (J/kg) jeder Kugel: dunkel die kinetische, hell die potentielle ab ' +
       'dem tiefsten Punkt; Strich: die Summe jetzt, gestrichelt: die Summe beim Loslassen.',
   energyLabel: (list) => `Energie pro kg: ${list}.`,

@@ -857,14 +857,14 @@ try {
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 18000, null, {timeout: 30000});
     if (what === 'arrivals') {
-      const arrivals = await page.locator('#stopwatch tbody tr:not(.spread) td:nth-child(4)')
+      const arrivals = await page.locator('#stopwatch tbody tr:not(.spread, .track) td:nth-child(3)')
           .allTextContents();
       check(quiet && arrivals.length === 4 && arrivals.every((t) => t === arrivals[0] && / s$/.test(t)),
             `at the defaults without damping the cycloid's arrivals agree (${arrivals.join(', ')}), ` +
                 'and the step is not named');
     } else {
       const said = await page.locator('#stopwatch .spread td').textContent();
-      const halves = [...said.matchAll(/(\d\.\d{3}) s \((\d\.\d{3}) s, (\d+) passes\)/g)];
+      const halves = [...said.matchAll(/(\d\.\d{3}) s \((\d\.\d{3}) s; (\d+)×\)/g)];
       check(quiet && halves.length === 4 && halves.every(([, time, theory]) =>
                 Math.abs(Number(time) / Number(theory) - 1) < 0.002),
             `the default swing's half-periods on the cycloid agree with the theory's (${said})`);
@@ -888,8 +888,8 @@ try {
     const shown = await open(`${link}&theory=shown`);
     await noted(shown);
     const figures = await shown.evaluate(() => {
-      const balls = [...document.querySelectorAll('#stopwatch tbody tr:not(.spread)')]
-          .map((row) => row.cells[4].textContent.replace(' s', ''));
+      const balls = [...document.querySelectorAll('#stopwatch tbody tr:not(.spread, .track)')]
+          .map((row) => row.cells[3].textContent.replace(' s', ''));
       return {balls, all: [...balls, document.getElementById('step-note').textContent
           .match(/\d+\.\d %/)?.[0]]};
     });
@@ -913,11 +913,11 @@ try {
     await page.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
                                      window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
     const held = await page.evaluate(() => {
-      const rows = [...document.querySelectorAll('#stopwatch tbody tr:not(.spread)')];
+      const rows = [...document.querySelectorAll('#stopwatch tbody tr:not(.spread, .track)')];
       const charts = [...document.querySelectorAll('#run-charts [role="img"]')]
           .map((chart) => chart.getAttribute('aria-label'));
-      return {rows: rows.map((row, i) => ({arrived: row.cells[3].textContent !== '—',
-                                           theory: row.cells[4].textContent !== '?',
+      return {rows: rows.map((row, i) => ({arrived: row.cells[2].textContent !== '—',
+                                           theory: row.cells[3].textContent !== '?',
                                            labelled: charts[Math.floor(i / 4)]
                                                .split('; ')[i % 4].includes('by the theory')})),
               fastest: !document.getElementById('fastest').hidden,
@@ -1028,7 +1028,7 @@ try {
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 3000, null, {timeout: 60000});
     const said = await page.locator('#stopwatch .spread td').textContent();
-    const halves = [...said.matchAll(/(\d\.\d{3}) s \((\d\.\d{3}) s, (\d+) passes\)/g)]
+    const halves = [...said.matchAll(/(\d\.\d{3}) s \((\d\.\d{3}) s; (\d+)×\)/g)]
         .map(([, time, theory, passes]) => [Number(time), Number(theory), Number(passes)]);
     check(halves.length === 4 && halves.every(([time, theory, passes]) =>
               Math.abs(time / theory - 1) < 0.01 && Math.abs(theory - 3.780) < 0.001 && passes >= 3),
