@@ -100,7 +100,7 @@ function placeScales(context, scale, size, core, r, swing, obstacles) {
     }
   }
   if (lowest) labels.push(lowest);
-  return {labels, arrow: {bottomX, bottomY}};
+  return {labels, arrow: {bottomX, bottomY}, arrowBox: arrow};
 }
 
 // Draws the scales, the lowest point, and (but in a swing) the floor and the wall, in the
@@ -287,7 +287,8 @@ export class Scenes {
     this.numberBoxes = this.numbers.map((layer, r) => {
       const height = size / this.scale, width = 0.7 * height;
       const scales = this.placed[r];
-      const boxes = placeNumbers(this.core, r, width, height, this.tracks[r], scales?.labels ?? []);
+      const boxes = placeNumbers(this.core, r, width, height, this.tracks[r],
+                                 scales ? [...scales.labels, scales.arrowBox] : []);
       // In shares of the picture, so that the numbers stay by their balls in a picture of any
       // size (a printed page's).
       [...layer.children].forEach((label, b) => {

@@ -735,8 +735,11 @@ try {
           `a 100,000-step CSV (${csv && fs.statSync(csv.file).size} bytes in ${Math.round(csvMs)} ms) ` +
               `is made in the workers (page's tasks over 50 ms: ${
                   (await tasksSince(page, from)).join(', ') || 'none'})`);
-    await page.locator('#download-csv').click();
-    await page.locator('#cancel').click();
+    // Pressed while it runs (a CSV takes well under a second here, so the presses come from the
+    // page's own script rather than through the pointer's round trips).
+    await page.evaluate(() => document.getElementById('download-csv').click());
+    await page.waitForFunction(() => !document.getElementById('cancel').hidden);
+    await page.evaluate(() => document.getElementById('cancel').click());
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('cancelled'));
     check(await page.locator('#cancel').isHidden(), 'a CSV under way can be cancelled');
     await page.context().close();
