@@ -91,6 +91,8 @@ const lab = window.cycloidLab = {
   pictureLayout: () => pictureLayout,
   // The long work the page's own thread did (none), and the GIF frames handed to a worker.
   pageWork: () => ({...pageWork}),
+  // Whether the run is playing.
+  playing: () => playing,
   // What each scene shows where, and the size of its lettering, CSS pixels.
   drawn: () => scenes.drawn(), labelSize: () => scenes.labelSize,
   // Whether the step's check for the set-up has come back from its worker.
@@ -216,6 +218,11 @@ function theoryOpen() {
 // arrival for every ball, or else which read the earliest.
 const prediction = () => document.querySelector('input[name="prediction"]:checked')?.value ?? null;
 function writePrediction() {
+  // Asked before the run: once it has started the answer stands until it starts over.
+  const started = core.stepCount() > 0;
+  for (const input of document.querySelectorAll('input[name="prediction"]')) {
+    if (input.disabled !== started) input.disabled = started;
+  }
   const choice = prediction();
   const outcomes = [];
   let complete = true;
@@ -305,7 +312,7 @@ function setUp(chartsLater = false) {
   // As the page opens, once it is drawn.
   if (lab.ready) checkStep();
   const rows = core.rows();
-  cycloidRow = raceRow('cycloid');
+  cycloidRow = trackRow('cycloid');
   stopwatch.build(settings);
   writeFastest();
   scenes.build(rows, settings.swing);
@@ -342,11 +349,14 @@ function arrange(rows) {
     body.classList.remove('under');
     const bar = $('run-bar').offsetHeight + $('status-line').offsetHeight;
     return {width: page.clientWidth - 24,
-            height: Math.max(rows * 90, 0.62 * window.innerHeight - bar)};
+            height: Math.max(rows * 90, 0.5 * window.innerHeight - bar)};
   }
   const gap = 12;
   const table = $('stopwatch');
-  const side = {width: table.offsetWidth + 4, height: $('side').offsetHeight};
+  // Under the scenes, the stopwatch and room for two lines of what comes under it as the run
+  // goes on (the fastest path, the class's prediction), which then need not move the scenes.
+  const line = parseFloat(getComputedStyle(table).fontSize) * 1.4;
+  const side = {width: table.offsetWidth + 4, height: table.offsetHeight + 2 * line};
   // Everything right of the set-up's column, from the top of the scenes to the window's foot.
   const right = page.clientWidth - $('controls').getBoundingClientRect().right - gap -
                 parseFloat(getComputedStyle(body).paddingRight);
@@ -374,6 +384,7 @@ function fitAnew() {
   if (refit) return;
   refit = requestAnimationFrame(() => {
     refit = 0;
+    laidOutFor = `${window.innerWidth}x${window.innerHeight}`;
     const bars = energyBars.fit();
     if (scenes.fit() || bars) draw();
     runCharts.resize(runChartWidth());
@@ -381,9 +392,14 @@ function fitAnew() {
   });
 }
 window.addEventListener('resize', fitAnew);
-// What stands above and beside the scenes may grow as the run goes on (a note, a wrapped status).
-const resized = new ResizeObserver(fitAnew);
-for (const box of [document.documentElement, $('side'), $('run-bar'), $('status-line')]) resized.observe(box);
+// The layout is worked out for the window, not for what the run writes into it, so that nothing
+// moves while a run plays; the page's box is watched as well because some engines tell the
+// resize before they lay the page out anew.
+let laidOutFor = '';
+new ResizeObserver(() => {
+  const size = `${window.innerWidth}x${window.innerHeight}`;
+  if (size !== laidOutFor) fitAnew();
+}).observe(document.documentElement);
 
 function restart(chartsLater = false) {
   core.restart();
@@ -397,19 +413,19 @@ function restart(chartsLater = false) {
   draw();
 }
 
-// The row of a track in a race of several; null with one track (or without it).
-function raceRow(name) {
+// The row of a track; null where the set-up has none.
+function trackRow(name) {
   const rows = core.rows();
-  if (rows < 2) return null;
   for (let r = 0; r < rows; ++r) if (core.trackName(r) === name) return r;
   return null;
 }
 // The cycloid's, whose common arrival playback pauses at; null where it pauses at the first.
 let cycloidRow = null;
 
-// Whether the run just reached the moment `Pause at the bottom` holds (once a run): the first
-// arrival at the lowest point, or in a race the last of the cycloid's balls'.
+// Whether the run just reached the moment `Pause at the bottom` holds (once a run): wherever the
+// cycloid runs the last of its balls' arrivals at the lowest point, otherwise the first arrival.
 let heldBottom = false;
+let heldSaid = '';  // what the status said of the held moment, taken back when the run goes on
 function reachedBottom() {
   if (heldBottom || !$('pause-bottom').checked) return false;
   const arrived = (r, b) => core.arrivalStep(r, b) >= 0;
@@ -449,7 +465,8 @@ function frame(now) {
     heldBottom = true;
     setPlaying(false);
     const time = words.fixed(core.stepCount() * settings.dt, 2);
-    status(cycloidRow === null ? words.heldFirst(time) : words.heldCommon(time));
+    heldSaid = cycloidRow === null ? words.heldFirst(time) : words.heldCommon(time);
+    status(heldSaid);
     return;
   }
   lab.frameMs.push(performance.now() - started);
@@ -541,6 +558,7 @@ $('chart-kind').addEventListener('change', () => {
 });
 
 $('play').addEventListener('click', () => {
+  if (heldSaid && $('status').textContent === heldSaid) status('');
   if (!playing && core.stepCount() >= settings.steps) restart();
   playTime = core.stepCount() * settings.dt;
   setPlaying(!playing);
@@ -628,10 +646,21 @@ $('sweep').addEventListener('click', async () => {
   const box = $('sweep-section').getBoundingClientRect();
   if (box.top > window.innerHeight - 80 || box.bottom < 0) {
     $('sweep-section').scrollIntoView({block: 'start'});
+    // Below the run's controls and scenes where they stay at the top of a narrow screen.
+    if (getComputedStyle($('show')).position === 'sticky') window.scrollBy(0, -$('show').offsetHeight);
   }
 });
 
 const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`;
+
+// The digits a table gives its times: the stopwatch's three, or as many as tell its steps apart.
+function timeDigits(dt) {
+  for (let digits = 3; digits < 6; ++digits) {
+    const scaled = dt * 10 ** digits;
+    if (Math.abs(scaled - Math.round(scaled)) < 1e-6 * Math.max(1, scaled)) return digits;
+  }
+  return 6;
+}
 
 // The run's trace, one file per track: as the tool writes it, or (`sheet`) as a spreadsheet in
 // the page's language reads it.
@@ -642,6 +671,8 @@ async function downloadTrace(sheet) {
   }
   const started = performance.now();
   const options = core.toolOptions();
+  // The table's language as the task starts, whatever the page switches to meanwhile.
+  const sheetWords = words;
   try {
     working(true);
     // One file per track, each as cycloid-trace --track NAME writes it, made in the workers:
@@ -652,7 +683,8 @@ async function downloadTrace(sheet) {
       const first = part === 0 ? 0 : Math.floor(steps * part / parts) + 1;
       const last = Math.floor(steps * (part + 1) / parts);
       const pieces = first > last ? [] : Array.from({length: rows}, (__, row) => ({row, first, last}));
-      return work.run('csv', settings, {index: part, more: {pieces, sheet: sheet ? words.sheet : null},
+      const table = sheet ? {...sheetWords.sheet, timeDigits: timeDigits(settings.dt)} : null;
+      return work.run('csv', settings, {index: part, more: {pieces, sheet: table},
                                         progress: (fraction) => {
         done[part] = fraction;
         status(words.makingCsv(Math.floor(100 * done.reduce((a, b) => a + b) / parts)));
@@ -660,10 +692,10 @@ async function downloadTrace(sheet) {
     }));
     for (let row = 0; row < rows; ++row) {
       // A byte order mark tells a spreadsheet the file is UTF-8 where its language needs it.
-      const file = new Blob([...(sheet && words.sheet.bom ? ['\uFEFF'] : []),
+      const file = new Blob([...(sheet && sheetWords.sheet.bom ? ['\uFEFF'] : []),
                              ...shares.flatMap((pieces) => pieces.slice(row, row + 1))],
                             {type: 'text/csv'});
-      download(`cycloid-lab-${core.trackName(row)}${sheet ? `-${words.code}` : ''}.csv`, 'text/csv', file);
+      download(`cycloid-lab-${core.trackName(row)}${sheet ? `-${sheetWords.code}` : ''}.csv`, 'text/csv', file);
     }
     lab.csvMs = performance.now() - started;
     const track = settings.tracks.length > 1 ? words.eachFile : settings.tracks[0];
@@ -682,8 +714,12 @@ $('download-sweep').addEventListener('click', async () => {
 });
 
 // While the worker works, its task can be cancelled.
+// One of them at a time: the other tasks' buttons wait until it is done.
 function working(on) {
   $('cancel').hidden = !on;
+  for (const id of ['sweep', 'download-csv', 'download-sheet', 'download-sweep', 'download-gif']) {
+    $(id).disabled = on;
+  }
 }
 $('cancel').addEventListener('click', () => work.cancel());
 // The set-up and the run's time in one line, over the PNG and the printed page (which alone

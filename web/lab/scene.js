@@ -84,19 +84,24 @@ function placeScales(context, scale, size, core, r, swing, obstacles) {
                  height};
     if (free(box)) labels.push(box);
   }
-  // The lowest point's name beside its arrow (on the side the balls do not fly to, where it
-  // fits), or its short name, or under the arrow.
+  // The lowest point's name beside its arrow, on the side the balls do not fly to (its long
+  // name, its short one, or under the arrow ending at it), and only where no room is left there
+  // on the other side.
   const bottomX = column(core.lowestX(r)), bottomY = row(LowestDepth);
   const arrow = {x: bottomX - 8 / scale, y: bottomY + 14 / scale, width: 16 / scale, height: 20 / scale};
   const gap = 12 / scale, middle = bottomY + 26 / scale - height / 2;
+  const under = arrow.y + arrow.height + 2 / scale;
   const names = [words.lowestPoint(words.number(LowestDepth)), words.lowestPointShort];
+  const places = (width) => [{x: bottomX - gap - width, y: middle}, {x: bottomX - width, y: under}];
+  const elsewhere = (width) => [{x: bottomX + gap, y: middle}, {x: bottomX - width / 2, y: under}];
   let lowest = null;
-  for (const text of names) {
-    const width = context.measureText(text).width;
-    for (const box of [{x: bottomX - gap - width, y: middle}, {x: bottomX + gap, y: middle},
-                       {x: bottomX - width / 2, y: arrow.y + arrow.height + 2 / scale}]) {
-      Object.assign(box, {text, width, height, mark: true});
-      if (!lowest && clear(box) && !meets(box, arrow)) lowest = box;
+  for (const where of [places, elsewhere]) {
+    for (const text of names) {
+      const width = context.measureText(text).width;
+      for (const box of where(width)) {
+        Object.assign(box, {text, width, height, mark: true});
+        if (!lowest && clear(box) && !meets(box, arrow)) lowest = box;
+      }
     }
   }
   if (lowest) labels.push(lowest);

@@ -95,9 +95,10 @@ export class Stopwatch {
       }
       const time = step * this.dt;
       cell.arrival.textContent = seconds(time);
-      cell.difference.textContent =
-          seen && Number.isFinite(cell.theory) ? `${(time - cell.theory) >= 0 ? '+' : '−'}` +
-              `${words.fixed(Math.abs(time - cell.theory), 3)} s` : '';
+      // A difference that reads as nothing has no sign.
+      const size = words.fixed(Math.abs(time - cell.theory), 3);
+      const sign = Number(size.replace(',', '.')) === 0 ? '' : time >= cell.theory ? '+' : '−';
+      cell.difference.textContent = seen && Number.isFinite(cell.theory) ? `${sign}${size} s` : '';
     }));
     // Each track's spread, from the arrivals as they read; in a swing each ball's latest time
     // between two passes beside the theory's.

@@ -34,9 +34,9 @@ const en = {
   step: 'Step',
   restart: 'Restart',
   pauseAtBottom: 'Pause at the bottom',
-  heldCommon: (time) => `Paused where the cycloid's balls reach the lowest point together: ` +
-      `t = ${time} s. Play goes on.`,
-  heldFirst: (time) => `Paused where the first ball reaches the lowest point: t = ${time} s. ` +
+  heldCommon: (time) => `Paused at ${time} s, where the cycloid's balls reach the lowest point ` +
+      'together. Play goes on.',
+  heldFirst: (time) => `Paused at ${time} s, where the first ball reaches the lowest point. ` +
       'Play goes on.',
   fullScreen: 'Full screen',
   leaveFullScreen: 'Leave full screen',
@@ -55,7 +55,7 @@ const en = {
   downloadSweep: 'Download sweep CSV',
   sweepAgainst: 'Sweep against',
   swing: 'Swing on the whole arch',
-  halfPeriods: 'latest time between passes (theory; passes)',
+  halfPeriods: 'half-periods (theory; passes)',
   halfPeriod: (ball, time, theory, passes) => `${ball}: ${time} s (${theory} s; ${passes}×)`,
   energyKey: 'Energy per kg (J/kg) of each ball: dark the kinetic, pale the potential from the ' +
       'lowest point; a line the total now, dashed the total at the release.',
@@ -193,10 +193,10 @@ const de = {
   step: 'Schritt',
   restart: 'Neustart',
   pauseAtBottom: 'Am tiefsten Punkt anhalten',
-  heldCommon: (time) => `Angehalten, wo die Kugeln der Zykloide gemeinsam den tiefsten Punkt ` +
-      `erreichen: t = ${time} s. Abspielen setzt fort.`,
-  heldFirst: (time) => `Angehalten, wo die erste Kugel den tiefsten Punkt erreicht: ` +
-      `t = ${time} s. Abspielen setzt fort.`,
+  heldCommon: (time) => `Angehalten bei ${time} s: Die Kugeln der Zykloide sind zugleich unten. ` +
+      'Mit Abspielen geht es weiter.',
+  heldFirst: (time) => `Angehalten bei ${time} s: Die erste Kugel ist unten. Mit Abspielen geht ` +
+      'es weiter.',
   fullScreen: 'Vollbild',
   leaveFullScreen: 'Vollbild beenden',
   speed: 'Tempo',
@@ -213,7 +213,7 @@ const de = {
   downloadSweep: 'CSV der Messreihe herunterladen',
   sweepAgainst: 'Messreihe über',
   swing: 'Schwingen auf dem ganzen Bogen',
-  halfPeriods: 'letzte Zeit zwischen zwei Durchgängen (Theorie; Durchgänge)',
+  halfPeriods: 'Halbperioden (Theorie; Durchgänge)',
   halfPeriod: (ball, time, theory, passes) => `${ball}: ${time} s (${theory} s; ${passes}×)`,
   energyKey: 'Energie pro kg (J/kg) jeder Kugel: dunkel die kinetische, hell die potentielle ab ' +
       'dem tiefsten Punkt; Strich: die Summe jetzt, gestrichelt: die Summe beim Loslassen.',

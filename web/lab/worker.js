@@ -30,15 +30,17 @@ let encoding = null;  // the GIF being encoded
 
 // A piece of the tool's trace (its text) as a spreadsheet of the page's language reads it: its columns
 // named in the language, its separator and decimal mark, the balls 1 to 4, and the figures
-// rounded to the millisecond and the millimetre, as the stopwatch shows them.
-function toSheet(text, {separator, decimal, columns}) {
-  const figure = (value) => (value === '' ? '' : Number(value).toFixed(3).replace('.', decimal)
-      .replace(/^-(0[.,]0*)$/, '$1'));
+// rounded to the millimetre as the stopwatch shows them, the times to the millisecond or to as
+// many digits as a step needs (`timeDigits`).
+function toSheet(text, {separator, decimal, columns, timeDigits}) {
+  const figure = (value, digits = 3) => (value === '' ? '' : Number(value).toFixed(digits)
+      .replace('.', decimal).replace(/^-(0[.,]0*)$/, '$1'));
   return text.split('\n').map((line) => {
     if (!line) return line;
     const cells = line.split(',');
     if (cells[0] === 'step') return columns.join(separator);
-    return [cells[0], figure(cells[1]), String(Number(cells[2]) + 1), ...cells.slice(3, 8).map(figure),
+    return [cells[0], figure(cells[1], timeDigits), String(Number(cells[2]) + 1),
+            ...cells.slice(3, 8).map((cell) => figure(cell)),
             cells[8]].join(separator);
   }).join('\n');
 }

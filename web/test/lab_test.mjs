@@ -397,7 +397,7 @@ try {
       const lines = sheet ? fs.readFileSync(sheet.file, 'utf8').trimEnd().split('\n') : [];
       const wrong = lines.slice(1).findIndex((line, i) => {
         const tool = toolRows[i];
-        const expected = [tool[0], ...[1].map((c) => Number(tool[c]).toFixed(3)), String(Number(tool[2]) + 1),
+        const expected = [tool[0], Number(tool[1]).toFixed(3), String(Number(tool[2]) + 1),
                           ...[3, 4, 5, 6, 7].map((c) => Number(tool[c]).toFixed(3)), tool[8]]
             .map((cell) => cell.replace('.', decimal).replace(/^-(0[.,]0*)$/, '$1'));
         return line !== expected.join(separator);
@@ -978,7 +978,7 @@ try {
     const held = [await stepCount(page), await page.locator('#status').textContent()];
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 300, null, {timeout: 30000});
-    check(held[0] === 70 && held[1].includes('t = 2.10 s'),
+    check(held[0] === 70 && held[1].includes('2.10 s'),
           `the playback pauses at the cycloid's common arrival and goes on (${held.join('; ')})`);
     await page.context().close();
     const one = await open('?track=incline&dt=0.03&damping=0.99&steps=300&speed=2', {hold: true});
@@ -988,6 +988,17 @@ try {
     check(await stepCount(one) === 19, `with one track it pauses at the first arrival (${
         await stepCount(one)})`);
     await one.context().close();
+    // The cycloid alone, at the lab's defaults: held once all four balls are down, whose arrivals
+    // the stopwatch then shows, each the same to the millisecond.
+    const cycloid = await open('', {hold: true});
+    await cycloid.locator('#play').click();
+    await cycloid.waitForFunction(() => document.getElementById('play').textContent === 'Play' &&
+                                        window.cycloidLab.stepCount() > 0, null, {timeout: 30000});
+    const arrivals = await cycloid.locator('#stopwatch tbody tr:not(.spread, .track) td:nth-child(3)')
+        .allTextContents();
+    check(arrivals.length === 4 && arrivals.every((t) => t === arrivals[0] && / s$/.test(t)),
+          `the cycloid alone pauses once its four balls are down (${arrivals.join(', ')})`);
+    await cycloid.context().close();
   }
 
   // The energy bars: at the release all potential, g (7 m − depth), and no kinetic; as the run

@@ -37,8 +37,9 @@ const SetUps = [
 ];
 const Languages = ['de', 'en'];
 
-// Runs in the page: what is wrong with it as it stands, as sentences.
-function inspect() {
+// Runs in the page: what is wrong with it as it stands, as sentences. While balls move (`moving`)
+// they may pass over a scale's figure, which lies under them; their numbers still may not.
+function inspect(moving = false) {
   const problems = [];
   window.scrollTo(0, 0);
   const view = {width: document.documentElement.clientWidth, height: window.innerHeight};
@@ -136,7 +137,7 @@ function inspect() {
           label.y + label.height > scene.height + 0.5) {
         problems.push(`${where}: "${label.text}" is outside the scene`);
       }
-      if (scene.balls.some((ball) => near(label, ball, ball.r))) {
+      if ((label.number || !moving) && scene.balls.some((ball) => near(label, ball, ball.r))) {
         problems.push(`${where}: "${label.text}" lies over a ball`);
       }
       const clearance = label.number ? scene.numberClearance : scene.clearance;
@@ -245,6 +246,26 @@ try {
         }
         const unique = [...new Set(problems)];
         check(unique.length === 0, `${cell}: ${unique.length ? unique.slice(0, 6).join('; ') : 'whole'}`);
+      }
+      // Played to the moment it holds at the bottom, on a projector: the scenes stay where they
+      // were (nothing the run writes moves them) and the view is still whole.
+      if (!setUp.sweep) {
+        await page.resize(1024, 768);
+        await settle(page);
+        const box = () => page.evaluate(() => {
+          const {left, top, width, height} = document.getElementById('scenes').getBoundingClientRect();
+          return [left, top, width, height].map(Math.round).join();
+        });
+        const before = await box();
+        await page.click('#play');
+        await page.waitFor(() => window.cycloidLab.stepCount() > 0 && !window.cycloidLab.playing(),
+                           null, 60000);
+        await settle(page);
+        const after = await box();
+        const {problems} = await page.evaluate(inspect, true);
+        if (after !== before) problems.push(`the scenes moved from ${before} to ${after}`);
+        check(problems.length === 0, `${engineName}, projector 1024 × 768, ${setUp.name}, ${language}, ` +
+                                     `held at the bottom: ${problems.slice(0, 6).join('; ') || 'whole'}`);
       }
       const errors = page.errors();
       check(errors.length === 0, `${engineName}, ${setUp.name}, ${language}: no errors (${errors.join('; ') || 'none'})`);
