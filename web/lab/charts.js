@@ -25,6 +25,17 @@ const axis = (label) => ({label, labelSize: 18, labelFont: '12px system-ui, sans
                           font: '12px system-ui, sans-serif', stroke: '#222',
                           grid: {stroke: '#ddd'},
                           values: (u, splits) => splits.map((v) => (v == null ? '' : words.tick(v)))});
+// A vertical axis as wide as its widest figure needs beside its title, so that the title never
+// runs through the figures (a sweep's times can take five digits).
+let measuring = null;
+function verticalSize(u, values) {
+  if (!values) return 50;
+  measuring ??= document.createElement('canvas').getContext('2d');
+  measuring.font = '12px system-ui, sans-serif';
+  const widest = Math.max(0, ...values.map((value) => measuring.measureText(value ?? '').width));
+  // The ticks (10), their gap to the figures (5), the title (18) and a little air.
+  return Math.max(50, Math.ceil(widest) + 10 + 5 + 18 + 6);
+}
 // The deepest the balls are shown: the window's bottom edge.
 const maxDepth = () => (Geometry.ClientHeight - Geometry.OriginY) / Geometry.Scale;
 
@@ -36,7 +47,7 @@ function options(title, width, height, xLabel, yLabel, series) {
     legend: {live: false},
     cursor: {show: false},
     scales: {x: {time: false}},
-    axes: [axis(xLabel), axis(yLabel)],
+    axes: [axis(xLabel), {...axis(yLabel), size: verticalSize}],
     series: [{label: xLabel}, ...series],
   };
 }
