@@ -66,8 +66,10 @@ class TGifMovie {
     void operator()(GifFileType* gif) const;
   };
   std::unique_ptr<TLzwEncoder> m_lzw;
-  std::unique_ptr<GifFileType, TCloser> m_gif;  ///< open from the first frame written
+  // Declared first, so that it outlives m_gif: closing an unfinished movie (one given up midway)
+  // still writes its trailer into it.
   std::string m_file;                           ///< what giflib wrote so far
+  std::unique_ptr<GifFileType, TCloser> m_gif;  ///< open from the first frame written
 };
 
 }  // namespace cycloid
