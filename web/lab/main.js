@@ -653,6 +653,9 @@ $('sweep').addEventListener('click', async () => {
 
 const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`;
 
+// The track a command names for the run's CSV: the one, or a placeholder for each file's.
+const toolTrack = () => (settings.tracks.length > 1 ? words.eachFile : settings.tracks[0]);
+
 // The digits a table gives its times: the stopwatch's three, or as many as tell its steps apart.
 function timeDigits(dt) {
   for (let digits = 3; digits < 6; ++digits) {
@@ -666,7 +669,8 @@ function timeDigits(dt) {
 // the page's language reads it.
 async function downloadTrace(sheet) {
   if (settings.steps > MaxCsvSteps) {
-    status(words.csvTooLong(settings.steps, MaxCsvSteps, core.toolOptions()));
+    status(words.csvTooLong(settings.steps, MaxCsvSteps,
+                            `--track ${toolTrack()} ${core.toolOptions()}`));
     return;
   }
   const started = performance.now();
@@ -698,9 +702,8 @@ async function downloadTrace(sheet) {
       download(`cycloid-lab-${core.trackName(row)}${sheet ? `-${sheetWords.code}` : ''}.csv`, 'text/csv', file);
     }
     lab.csvMs = performance.now() - started;
-    const track = settings.tracks.length > 1 ? words.eachFile : settings.tracks[0];
     status(sheet ? words.sheetSaved(settings.steps)
-                 : words.csvSaved(settings.steps, `cycloid-trace --track ${track} ${options}`));
+                 : words.csvSaved(settings.steps, `cycloid-trace --track ${toolTrack()} ${options}`));
   } catch (error) {
     status(error.message === 'cancelled' ? words.csvCancelled : words.csvFailed(error.message));
   } finally {
