@@ -582,6 +582,9 @@ try {
     const page = await open('?track=cycloid,circle,incline');
     await page.locator('#full-screen').click();
     await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    // The control's words change as the browser says the page went full screen, a moment after.
+    await page.waitForFunction(() => document.getElementById('full-screen').textContent ===
+                                     'Leave full screen', null, {timeout: 5000}).catch(() => {});
     check(await page.locator('#full-screen').textContent() === 'Leave full screen',
           'Full screen fills the screen with the page, and says how to leave');
     await page.locator('#full-screen').click();
@@ -735,13 +738,16 @@ try {
           `a 100,000-step CSV (${csv && fs.statSync(csv.file).size} bytes in ${Math.round(csvMs)} ms) ` +
               `is made in the workers (page's tasks over 50 ms: ${
                   (await tasksSince(page, from)).join(', ') || 'none'})`);
-    // Pressed while it runs (a CSV takes well under a second here, so the presses come from the
-    // page's own script rather than through the pointer's round trips).
-    await page.evaluate(() => document.getElementById('download-csv').click());
-    await page.waitForFunction(() => !document.getElementById('cancel').hidden);
-    await page.evaluate(() => document.getElementById('cancel').click());
+    // Pressed while it runs (a CSV takes well under a second here, so both presses come from the
+    // page's own script in one go, with Cancel offered in between).
+    const offered = await page.evaluate(() => {
+      document.getElementById('download-csv').click();
+      const shown = !document.getElementById('cancel').hidden;
+      document.getElementById('cancel').click();
+      return shown;
+    });
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('cancelled'));
-    check(await page.locator('#cancel').isHidden(), 'a CSV under way can be cancelled');
+    check(offered && await page.locator('#cancel').isHidden(), 'a CSV under way can be cancelled');
     await page.context().close();
     page = await open('?track=cycloid,circle,incline&dt=1e-9&damping-rate=0');
     from = await page.evaluate(() => performance.now());
