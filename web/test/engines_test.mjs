@@ -94,6 +94,8 @@ try {
     await page.click('#play');
     await page.waitFor(() => window.cycloidLab.stepCount() > 30);
     check(true, 'the lab plays the run');
+    // Paused, so that the moment it would hold at says nothing over the tasks' words below.
+    await page.click('#play');
     await page.click('#sweep');
     await page.waitFor(() => window.cycloidLab.sweepMs !== null, null, 60000);
     const sweep = await page.evaluate(() => {
