@@ -23,11 +23,13 @@ const TrackClearance = 18;
 const NumberClearance = 14;
 const GrooveHalfWidth = 12;
 
-// The scenes' lettering in CSS pixels: on a wide screen (a projector's) at least 2.2 % of the
-// window's height, so that the back row reads it; elsewhere a fixed size.
+// The scenes' lettering in CSS pixels: on a wide screen (a projector's) the page's text size,
+// which the style sheet makes grow with the window's height for the back row; elsewhere a fixed
+// size.
 export function labelSize() {
-  const wide = getComputedStyle(document.documentElement).getPropertyValue('--wide').trim() === '1';
-  return Math.round(Math.max(13, wide ? 0.022 * window.innerHeight : 13));
+  const style = getComputedStyle(document.documentElement);
+  const wide = style.getPropertyValue('--wide').trim() === '1';
+  return Math.round(Math.max(13, wide ? parseFloat(style.fontSize) : 13));
 }
 
 // A rectangle {x, y, width, height}: whether it meets another, or a disc {x, y, r}, or comes
