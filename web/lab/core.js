@@ -13,7 +13,9 @@ export const Geometry = {
   BallRadius: 0, BallMarks: [],
 };
 
-export async function loadCore() {
+// A module of its own, its scene's pixel mapping written into `geometry` (the page's by default;
+// a core for a movie keeps one of its own, whatever the page's set-up).
+export async function loadCore(geometry = Geometry) {
   // lab-core.js, inlined before this script, defines the factory.
   const module = await globalThis.CycloidLab();
   const fn = (name, returns, args) => module.cwrap(name, returns, args);
@@ -53,18 +55,18 @@ export async function loadCore() {
   const queryClear = fn('LabQueryClear', null, []);
   const queryAdd = fn('LabQueryAdd', null, [S, S]);
   const queryRead = json('LabQueryRead', [S]);
-  const geometry = fn('LabGeometry', N, [N]);
+  const geometryAt = fn('LabGeometry', N, [N]);
   const ballMark = fn('LabBallMark', N, [N]);
   const movie = fn('LabMovie', N, [N]);
   const SweepCount = fn('LabSweepDepthCount', N, [])();
 
   // The scene's pixel mapping, which a swing's set-up makes smaller.
-  const placeGeometry = () => Object.assign(Geometry, {
-    ClientWidth: geometry(0), ClientHeight: geometry(1), Scale: geometry(2), OriginX: geometry(3),
-    OriginY: geometry(4), FloorRow: geometry(5), WallColumn: geometry(6), WallTopRow: geometry(7),
+  const placeGeometry = () => Object.assign(geometry, {
+    ClientWidth: geometryAt(0), ClientHeight: geometryAt(1), Scale: geometryAt(2), OriginX: geometryAt(3),
+    OriginY: geometryAt(4), FloorRow: geometryAt(5), WallColumn: geometryAt(6), WallTopRow: geometryAt(7),
   });
   placeGeometry();
-  Object.assign(Geometry, {
+  Object.assign(geometry, {
     LowestDepth: fn('LabLowestDepth', N, [])(),
     BallRadius: fn('LabBallRadius', N, [])(),
     BallMarks: [0, 1, 2, 3].map((b) => ballMark(b)),
@@ -72,6 +74,7 @@ export async function loadCore() {
   });
 
   return {
+    geometry,
     // Sets up the experiment from the page's settings and restarts it; the number of rows.
     setUp(settings) {
       const mask = settings.tracks.reduce((bits, name) => bits | (1 << TrackNames.indexOf(name)), 0);

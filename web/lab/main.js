@@ -6,7 +6,7 @@ import {RunCharts, SweepCharts, BallStrokes, TrackStrokes, drawMark} from './cha
 import {Geometry, loadCore} from './core.js';
 import {EnergyBars} from './energy.js';
 import {composePicture, download, pictureLayout} from './files.js';
-import {makeGif} from './movie.js';
+import {frameSteps, makeGif} from './movie.js';
 import {Scenes} from './scene.js';
 import {defaults, fromQuery, toQuery} from './settings.js';
 import {readTime, Stopwatch} from './stopwatch.js';
@@ -97,6 +97,8 @@ const lab = window.cycloidLab = {
   drawn: () => scenes.drawn(), labelSize: () => scenes.labelSize,
   // Whether the step's check for the set-up has come back from its worker.
   stepChecked: () => stepCheck !== null,
+  // The tool's options for the set-up, and the long task under way (null while none is).
+  toolOptions: () => core.toolOptions(), task: () => task?.kind ?? null,
   // Each ball of a row: where it is, m.
   balls: (row) => [0, 1, 2, 3].map((b) => ({x: core.position(row, b), y: core.depth(row, b)})),
 };
@@ -105,8 +107,7 @@ let playing = false;
 let playTime = 0;       // the run's seconds the playback has reached
 let lastFrame = null;   // the page's time of the latest frame, ms
 let sweptFor = null;    // the query the shown sweep was made for
-let swept = null;       // the sweep made: its figures, CSV, command, words and tracks
-let busy = false;       // a movie is being made: the run must stay where it is
+let swept = null;       // the sweep made: its figures, CSV, command, words, tracks and file name
 
 function notice(lines) {
   const box = $('notice');
@@ -573,33 +574,96 @@ $('restart').addEventListener('click', () => {
   setPlaying(wasPlaying);
 });
 
-// The sweep, made in the worker; true once it is drawn.
-async function sweep() {
-  const query = toQuery(core, settings);
-  if (sweptFor === query) {
+// The long tasks, the sweep and the files the workers make: one at a time. Each works on a copy
+// of the set-up as it was pressed, which its files, its status and its charts describe whatever
+// the page is set to meanwhile. The tasks' buttons wait while one runs, `Cancel` ends it, and a
+// task that failed or was cancelled says so and saves nothing.
+const TaskButtons = {sweep: 'sweep', csv: 'download-csv', sheet: 'download-sheet',
+                     sweepCsv: 'download-sweep', gif: 'download-gif'};
+// The task under way: its kind, whether it was cancelled, and `said()`, its status in the page's
+// language (said anew when the language changes); null while none is.
+let task = null;
+
+// The set-up a task works on, and what the page says of it, as they are now.
+function taskSetUp() {
+  return {settings: structuredClone(settings), query: toQuery(core, settings),
+          options: core.toolOptions(), dampingText: core.dampingText(),
+          tracks: Array.from({length: core.rows()}, (_, r) => core.trackName(r)),
+          base: `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`};
+}
+
+// Runs `body(setUp)` as the task `kind`, unless another is under way.
+async function runTask(kind, body) {
+  if (task) {
+    status(words.taskWaits(task.kind));
+    return;
+  }
+  task = {kind, cancelled: false, said: () => ''};
+  working(true);
+  try {
+    await body(taskSetUp());
+  } finally {
+    task = null;
+    working(false, kind);
+  }
+}
+// Says the task's progress, now and in whichever language the page switches to.
+function say(said) {
+  task.said = said;
+  status(said());
+}
+// Throws once the task under way was cancelled (for a task whose own work is the page's).
+function goOn() {
+  if (task.cancelled) throw new work.Cancelled();
+}
+
+// While a task runs, the tasks' buttons wait and Cancel is offered; the focus on a task's button
+// moves to Cancel, and back to the button once it is done.
+function working(on, kind) {
+  const cancel = $('cancel');
+  if (on) {
+    cancel.hidden = false;
+    if (Object.values(TaskButtons).includes(document.activeElement?.id)) cancel.focus();
+  }
+  const wasCancelling = document.activeElement === cancel;
+  for (const id of Object.values(TaskButtons)) $(id).disabled = on;
+  if (!on) {
+    cancel.hidden = true;
+    if (wasCancelling) $(TaskButtons[kind]).focus();
+  }
+}
+$('cancel').addEventListener('click', () => {
+  if (!task) return;
+  task.cancelled = true;
+  work.cancel();
+});
+
+// The sweep of `setUp`, made in the workers; true once it is drawn.
+async function sweep(setUp) {
+  if (sweptFor === setUp.query) {
     status(sweptStatus());
     return true;
   }
   const started = performance.now();
   let result;
   try {
-    working(true);
-    status(words.sweeping);
+    say(() => words.sweeping);
     // Each worker a share, then the first the whole.
     const parts = work.size();
     const shares = await Promise.all(Array.from({length: parts}, (_, part) =>
-        work.run('sweepShare', settings, {index: part, more: {part, parts}})));
-    result = await work.run('sweepFinish', settings, {more: {parts, shares}});
+        work.run('sweepShare', setUp.settings, {index: part, more: {part, parts}})));
+    goOn();
+    result = await work.run('sweepFinish', setUp.settings, {more: {parts, shares}});
+    goOn();
   } catch (error) {
-    status(error.message === 'cancelled' ? words.sweepCancelled : words.sweepFailed(error.message));
+    if (!work.isCancelled(error)) work.cancel();  // the other workers' shares are no use now
+    status(work.isCancelled(error) ? words.sweepCancelled : words.sweepFailed(error.message));
     return false;
-  } finally {
-    working(false);
   }
   lab.sweepComputeMs = performance.now() - started;
   lab.sweepMs = null;
-  swept = {...result, tracks: settings.tracks.slice()};
-  sweptFor = query;
+  swept = {...result, tracks: setUp.settings.tracks.slice(), base: setUp.base};
+  sweptFor = setUp.query;
   drawSweep();
   status(sweptStatus());
   // The charts are drawn by the next frame.
@@ -641,20 +705,15 @@ function writeSweepNote() {
        : byAngle && swept.tracks.includes('incline') ? words.sweepInclineOut : '');
 }
 // The sweep's charts come into view once drawn, on a screen too small to show them beside the run.
-$('sweep').addEventListener('click', async () => {
-  if (!await sweep()) return;
+$('sweep').addEventListener('click', () => runTask('sweep', async (setUp) => {
+  if (!await sweep(setUp)) return;
   const box = $('sweep-section').getBoundingClientRect();
   if (box.top > window.innerHeight - 80 || box.bottom < 0) {
     $('sweep-section').scrollIntoView({block: 'start'});
     // Below the run's controls and scenes where they stay at the top of a narrow screen.
     if (getComputedStyle($('show')).position === 'sticky') window.scrollBy(0, -$('show').offsetHeight);
   }
-});
-
-const baseName = () => `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`;
-
-// The track a command names for the run's CSV: the one, or a placeholder for each file's.
-const toolTrack = () => (settings.tracks.length > 1 ? words.eachFile : settings.tracks[0]);
+}));
 
 // The digits a table gives its times: the stopwatch's three, or as many as tell its steps apart.
 function timeDigits(dt) {
@@ -665,66 +724,61 @@ function timeDigits(dt) {
   return 6;
 }
 
-// The run's trace, one file per track: as the tool writes it, or (`sheet`) as a spreadsheet in
-// the page's language reads it.
-async function downloadTrace(sheet) {
-  if (settings.steps > MaxCsvSteps) {
-    status(words.csvTooLong(settings.steps, MaxCsvSteps,
-                            `--track ${toolTrack()} ${core.toolOptions()}`));
+// The run's trace of `setUp`, one file per track: as the tool writes it, or (`sheet`) as a
+// spreadsheet in the page's language (as the task started) reads it.
+async function downloadTrace(setUp, sheet) {
+  const {steps, dt} = setUp.settings;
+  // The track a command names: the one, or a placeholder for each file's.
+  const command = () => `cycloid-trace --track ${setUp.tracks.length > 1 ? words.eachFile
+                                                                         : setUp.tracks[0]} ` +
+                        setUp.options;
+  if (steps > MaxCsvSteps) {
+    status(words.csvTooLong(steps, MaxCsvSteps, command().replace(/^cycloid-trace /, '')));
     return;
   }
   const started = performance.now();
-  const options = core.toolOptions();
-  // The table's language as the task starts, whatever the page switches to meanwhile.
   const sheetWords = words;
   try {
-    working(true);
+    say(() => words.makingCsv(0));
     // One file per track, each as cycloid-trace --track NAME writes it, made in the workers:
     // each the rows of its share of the steps of every track, which are put together here.
-    const parts = work.size(), rows = core.rows(), steps = settings.steps;
+    const parts = work.size(), rows = setUp.tracks.length;
     const done = new Array(parts).fill(0);
+    const table = sheet ? {...sheetWords.sheet, timeDigits: timeDigits(dt)} : null;
     const shares = await Promise.all(Array.from({length: parts}, (_, part) => {
       const first = part === 0 ? 0 : Math.floor(steps * part / parts) + 1;
       const last = Math.floor(steps * (part + 1) / parts);
       const pieces = first > last ? [] : Array.from({length: rows}, (__, row) => ({row, first, last}));
-      const table = sheet ? {...sheetWords.sheet, timeDigits: timeDigits(settings.dt)} : null;
-      return work.run('csv', settings, {index: part, more: {pieces, sheet: table},
-                                        progress: (fraction) => {
+      return work.run('csv', setUp.settings, {index: part, more: {pieces, sheet: table},
+                                              progress: (fraction) => {
         done[part] = fraction;
-        status(words.makingCsv(Math.floor(100 * done.reduce((a, b) => a + b) / parts)));
+        const percent = Math.floor(100 * done.reduce((a, b) => a + b) / parts);
+        say(() => words.makingCsv(percent));
       }});
     }));
+    goOn();
     for (let row = 0; row < rows; ++row) {
       // A byte order mark tells a spreadsheet the file is UTF-8 where its language needs it.
       const file = new Blob([...(sheet && sheetWords.sheet.bom ? ['\uFEFF'] : []),
                              ...shares.flatMap((pieces) => pieces.slice(row, row + 1))],
                             {type: 'text/csv'});
-      download(`cycloid-lab-${core.trackName(row)}${sheet ? `-${sheetWords.code}` : ''}.csv`, 'text/csv', file);
+      download(`cycloid-lab-${setUp.tracks[row]}${sheet ? `-${sheetWords.code}` : ''}.csv`,
+               'text/csv', file);
     }
     lab.csvMs = performance.now() - started;
-    status(sheet ? words.sheetSaved(settings.steps)
-                 : words.csvSaved(settings.steps, `cycloid-trace --track ${toolTrack()} ${options}`));
+    status(sheet ? words.sheetSaved(steps) : words.csvSaved(steps, command()));
   } catch (error) {
-    status(error.message === 'cancelled' ? words.csvCancelled : words.csvFailed(error.message));
-  } finally {
-    working(false);
+    if (!work.isCancelled(error)) work.cancel();
+    status(work.isCancelled(error) ? (sheet ? words.sheetCancelled : words.csvCancelled)
+                                   : words.csvFailed(error.message));
   }
 }
-$('download-csv').addEventListener('click', () => downloadTrace(false));
-$('download-sheet').addEventListener('click', () => downloadTrace(true));
-$('download-sweep').addEventListener('click', async () => {
-  if (await sweep()) download(`${baseName()}-sweep.csv`, 'text/csv', swept.csv);
-});
+$('download-csv').addEventListener('click', () => runTask('csv', (setUp) => downloadTrace(setUp, false)));
+$('download-sheet').addEventListener('click', () => runTask('sheet', (setUp) => downloadTrace(setUp, true)));
+$('download-sweep').addEventListener('click', () => runTask('sweepCsv', async (setUp) => {
+  if (await sweep(setUp)) download(`${swept.base}-sweep.csv`, 'text/csv', swept.csv);
+}));
 
-// While the worker works, its task can be cancelled.
-// One of them at a time: the other tasks' buttons wait until it is done.
-function working(on) {
-  $('cancel').hidden = !on;
-  for (const id of ['sweep', 'download-csv', 'download-sheet', 'download-sweep', 'download-gif']) {
-    $(id).disabled = on;
-  }
-}
-$('cancel').addEventListener('click', () => work.cancel());
 // The set-up and the run's time in one line, over the PNG and the printed page (which alone
 // shows its line, written as it is printed).
 function setUpLine() {
@@ -739,6 +793,7 @@ $('download-png').addEventListener('click', async () => {
                                        Geometry.BallMarks[b]]);
   if (swept) key.push(...swept.tracks.map((name) => [TrackStrokes[name], words.trackNames[name]]));
   const heading = setUpLine();
+  const name = `${taskSetUp().base}.png`;
   // The stopwatch as its table reads.
   const table = $('stopwatch');
   const stopwatch = {caption: table.caption.textContent.trim(),
@@ -748,42 +803,42 @@ $('download-png').addEventListener('click', async () => {
                      }))};
   const picture = await composePicture(heading, key, scenes.pictures(), stopwatch,
                                        [...runCharts.pictures(), ...sweepCharts.pictures()]);
-  download(`${baseName()}.png`, 'image/png', picture);
+  download(name, 'image/png', picture);
 });
-$('download-gif').addEventListener('click', async () => {
-  if (busy) return;
-  busy = true;
-  setPlaying(false);
-  const controls = [...document.querySelectorAll(
-      ['#controls', '#run-set', '#take-away'].flatMap((part) => ['button', 'input', 'select']
-          .map((kind) => `${part} ${kind}`)).join(', '))];
-  controls.forEach((control) => { control.disabled = true; });
+
+// The movie is made by a core of its own, which nothing on the page steps or sets up meanwhile:
+// the run on the page stays where it is, and may go on.
+let movieCore = null;
+let movies = 0;  // the movies begun, each encoded under its number
+$('download-gif').addEventListener('click', () => runTask('gif', async (setUp) => {
+  const movie = ++movies;
   try {
-    working(true);
-    // The frames drawn here, encoded in the worker.
-    const heading = words.movieSetUp(words.list(settings.starts), core.dampingText(),
-                                     words.number(settings.gravity),
-                                     words.times(words.number(settings.speed)));
-    const file = await makeGif(core, settings, heading, (done, all) => {
-      status(words.makingGif(done, all));
+    const {steps, dt, speed} = setUp.settings;
+    say(() => words.makingGif(0, frameSteps(steps, dt, speed).count));
+    movieCore ??= await loadCore({});
+    goOn();
+    // The frames drawn here in the page's language as the movie started, encoded in a worker.
+    const language = words, {settings: set} = setUp;
+    const heading = language.movieSetUp(language.list(set.starts), setUp.dampingText,
+                                        language.number(set.gravity),
+                                        language.times(language.number(set.speed)));
+    const file = await makeGif(movieCore, set, language, heading, (done, all) => {
+      say(() => words.makingGif(done, all));
     }, {encode: (frame) => {
+      goOn();
       ++pageWork.gifFrames;
-      return work.run('gifFrame', settings, {more: frame, transfer: [frame.picture]});
+      return work.run('gifFrame', null, {more: {...frame, movie}, transfer: [frame.picture]});
     },
-        finish: () => work.run('gifFinish', settings)});
-    download(`${baseName()}.gif`, 'image/gif', file);
-    status(words.gifSaved(words.fixed(settings.steps * settings.dt / settings.speed, 2),
-                          words.number(settings.speed)));
+        finish: () => work.run('gifFinish', null, {more: {movie}})});
+    goOn();
+    download(`${setUp.base}.gif`, 'image/gif', file);
+    status(words.gifSaved(words.fixed(set.steps * set.dt / set.speed, 2), words.number(set.speed)));
   } catch (error) {
-    status(error.message === 'cancelled' ? words.gifCancelled : words.gifFailed(error.message));
-  } finally {
-    working(false);
-    controls.forEach((control) => { control.disabled = false; });
-    busy = false;
-    draw();
-    $('download-gif').focus();
+    // What the worker has of the movie goes with it.
+    work.run('gifDrop', null, {more: {movie}}).catch(() => {});
+    status(work.isCancelled(error) ? words.gifCancelled : words.gifFailed(error.message));
   }
-});
+}));
 
 // Another language: every text of the page anew, the run where it is.
 $('language').addEventListener('change', (e) => {
@@ -804,7 +859,7 @@ $('language').addEventListener('change', (e) => {
   writeStepNote();
   if (swept) drawSweep();
   else writeSweepNote();
-  status('');
+  status(task ? task.said() : '');
   writeAddress();
   draw();
 });

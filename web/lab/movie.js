@@ -7,9 +7,7 @@
 
 import {applyPalette, GIFEncoder, quantize} from 'gifenc';
 
-import {Geometry} from './core.js';
 import {drawNumbers, numberBoxes} from './scene.js';
-import {words} from './words.js';
 
 // The encoder's side, which the worker runs: frames in, in order, and the file at the end; the
 // palette is the first frame's.
@@ -59,13 +57,13 @@ export function frameDelays(steps, dt, speed, {every, count}) {
 }
 
 // Where the frame's parts go for `rows` tracks: the header, each scene and its arrivals' list,
-// the foot, in the frame's pixels; `text` and `clock` the text's sizes.
-export function movieLayout(rows) {
-  const height = FrameHeight, width = Math.round(height * Geometry.MovieAspect);
-  const text = Math.ceil(height * Geometry.MovieTextShare);
-  const clock = Math.ceil(height * Geometry.MovieClockShare);
+// the foot, in the frame's pixels; `text` and `clock` the text's sizes; by the scene's `geometry`.
+function movieLayout(rows, geometry) {
+  const height = FrameHeight, width = Math.round(height * geometry.MovieAspect);
+  const text = Math.ceil(height * geometry.MovieTextShare);
+  const clock = Math.ceil(height * geometry.MovieClockShare);
   const header = Math.ceil(height * 0.12), foot = rows > 1 ? Math.ceil(height * 0.1) : 0;
-  const aspect = Geometry.ClientWidth / Geometry.ClientHeight;
+  const aspect = geometry.ClientWidth / geometry.ClientHeight;
   const line = Math.ceil(text * 1.25);
   const scenes = [];
   if (rows === 1) {
@@ -97,8 +95,9 @@ function wrapped(context, text, width, gap = ' ') {
   return lines;
 }
 
-// Draws one frame of the movie at the core's step onto `context`.
-function drawFrame(context, layout, core, settings, scenes, heading) {
+// Draws one frame of the movie at the core's step onto `context`, in the words of `words`.
+function drawFrame(context, layout, core, settings, words, scenes, heading) {
+  const geometry = core.geometry;
   const rows = layout.scenes.length;
   const time = core.stepCount() * settings.dt;
   const {text, line} = layout;
@@ -122,14 +121,14 @@ function drawFrame(context, layout, core, settings, scenes, heading) {
   for (let r = 0; r < rows; ++r) {
     const place = layout.scenes[r];
     context.drawImage(scenes[r], place.x, place.y, place.width, place.height);
-    const ratio = place.width / Geometry.ClientWidth;
+    const ratio = place.width / geometry.ClientWidth;
     // The balls' numbers on the frame, not on the scene, whose next paint starts from it.
     context.save();
     context.translate(place.x, place.y);
     drawNumbers(context, ratio, numberBoxes(core, r, text, ratio, settings.swing), text);
     // The lowest point: an arrow up to it and its name, kept inside the scene.
-    const lowest = [(Geometry.OriginX + Geometry.Scale * core.lowestX(r)) * ratio,
-                    (Geometry.OriginY + Geometry.Scale * Geometry.LowestDepth) * ratio];
+    const lowest = [(geometry.OriginX + geometry.Scale * core.lowestX(r)) * ratio,
+                    (geometry.OriginY + geometry.Scale * geometry.LowestDepth) * ratio];
     context.strokeStyle = '#000';
     context.lineWidth = 2;
     context.beginPath();
@@ -148,9 +147,9 @@ function drawFrame(context, layout, core, settings, scenes, heading) {
     if (!settings.swing) {
       context.lineWidth = 3;
       context.beginPath();
-      context.moveTo(0, Geometry.FloorRow * ratio);
-      context.lineTo(Geometry.WallColumn * ratio, Geometry.FloorRow * ratio);
-      context.lineTo(Geometry.WallColumn * ratio, Geometry.WallTopRow * ratio);
+      context.moveTo(0, geometry.FloorRow * ratio);
+      context.lineTo(geometry.WallColumn * ratio, geometry.FloorRow * ratio);
+      context.lineTo(geometry.WallColumn * ratio, geometry.WallTopRow * ratio);
       context.stroke();
     }
     // The track's name at the top right, where the scene is empty.
@@ -189,13 +188,16 @@ function drawFrame(context, layout, core, settings, scenes, heading) {
   }
 }
 
-// Makes the GIF of the core's set-up from its restart, each frame handed to `encode(frame)`
-// ({picture: an ImageBitmap, width, height, delay}; a promise) and the file's bytes from
-// `finish()`; reports progress as (frame, frames) and leaves the core at the step it was at.
-// `heading` says the set-up over the scenes.
-export async function makeGif(core, settings, heading, progress, {encode, finish}) {
+// Makes the GIF of `settings` in `core`, a core of the movie's own which nothing else steps, in the
+// words of `words` (the page's language as the movie started): each frame handed to
+// `encode(frame)` ({picture: an ImageBitmap, width, height, delay}; a promise) and the file's
+// bytes from `finish()`; reports progress as (frame, frames). `heading` says the set-up over the
+// scenes.
+export async function makeGif(core, settings, words, heading, progress, {encode, finish}) {
+  core.setLanguage(words.code);
+  core.setUp(settings);
   const rows = core.rows();
-  const layout = movieLayout(rows);
+  const layout = movieLayout(rows, core.geometry);
   const frames = frameSteps(settings.steps, settings.dt, settings.speed);
   const delays = frameDelays(settings.steps, settings.dt, settings.speed, frames);
   const scenes = Array.from({length: rows}, () => document.createElement('canvas'));
@@ -203,38 +205,32 @@ export async function makeGif(core, settings, heading, progress, {encode, finish
   frame.width = layout.width;
   frame.height = layout.height;
   const context = frame.getContext('2d');
-  const sceneScale = layout.scenes[0].width / Geometry.ClientWidth / (window.devicePixelRatio || 1);
-  const resume = core.stepCount();
+  const sceneScale = layout.scenes[0].width / core.geometry.ClientWidth /
+                     (window.devicePixelRatio || 1);
   // The page's other work gets its turn at least every 15 ms, so that a slow scene or a busy
-  // machine still leaves no task anywhere near 100 ms.
-  let since = performance.now();
+  // machine still leaves no task anywhere near 50 ms; and before the first frame, for the press's
+  // own work came just before.
+  let since = 0;
   const yieldNow = async () => {
     if (performance.now() - since < 15) return;
     await new Promise((resolve) => setTimeout(resolve, 0));
     since = performance.now();
   };
-  try {
-    core.restart();
-    since = 0;  // give way before the first frame: the press's own work came just before
-    for (let i = 0; i < frames.count; ++i) {
-      while (core.stepCount() < i * frames.every) core.step();
-      for (let r = 0; r < rows; ++r) {
-        await yieldNow();
-        core.paint(r, scenes[r], sceneScale);
-      }
-      drawFrame(context, layout, core, settings, scenes, heading);
-      // The frame's pixels are read in the worker, off the page's thread.
-      const picture = await createImageBitmap(frame);
-      await encode({picture, width: frame.width, height: frame.height, delay: 10 * delays[i]});
-      progress(i + 1, frames.count);
-      await yieldNow();
-    }
-  } finally {
-    core.restart();
-    while (core.stepCount() < resume) {
+  for (let i = 0; i < frames.count; ++i) {
+    while (core.stepCount() < i * frames.every) {
       core.step();
       if (core.stepCount() % 2000 === 0) await yieldNow();
     }
+    for (let r = 0; r < rows; ++r) {
+      await yieldNow();
+      core.paint(r, scenes[r], sceneScale);
+    }
+    drawFrame(context, layout, core, settings, words, scenes, heading);
+    // The frame's pixels are read in the worker, off the page's thread.
+    const picture = await createImageBitmap(frame);
+    await encode({picture, width: frame.width, height: frame.height, delay: 10 * delays[i]});
+    progress(i + 1, frames.count);
+    await yieldNow();
   }
   return finish();
 }

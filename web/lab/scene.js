@@ -9,9 +9,9 @@ import {words} from './words.js';
 const Ink = '#222';
 const Mark = '#b00020';
 
-// Where a depth and a horizontal position are in the window's pixels.
-const column = (x) => Geometry.OriginX + Geometry.Scale * x;
-const row = (y) => Geometry.OriginY + Geometry.Scale * y;
+// Where a depth and a horizontal position are in the window's pixels, by a core's `geometry`.
+const column = (x, geometry = Geometry) => geometry.OriginX + geometry.Scale * x;
+const row = (y, geometry = Geometry) => geometry.OriginY + geometry.Scale * y;
 
 const font = (size, scale, weight = '') => `${weight} ${size / scale}px system-ui, sans-serif`;
 
@@ -47,11 +47,12 @@ const inside = (a, width, height) => a.x >= 0 && a.y >= 0 && a.x + a.width <= wi
 function trackLine(core, r, swing) {
   const points = [];
   const lowest = core.lowestX(r);
+  const g = core.geometry;
   for (let i = 0; i <= 140; ++i) {
-    const y = (Geometry.LowestDepth * i) / 140;
+    const y = (g.LowestDepth * i) / 140;
     const x = core.trackX(r, y);
-    points.push([column(x), row(y)]);
-    if (swing) points.push([column(2 * lowest - x), row(y)]);
+    points.push([column(x, g), row(y, g)]);
+    if (swing) points.push([column(2 * lowest - x, g), row(y, g)]);
   }
   return points;
 }
@@ -164,11 +165,12 @@ function drawScales(context, scale, size, placed, swing) {
 // scales) and stays inside the scene; numbers of balls that meet stand one over the other. Each
 // box {x, y, width, height} has its top left at (x, y).
 export function placeNumbers(core, r, width, height, track, avoid = []) {
-  const radius = Geometry.BallRadius * Geometry.Scale;
-  const balls = [0, 1, 2, 3].map((b) => ({x: column(core.position(r, b)), y: row(core.depth(r, b)),
-                                          r: radius + 1}));
+  const g = core.geometry;
+  const radius = g.BallRadius * g.Scale;
+  const balls = [0, 1, 2, 3].map((b) => ({x: column(core.position(r, b), g),
+                                          y: row(core.depth(r, b), g), r: radius + 1}));
   const placed = [];
-  const {ClientWidth, ClientHeight} = Geometry;
+  const {ClientWidth, ClientHeight} = g;
   const fits = (box) => inside(box, ClientWidth, ClientHeight) &&
       !balls.some((ball) => touchesDisc(box, ball)) && !placed.some((other) => meets(box, other)) &&
       !avoid.some((other) => meets(box, other));

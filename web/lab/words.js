@@ -128,11 +128,16 @@ const en = {
   eachFile: 'NAME (one file each)',
   csvSaved: (steps, command) => `Saved the trace of ${steps} steps: the same as ${command}.`,
   csvCancelled: 'The CSV was cancelled.',
+  sheetCancelled: 'The table was cancelled.',
   csvFailed: (why) => `The run for the CSV failed: ${why}`,
   makingGif: (frame, frames) => `Making the GIF: frame ${frame} of ${frames}…`,
   gifSaved: (seconds, speed) => `Saved the GIF: ${seconds} s at ${speed}×.`,
   gifCancelled: 'The GIF was cancelled.',
   gifFailed: (why) => `The GIF failed: ${why}`,
+  // A task pressed while another is under way.
+  taskWaits: (task) => `Wait until ${{sweep: 'the sweep', csv: 'the CSV', sheet: 'the table',
+                                      sweepCsv: 'the sweep CSV', gif: 'the GIF'}[task]} is made, ` +
+      'or press Cancel.',
   workerFailed: 'the worker failed',
   setUpLine: (tracks, starts, damping, gravity, dt, time) => `Cycloid lab: ${tracks}; starts ` +
       `${starts} m; ${damping}; g = ${gravity} m/s²; dt = ${dt} s; t = ${time} s (dashed: theory)`,
@@ -288,11 +293,15 @@ const de = {
   csvSaved: (steps, command) => `Die Aufzeichnung von ${steps} Schritten ist gespeichert: ` +
       `dieselbe wie ${command}.`,
   csvCancelled: 'Die CSV wurde abgebrochen.',
+  sheetCancelled: 'Die Tabelle wurde abgebrochen.',
   csvFailed: (why) => `Der Lauf für die CSV schlug fehl: ${why}`,
   makingGif: (frame, frames) => `GIF wird erstellt: Bild ${frame} von ${frames}…`,
   gifSaved: (seconds, speed) => `GIF gespeichert: ${seconds} s bei ${speed}×.`,
   gifCancelled: 'Das GIF wurde abgebrochen.',
   gifFailed: (why) => `Das GIF schlug fehl: ${why}`,
+  taskWaits: (task) => `Bitte warten, bis ${{sweep: 'die Messreihe', csv: 'die CSV',
+                                             sheet: 'die Tabelle', sweepCsv: 'die CSV der Messreihe',
+                                             gif: 'das GIF'}[task]} fertig ist, oder „Abbrechen“ drücken.`,
   workerFailed: 'der Hintergrundprozess fiel aus',
   setUpLine: (tracks, starts, damping, gravity, dt, time) => `Zykloiden-Labor: ${tracks}; ` +
       `Start ${starts} m; ${damping}; g = ${gravity} m/s²; dt = ${dt} s; t = ${time} s ` +

@@ -1,13 +1,33 @@
 // Work handed to the lab's workers (worker.js): made from the page's own scripts, the
 // WebAssembly module's and the worker's, so that the one file works opened from disk. As many
 // workers as the machine has cores (up to four) share a sweep.
+//
+// Every request carries an id, and every reply the id of its request, so that each reply settles
+// its own request however many are under way, in whichever order they come back.
 
 import {words} from './words.js';
 
 const workers = [];
+let lastId = 0;
+
+// What a request ended by `cancel` is rejected with.
+export class Cancelled extends Error {
+  constructor() {
+    super('cancelled');
+    this.name = 'Cancelled';
+  }
+}
+export const isCancelled = (error) => error instanceof Cancelled;
 
 // How many workers the page uses.
 export const size = () => Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
+
+// Rejects every request under way in `worker` with `error`.
+function fail(worker, error) {
+  const requests = [...worker.requests.values()];
+  worker.requests.clear();
+  for (const {reject} of requests) reject(error);
+}
 
 // A worker; `warm`, one that warms its module up before it says it is ready (a worker for short
 // questions need not: it would only take the cores from the page as it opens).
@@ -18,11 +38,37 @@ function make(warm = true) {
                                             script], {type: 'text/javascript'}));
   const made = new Worker(url);
   URL.revokeObjectURL(url);
-  // Its module is ready once it says so (before that, its first task waits for it).
+  made.requests = new Map();  // id → {resolve, reject, progress}
   made.onmessage = ({data}) => {
-    if (data.ready) made.ready = true;
+    // Its module is ready once it says so (before that, its first request waits for it).
+    if (data.ready) {
+      made.ready = true;
+      return;
+    }
+    const request = made.requests.get(data.id);
+    if (!request) return;  // one given up meanwhile
+    if ('progress' in data) {
+      request.progress(data.progress);
+      return;
+    }
+    made.requests.delete(data.id);
+    if ('error' in data) request.reject(new Error(data.error));
+    else request.resolve(data.done);
+  };
+  // A worker that fell over takes every request it had with it; a new one takes its place.
+  made.onerror = (event) => {
+    event.preventDefault();
+    replace(made);
+    fail(made, new Error(event.message || words.workerFailed));
   };
   return made;
+}
+
+function replace(worker) {
+  worker.terminate();
+  const at = workers.indexOf(worker);
+  if (at >= 0) workers[at] = make();
+  if (aside === worker) aside = null;
 }
 
 // How many workers have their module ready.
@@ -33,9 +79,9 @@ export function warm() {
   while (workers.length < size()) workers.push(make());
 }
 
-// Runs `task` with the page's `settings` (and `more` of the task's own, with the buffers in
-// `transfer` handed over rather than copied) in worker `index`; `progress(fraction)` as it goes.
-// Resolves with what the task made, rejects with what went wrong or when cancelled.
+// Runs `task` with `settings` (and `more` of the task's own, with the buffers in `transfer`
+// handed over rather than copied) in worker `index`; `progress(fraction)` as it goes. Resolves
+// with what the task made, rejects with what went wrong, or with Cancelled.
 export function run(task, settings, {index = 0, ...options} = {}) {
   warm();
   return post(workers[index], task, settings, options);
@@ -43,14 +89,14 @@ export function run(task, settings, {index = 0, ...options} = {}) {
 
 // A worker of its own for a short question asked beside the page's tasks (the step's error and a
 // finer step, which may take seconds): a new question ends the one before, whose promise is
-// rejected as cancelled.
+// rejected with Cancelled.
 let aside = null;
 export function ask(task, settings) {
-  if (aside?.pending) {
-    const pending = aside.pending;
-    aside.terminate();
+  if (aside?.requests.size) {
+    const before = aside;
+    before.terminate();
     aside = null;
-    pending();
+    fail(before, new Cancelled());
   }
   aside ??= make(false);
   return post(aside, task, settings);
@@ -58,37 +104,18 @@ export function ask(task, settings) {
 
 function post(worker, task, settings, {progress = () => {}, more = {}, transfer = []} = {}) {
   return new Promise((resolve, reject) => {
-    const finish = (settle, value) => {
-      worker.pending = null;
-      settle(value);
-    };
-    worker.onmessage = ({data}) => {
-      if (data.ready) {
-        worker.ready = true;
-      } else if ('progress' in data) {
-        progress(data.progress);
-      } else if ('error' in data) {
-        finish(reject, new Error(data.error));
-      } else {
-        finish(resolve, data.done);
-      }
-    };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      finish(reject, new Error(event.message || words.workerFailed));
-    };
-    worker.pending = () => finish(reject, new Error('cancelled'));
-    worker.postMessage({task, settings: {...settings}, ...more}, transfer);
+    const id = ++lastId;
+    worker.requests.set(id, {resolve, reject, progress});
+    worker.postMessage({id, task, settings, ...more}, transfer);
   });
 }
 
-// Ends every task under way: those workers go, and new ones take their place.
+// Ends every task under way: those workers go, new ones take their place, and their requests
+// are rejected with Cancelled.
 export function cancel() {
-  workers.forEach((worker, i) => {
-    if (!worker.pending) return;
-    const pending = worker.pending;
-    worker.terminate();
-    workers[i] = make();
-    pending();
-  });
+  for (const worker of [...workers]) {
+    if (!worker.requests.size) continue;
+    replace(worker);
+    fail(worker, new Cancelled());
+  }
 }

@@ -26,7 +26,7 @@ const ready = loadCore().then((core) => {
   return core;
 });
 
-let encoding = null;  // the GIF being encoded
+const encodings = new Map();  // the GIFs being encoded, by the page's movie id
 
 // A piece of the tool's trace (its text) as a spreadsheet of the page's language reads it: its columns
 // named in the language, its separator and decimal mark, the balls 1 to 4, and the figures
@@ -45,17 +45,25 @@ function toSheet(text, {separator, decimal, columns, timeDigits}) {
   }).join('\n');
 }
 
+// Each request's reply carries its id, so that the page settles the request it answers.
 self.onmessage = async ({data}) => {
+  const {id} = data;
+  const reply = (message, transfer = []) => self.postMessage({id, ...message}, transfer);
   if (data.task === 'gifFrame') {
-    encoding ??= new GifEncoding();
-    encoding.frame(data.picture, data.width, data.height, data.delay);
-    self.postMessage({done: true});
+    if (!encodings.has(data.movie)) encodings.set(data.movie, new GifEncoding());
+    encodings.get(data.movie).frame(data.picture, data.width, data.height, data.delay);
+    reply({done: true});
     return;
   }
   if (data.task === 'gifFinish') {
-    const bytes = encoding ? encoding.finish() : new Uint8Array();
-    encoding = null;
-    self.postMessage({done: bytes}, [bytes.buffer]);
+    const bytes = encodings.get(data.movie)?.finish() ?? new Uint8Array();
+    encodings.delete(data.movie);
+    reply({done: bytes}, [bytes.buffer]);
+    return;
+  }
+  if (data.task === 'gifDrop') {
+    encodings.delete(data.movie);
+    reply({done: true});
     return;
   }
   const core = await ready;
@@ -67,16 +75,16 @@ self.onmessage = async ({data}) => {
       const files = [];
       for (const [i, {row, first, last}] of data.pieces.entries()) {
         const file = core.runCsv(row, first, last, (done) => {
-          self.postMessage({progress: (i + done) / data.pieces.length});
+          reply({progress: (i + done) / data.pieces.length});
         });
         files.push(data.sheet ? new Blob([toSheet(await file.text(), data.sheet)], {type: 'text/csv'})
                               : file);
       }
-      self.postMessage({done: files});
+      reply({done: files});
     } else if (data.task === 'stepCheck') {
-      self.postMessage({done: core.stepCheck()});
+      reply({done: core.stepCheck()});
     } else if (data.task === 'sweepShare') {
-      self.postMessage({done: core.sweepShare(data.part, data.parts)});
+      reply({done: core.sweepShare(data.part, data.parts)});
     } else if (data.task === 'sweepFinish') {
       // After this worker's own share: every share given, and the figures worked out.
       core.sweepFinish(data.parts, data.shares);
@@ -87,12 +95,14 @@ self.onmessage = async ({data}) => {
       }));
       // Its figures and command against each axis the page may chart it on.
       const axes = [0, 1];
-      self.postMessage({done: {figures: axes.map((axis) => core.sweepFigures(axis)),
-                               command: axes.map((axis) => core.sweepCommand(axis)),
-                               csv: core.sweepCsv(), none: inEach(core.sweepNoArrival),
-                               damping: inEach(core.sweepDampingText)}});
+      reply({done: {figures: axes.map((axis) => core.sweepFigures(axis)),
+                    command: axes.map((axis) => core.sweepCommand(axis)),
+                    csv: core.sweepCsv(), none: inEach(core.sweepNoArrival),
+                    damping: inEach(core.sweepDampingText)}});
+    } else {
+      reply({error: `no task ${data.task}`});
     }
   } catch (error) {
-    self.postMessage({error: error.message});
+    reply({error: error.message});
   }
 };

@@ -10,6 +10,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 import {checks, launchChromium} from './harness.mjs';
+import {gifFrames, sameCsv} from './labfiles.mjs';
 
 const [labFile, traceTool, figuresTool] = process.argv.slice(2);
 if (!labFile || !traceTool || !figuresTool) {
@@ -26,26 +27,6 @@ fs.copyFileSync(labFile, lone);
 const pageUrl = pathToFileURL(lone).href;
 
 const native = (args) => execFileSync(traceTool, args, {encoding: 'utf8', maxBuffer: 1 << 28});
-
-// Two CSV texts with the same header and rows, their numbers equal to within 1e-9 relative
-// (absolute below 1e-9), everything else exactly.
-function sameCsv(page, tool) {
-  const a = page.trimEnd().split('\n'), b = tool.trimEnd().split('\n');
-  if (a.length !== b.length) return `${a.length} lines against ${b.length}`;
-  for (let i = 0; i < a.length; ++i) {
-    const x = a[i].split(','), y = b[i].split(',');
-    if (x.length !== y.length) return `line ${i + 1}: ${a[i]} against ${b[i]}`;
-    for (let j = 0; j < x.length; ++j) {
-      if (x[j] === y[j]) continue;
-      const u = Number(x[j]), v = Number(y[j]);
-      if (x[j] === '' || y[j] === '' || !Number.isFinite(u) || !Number.isFinite(v) ||
-          Math.abs(u - v) > 1e-9 * Math.max(1, Math.abs(u), Math.abs(v))) {
-        return `line ${i + 1}: ${a[i]} against ${b[i]}`;
-      }
-    }
-  }
-  return '';
-}
 
 const browser = await launchChromium();
 const problems = [];
@@ -112,33 +93,6 @@ async function downloads(page, press, count = 1) {
   await press();
   await Promise.race([arrived, new Promise((resolve) => setTimeout(resolve, 60000))]);
   return files;
-}
-
-// How many frames a GIF file holds: its image descriptors, found by walking its blocks (-1 for a
-// file that is not one).
-function gifFrames(bytes) {
-  const table = (flags) => (flags & 0x80 ? 3 * (1 << ((flags & 7) + 1)) : 0);
-  let at = 13 + table(bytes[10]);
-  let frames = 0;
-  const skipData = () => {
-    while (at < bytes.length && bytes[at] !== 0) at += bytes[at] + 1;
-    at += 1;
-  };
-  while (at < bytes.length) {
-    const kind = bytes[at++];
-    if (kind === 0x3B) return frames;
-    if (kind === 0x21) {
-      at += 1;
-      skipData();
-    } else if (kind === 0x2C) {
-      ++frames;
-      at += 9 + table(bytes[at + 8]) + 1;
-      skipData();
-    } else {
-      return -1;
-    }
-  }
-  return -1;
 }
 
 // The durations of the page's tasks over 50 ms that began after `from` (its clock's ms).
@@ -760,7 +714,7 @@ try {
     page = await open('?track=cycloid,circle,incline&steps=600');
     from = await page.evaluate(() => performance.now());
     const [gif] = await downloads(page, () => page.locator('#download-gif').click());
-    const frames = gif ? gifFrames(fs.readFileSync(gif.file)) : 0;
+    const frames = gif ? gifFrames(fs.readFileSync(gif.file)).frames : 0;
     const handed = (await pageWork(page)).gifFrames;
     check(gif && frames > 0 && handed === frames,
           `a GIF of three tracks is encoded in a worker (${handed} frames handed over, ${frames} ` +

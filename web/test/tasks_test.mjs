@@ -1,0 +1,196 @@
+// Drives lab.html's long tasks in the system's Chromium, the way a class presses buttons: every
+// pair of tasks pressed one while the other runs, each pressed twice, each with the set-up and
+// the language changed while it runs, and each cancelled. Every file saved must be the tool's
+// output for the set-up it names, every press that cannot run must be refused, and the page must
+// be ready for the next task once one ends.
+//   node tasks_test.mjs LAB.html CYCLOID_TRACE
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+import {checks, launchChromium} from './harness.mjs';
+import {gifFrames, sameCsv} from './labfiles.mjs';
+
+const [labFile, traceTool] = process.argv.slice(2);
+if (!labFile || !traceTool) {
+  console.error('usage: node tasks_test.mjs LAB.html CYCLOID_TRACE');
+  process.exit(2);
+}
+const {check, failures} = checks();
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cycloid-tasks-'));
+const pageUrl = pathToFileURL(path.resolve(labFile)).href;
+const native = (args) => execFileSync(traceTool, args, {encoding: 'utf8', maxBuffer: 1 << 28});
+
+// The tasks by their buttons, and the files each saves for three tracks.
+const Tracks = ['cycloid', 'circle', 'incline'];
+const Tasks = {
+  sweep: {button: 'sweep', files: []},
+  csv: {button: 'download-csv', files: Tracks.map((t) => `cycloid-lab-${t}.csv`)},
+  sheet: {button: 'download-sheet', files: Tracks.map((t) => `cycloid-lab-${t}-en.csv`)},
+  sweepCsv: {button: 'download-sweep', files: ['cycloid-lab-all-sweep.csv']},
+  gif: {button: 'download-gif', files: ['cycloid-lab-all.gif']},
+};
+
+const browser = await launchChromium();
+const problems = [];
+const context = await browser.newContext({viewport: {width: 1366, height: 768}, acceptDownloads: true});
+const page = await context.newPage();
+page.on('console', (message) => {
+  if (message.type() === 'error') problems.push(message.text());
+});
+page.on('pageerror', (error) => problems.push(error.message));
+const saved = [];
+page.on('download', async (download) => {
+  const file = path.join(folder, `${saved.length}-${download.suggestedFilename()}`);
+  saved.push({name: download.suggestedFilename(), done: download.saveAs(file).then(() => file)});
+});
+
+// The set-up a scenario starts from: three tracks, a short run of `steps` (a new number for each
+// scenario, so that no sweep is already made for it), in English.
+async function setUp(steps) {
+  await page.goto(`${pageUrl}?track=cycloid,circle,incline&dt=0.01&steps=${steps}&lang=en`);
+  await page.waitForFunction(() => window.cycloidLab?.ready && window.cycloidLab.workersReady(),
+                             null, {timeout: 30000});
+  return page.evaluate(() => window.cycloidLab.toolOptions());
+}
+
+// Waits for the task under way to end and the files it saved; then the page must be ready for
+// the next: no task, Cancel gone, every task's button back, and no progress left in the status.
+async function finish(what) {
+  await page.waitForFunction(() => window.cycloidLab.task() === null, null, {timeout: 60000});
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const files = await Promise.all(saved.splice(0).map(async ({name, done}) => ({name, file: await done})));
+  const state = await page.evaluate((ids) => ({
+    cancel: document.getElementById('cancel').hidden,
+    enabled: ids.every((id) => !document.getElementById(id).disabled),
+    status: document.getElementById('status').textContent,
+  }), Object.values(Tasks).map((t) => t.button));
+  check(state.cancel && state.enabled && !state.status.endsWith('…'),
+        `${what}: the page is ready again (${state.status})`);
+  return {files, status: state.status};
+}
+
+// Whether the files of `kind` are the tool's for `options` (its set-up as the page had it when
+// the task was pressed); '' when they are, else what is wrong.
+function wrongFiles(kind, files, options, {status, note}) {
+  const names = files.map(({name}) => name).sort();
+  const expected = [...Tasks[kind].files].sort();
+  if (names.join() !== expected.join()) return `saved ${names.join(', ') || 'nothing'}`;
+  const args = options.split(' ');
+  for (const {name, file} of files) {
+    const text = fs.readFileSync(file, name.endsWith('.gif') ? null : 'utf8');
+    const track = Tracks.find((t) => name.startsWith(`cycloid-lab-${t}`));
+    if (kind === 'csv') {
+      const difference = sameCsv(text, native(['--track', track, ...args]));
+      if (difference) return `${name}: ${difference}`;
+    } else if (kind === 'sheet') {
+      const tool = native(['--track', track, ...args]).trimEnd().split('\n').slice(1);
+      const rows = text.trimEnd().split('\n').slice(1);
+      const bad = rows.findIndex((line, i) => {
+        const c = tool[i]?.split(',');
+        return !c || line !== [c[0], Number(c[1]).toFixed(3), String(Number(c[2]) + 1),
+                               ...c.slice(3, 8).map((v) => Number(v).toFixed(3)), c[8]]
+            .map((cell) => cell.replace(/^-(0\.0*)$/, '$1')).join(',');
+      });
+      if (rows.length !== tool.length || bad >= 0) return `${name}: row ${bad + 1} ${rows[bad]}`;
+    } else if (kind === 'sweepCsv') {
+      const command = sweepCommand(note);
+      if (!command) return `note: ${note}`;
+      const difference = sameCsv(text, native(command.split(' ')));
+      if (difference) return `${name}: ${difference}`;
+    } else if (kind === 'gif') {
+      // Its frames and their delays: the run's steps at the page's speed, 1×.
+      const steps = Number(args[args.indexOf('--steps') + 1]);
+      const dt = Number(args[args.indexOf('--dt') + 1]);
+      const {frames, centiseconds} = gifFrames(text);
+      if (frames !== Math.ceil(steps / Math.ceil(0.04 / dt - 1e-9)) ||
+          centiseconds !== Math.round(100 * steps * dt)) {
+        return `${name}: ${frames} frames, ${centiseconds} cs`;
+      }
+    }
+  }
+  if ((kind === 'sweep' || kind === 'sweepCsv') && !sweepCommand(note)) return `note: ${note}`;
+  return '';
+}
+// The tool's command a sweep's note names, where it is the three tracks'.
+const sweepCommand = (note) => {
+  const command = /cycloid-trace (--sweep [^(]*?)[ .]*(\(|$)/.exec(note)?.[1];
+  return command?.includes('--track cycloid,circle,incline') ? command : null;
+};
+const note = () => page.locator('#sweep-note').textContent();
+
+try {
+  let steps = 200;
+  // Every pair: the second pressed as the first starts, twice over (the button waits, and a
+  // press that reaches it anyway is refused in words); a task pressed twice is a double click.
+  for (const first of Object.keys(Tasks)) {
+    for (const second of Object.keys(Tasks)) {
+      const options = await setUp(++steps);
+      const what = `${first} then ${second}`;
+      let refused;
+      if (first === second) {
+        await page.locator(`#${Tasks[first].button}`).dblclick();
+        refused = {waits: true, said: ''};
+      } else {
+        refused = await page.evaluate(([a, b]) => {
+          document.getElementById(a).click();
+          const button = document.getElementById(b);
+          const waits = button.disabled;
+          button.click();
+          // A press that reaches the button all the same.
+          button.disabled = false;
+          button.click();
+          button.disabled = true;
+          return {waits, said: document.getElementById('status').textContent};
+        }, [Tasks[first].button, Tasks[second].button]);
+      }
+      const {files, status} = await finish(what);
+      const wrong = wrongFiles(first, files, options, {status, note: await note()});
+      check(wrong === '' && refused.waits && (first === second || refused.said.startsWith('Wait until')),
+            `${what}: the first's files are the tool's, the second waits (${wrong || 'right'}; ${
+                refused.said})`);
+    }
+  }
+
+  // The set-up and the language changed as a task starts: its files are still those of the
+  // set-up it was pressed with, in the language it was pressed in, and the page shows the new.
+  for (const kind of Object.keys(Tasks)) {
+    const options = await setUp(++steps);
+    await page.evaluate((button) => {
+      document.getElementById(button).click();
+      const change = (id, value) => {
+        const element = document.getElementById(id);
+        element.value = value;
+        element.dispatchEvent(new Event('change', {bubbles: true}));
+      };
+      change('track', 'circle');
+      change('steps', '150');
+      change('language', 'de');
+    }, Tasks[kind].button);
+    const {files, status} = await finish(`${kind} with the set-up changed`);
+    const wrong = wrongFiles(kind, files, options, {status, note: await note()});
+    const shown = await page.evaluate(() => window.cycloidLab.toolOptions());
+    check(wrong === '' && shown.includes('--steps 150') && /^[A-ZÄÖÜ]/.test(status),
+          `${kind} with the track, the steps and the language changed as it starts: the files ` +
+              `are the set-up's it was pressed with (${wrong || 'right'}; ${status})`);
+  }
+
+  // Cancelled as it starts: nothing saved, and said.
+  for (const kind of Object.keys(Tasks)) {
+    await setUp(++steps);
+    await page.evaluate((button) => {
+      document.getElementById(button).click();
+      document.getElementById('cancel').click();
+    }, Tasks[kind].button);
+    const {files, status} = await finish(`${kind} cancelled`);
+    check(files.length === 0 && status.includes(kind === 'sheet' ? 'table was cancelled' : 'cancelled'),
+          `${kind} cancelled as it starts saves nothing and says so (${status})`);
+  }
+  check(problems.length === 0, `no errors on the page (${problems.join('; ')})`);
+} finally {
+  await browser.close();
+  fs.rmSync(folder, {recursive: true, force: true});
+}
+process.exit(failures() ? 1 : 0);
