@@ -1,6 +1,9 @@
 // Tests of cycloid-trace as users run it: its output formats and its answers to bad input.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -620,6 +623,40 @@ TEST(TraceSwing, TheCycloidKeepsTime) {
                 .Status,
             0);
   EXPECT_GT(QFileInfo(movie).size(), 10'000);
+}
+
+// Steps of a second, far too long for the swing, stay physical on every track: no ball faster
+// than one from the cusp at the lowest point, sqrt(2 g 7), none off the arch, and every one
+// swinging from one half of it to the other (the ball from the cusp too, whose long steps fall
+// straight through the curve there).
+TEST(TraceSwing, LongStepsStayPhysical) {
+  const double fastest = std::sqrt(2 * Gravity * 2 * TrackRadius);
+  for (const char* name : {"cycloid", "circle", "incline"}) {
+    SCOPED_TRACE(name);
+    const TTraceResult r =
+        RunTrace({"--swing", "--dt", "1", "--steps", "2000", "--damping", "1", "--track", name});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const double lowest = TrackNamed(name)->LowestX();
+    std::array<std::array<bool, 2>, 4> halves{};
+    std::size_t rows = 0;
+    for (const std::string& row : Lines(r.Out)) {
+      long long step = 0;
+      int ball = 0;
+      double time = 0, y = 0, x = 0, vy = 0, vx = 0;
+      if (std::sscanf(row.c_str(), "%lld,%lf,%d,%lf,%lf,%lf,%lf", &step, &time, &ball, &y, &x, &vy,
+                      &vx) != 7)
+        continue;
+      ++rows;
+      // Within the rounding of the energy's sums.
+      EXPECT_LE(std::hypot(vy, vx), fastest * (1 + 1e-12)) << row;
+      EXPECT_GE(y, 0) << row;
+      EXPECT_LT(y, 2 * TrackRadius) << row;
+      halves.at(static_cast<std::size_t>(ball))[x > lowest ? 1 : 0] = true;
+    }
+    EXPECT_EQ(rows, 4u * 2001);
+    for (std::size_t b = 0; b < 4; ++b)
+      EXPECT_TRUE(halves[b][0] && halves[b][1]) << "ball " << b;
+  }
 }
 
 // The circle as a pendulum: each arrival over the small-swing time, at each angle within 0.1 % of
