@@ -625,6 +625,48 @@ TEST(TraceSwing, TheCycloidKeepsTime) {
   EXPECT_GT(QFileInfo(movie).size(), 10'000);
 }
 
+// A ball that never passed the lowest point is told apart by why: a run too short for the
+// theory's first pass (with its time), a step of no time, or a theory without a swing.
+TEST(TraceSwing, SaysWhyABallNeverPassed) {
+  struct Case {
+    const char* Name;
+    QStringList Arguments;
+    std::string Said;
+  };
+  const std::string never = "4 yellow  never passed the lowest point";
+  const Case cases[] = {
+      {"too short",
+       {"--steps", "10"},
+       never + ": the run is too short for its first pass, at 2.1609 s in theory; more --steps"},
+      {"too short on the incline",
+       {"--steps", "100", "--damping-rate", "100", "--track", "incline"},
+       never + ": the run is too short for its first pass, at 17.6828 s in theory; more --steps"},
+      {"no time", {"--dt", "0"}, never + ": a step of no time moves nothing"},
+      {"no gravity",
+       {"--gravity", "0"},
+       never + ": in theory it does not swing: there is no gravity"},
+      {"critical damping",
+       {"--damping-rate", "100"},
+       never + ": in theory it does not swing: the damping is too strong for a ball to get there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TTraceResult r = RunTrace(QStringList{"--swing", "--summary"} + c.Arguments);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::vector<std::string> lines = Lines(r.Out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.Said), lines.end()) << r.Out;
+  }
+  // Where the theory's first pass lies within the run and the run's one long step did not get
+  // there, nothing more; a run long enough passes.
+  const TTraceResult missed =
+      RunTrace({"--swing", "--summary", "--dt", "2", "--steps", "1", "--damping", "1"});
+  ASSERT_EQ(missed.Status, 0) << missed.Err;
+  const std::vector<std::string> lines = Lines(missed.Out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), never), lines.end()) << missed.Out;
+  const TTraceResult passed = RunTrace({"--swing", "--summary", "--steps", "80"});
+  EXPECT_EQ(passed.Out.find("never"), std::string::npos) << passed.Out;
+}
+
 // Steps of a second, far too long for the swing, stay physical on every track: no ball faster
 // than one from the cusp at the lowest point, sqrt(2 g 7), none off the arch, and every one
 // swinging from one half of it to the other (the ball from the cusp too, whose long steps fall
