@@ -108,6 +108,7 @@ void TBallSet::Restart() {
     mass.VX = 0;
     mass.AY = m_scenario.Gravity;
     mass.AX = 0;
+    mass.EnergyBound = EnergyPerKg(mass, m_scenario.Gravity).Total();
   }
 }
 

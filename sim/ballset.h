@@ -89,8 +89,9 @@ class TBallSet {
   /// Makes the four balls, starts the clock and restarts the run. Called once.
   void CreateBalls();
 
-  /// Puts the balls back at their start depths on the track, at rest, with gravity on.
-  /// OnTrack, the colours and the clock are left as they are.
+  /// Puts the balls back at their start depths on the track, at rest, with gravity on, each
+  /// with its start's energy as the most a swing may give it. OnTrack, the colours and the clock
+  /// are left as they are.
   void Restart();
 
   /// Advances every ball by the time measured since the previous tick (StepLength): in one step,

@@ -1,6 +1,7 @@
 // Ball motion: gravity, damping, track guidance, floor and wall, move, contact.
 #include "mass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "track.h"
@@ -51,6 +52,21 @@ void TMass::Advance(double dt, double damping, const TTrack& track) {
   if (OnTrack) X = track.X(Y);
 }
 
+double TMass::SpeedAllowed(double y) const {
+  // What the bound leaves over the height above the lowest point; AY is the gravity a restart
+  // gave, which a swing keeps.
+  const double kinetic = EnergyBound - AY * (2 * TrackRadius - y);
+  return std::sqrt(2 * std::max(kinetic, 0.0));
+}
+
+double TMass::HighestDepth() const {
+  // Where the bound is all height; without gravity, or unbounded, anywhere on the arch.
+  const double end = std::nextafter(0.0, 1.0);
+  if (!(AY > 0)) return end;
+  const double depth = 2 * TrackRadius - EnergyBound / AY;
+  return std::clamp(depth, end, std::nextafter(2 * TrackRadius, 0.0));
+}
+
 void TMass::Swing(double dt, double damping, const TTrack& track) {
   // The right half is the left half mirrored about the lowest point: the step is worked out in
   // the left half's picture and mirrored back.
@@ -61,11 +77,28 @@ void TMass::Swing(double dt, double damping, const TTrack& track) {
     VX = -VX;
   }
 
+  if (damping != 1) {
+    // What the damping takes of the energy the step ends with: the kinetic energy of the
+    // velocity the step would move on undamped (gravity's added, guided along the track) less
+    // the damped one's, less the depth the shorter move does not fall. Counted this way the
+    // bound stays above the energy of every step that is not put back, and it never grows.
+    double vy = VY + AY * dt, vx = VX + AX * dt;
+    if (OnTrack) {
+      const double ty = track.TangentY(Y), tx = track.TangentX(Y);
+      const double along = ty * vy + tx * vx;
+      vy = ty * along;
+      vx = tx * along;
+    }
+    const double taken =
+        0.5 * (1 - damping * damping) * (vy * vy + vx * vx) - (1 - damping) * AY * vy * dt;
+    EnergyBound -= std::max(taken, 0.0);
+  }
   Accelerate(dt, damping, track);
   Y = Y + VY * dt;
   X = X + VX * dt;
 
-  if (X > lowest) {
+  const bool crossed = X > lowest;
+  if (crossed) {
     // Through the lowest point: now on the other half.
     X = 2 * lowest - X;
     VX = -VX;
@@ -74,22 +107,36 @@ void TMass::Swing(double dt, double damping, const TTrack& track) {
   if (Y >= 2 * TrackRadius || X >= lowest) {
     // At the bottom the curve is put back under the ball, not beside it (there it runs level),
     // and the ball goes on along it with its speed: away from the lowest point where it moves
-    // left in this picture, towards it otherwise.
-    Y = track.DepthAtX(X);
+    // left in this picture, towards it otherwise. A long step may end under a point of the
+    // curve higher than the ball's energy reaches, or under the arch's end or beyond: it is cut
+    // where its energy runs out, or at the end, and the ball keeps no more speed than its
+    // energy allows there.
+    const double under = track.DepthAtX(X);
+    if (!crossed && under <= std::nextafter(0.0, 1.0)) {
+      // Fallen below the arch straight down from its end (where the cycloid's tangent stands
+      // upright, a long step does so every time): put back beside the ball, at the lowest
+      // point; under it, at the end, it would only fall through again.
+      Y = std::nextafter(2 * TrackRadius, 0.0);
+    } else {
+      Y = std::max(under, HighestDepth());
+    }
     const double ty = track.TangentY(Y);
     const double tx = track.TangentX(Y);
-    const double speed = std::sqrt(VY * VY + VX * VX);
-    const double p = VX < 0 ? -speed : speed;
+    const double speed = std::min(std::sqrt(VY * VY + VX * VX), SpeedAllowed(Y));
+    const double p = VX < 0 && speed > 0 ? -speed : speed;
     VY = ty * p;
     VX = tx * p;
     X = track.X(Y);
     OnTrack = true;
   } else if (Y <= 0) {
-    // Beyond the top end of the arch: back to the end, turned round.
-    Y = std::nextafter(0.0, 1.0);
+    // Beyond the top end of the arch: cut at the end, or where the ball's energy runs out below
+    // it, and turned round with no more speed than the energy allows there.
+    Y = HighestDepth();
     X = track.X(Y);
-    VY = -VY;
-    VX = -VX;
+    const double speed = std::sqrt(VY * VY + VX * VX), allowed = SpeedAllowed(Y);
+    const double turn = speed > allowed ? allowed / speed : 1.0;
+    VY = turn > 0 ? -turn * VY : 0.0;
+    VX = turn > 0 ? -turn * VX : 0.0;
     OnTrack = true;
   } else {
     OnTrack = track.X(Y) > X;

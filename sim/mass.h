@@ -1,6 +1,8 @@
 // One ball: position, velocity and acceleration in track units, and its motion through a step.
 #pragma once
 
+#include <limits>
+
 #include "color.h"
 #include "track.h"
 
@@ -29,6 +31,9 @@ class TMass {
   double AX = 0;         ///< horizontal acceleration, units/s^2; always 0
   bool OnTrack = false;  ///< the next step turns the velocity along the track
   TColor Color = 0;      ///< used only for drawing
+  /// The most energy per kg a swing may give the ball, J/kg as EnergyPerKg counts it: a restart
+  /// sets its start's, and each swing step's damping takes its share; unbounded until a restart.
+  double EnergyBound = std::numeric_limits<double>::infinity();
 
   /// Moves the ball through one step of dt seconds (0 <= dt < 60) along `track`; the velocity is
   /// multiplied by `damping` once.
@@ -39,11 +44,19 @@ class TMass {
   /// velocity update, damping, guidance along the tangent and putting back onto the curve as
   /// Advance; through the lowest point the ball goes on along the other half's tangent with its
   /// speed, and at an end of the arch it turns back. No floor or wall: the arch holds the ball.
+  /// Where a step would leave the arch (below its lowest point, or beyond an end) and is put
+  /// back onto the curve, the ball keeps its speed only as far as EnergyBound allows there, so
+  /// that no step, however long, gives it more energy than it started with.
   void Swing(double dt, double damping, const TTrack& track);
 
  private:
   /// A step's change of the velocity, shared by both: gravity, the damping and the guidance.
   void Accelerate(double dt, double damping, const TTrack& track);
+  /// The most speed EnergyBound leaves the ball at depth `y`, units/s.
+  double SpeedAllowed(double y) const;
+  /// The least depth EnergyBound lets the ball rise to, inside the arch: just below its end
+  /// where the bound reaches that high, track units.
+  double HighestDepth() const;
 };
 
 /// A ball's energy per kg, J/kg (track units are metres).

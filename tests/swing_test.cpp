@@ -1,5 +1,7 @@
 // The swing on a track's whole arch: passes through the lowest point against the theory's.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,53 @@ TEST(Swing, TheCircleAndTheIncline) {
     for (std::size_t k = 0; k < 3; ++k) {
       EXPECT_NEAR(v.Passes[i][k] / expected[k], 1, 0.003) << i << " " << k;
       EXPECT_NEAR(expected[k] / (down * static_cast<double>(2 * k + 1)), 1, 1e-9) << i << " " << k;
+    }
+  }
+}
+
+// However long the step, up to the longest a setting accepts, no ball ever has more energy than
+// it started with, on every track, damped or not, under the usual gravity and the strongest:
+// a step that would leave the arch is cut where the energy allows. Every ball stays on the arch.
+TEST(Swing, NoStepGivesABallMoreEnergyThanItsStart) {
+  const double longest = std::nextafter(settings::Dt.Range.High, 0.0);
+  ASSERT_TRUE(settings::Dt.Range.Contains(longest));
+  const double dts[] = {0.0005, 0.003, 0.03, 0.1, 0.3, 0.65, 0.75, 1, 2, 10, longest};
+  const double dampings[] = {1, Damping, 0.5};
+  for (const TTrackShape shape :
+       {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline}) {
+    for (const double gravity : {Gravity, settings::Gravity.Range.High}) {
+      for (const double damping : dampings) {
+        for (const double dt : dts) {
+          SCOPED_TRACE(std::string(TTrack{shape}.Name()) + " g " + std::to_string(gravity) +
+                       " damping " + std::to_string(damping) + " dt " + std::to_string(dt));
+          TScenario scenario;
+          scenario.Track = TTrack{shape};
+          scenario.Gravity = gravity;
+          scenario.Damping = damping;
+          scenario.Swing = true;
+          // A minute of swinging, and at least a couple of thousand steps.
+          const long long steps = std::max(2000LL, std::min(std::llround(60 / dt), 120'000LL));
+          // The sums' rounding: a few units in the last place of the largest energy, g 7 J/kg
+          // (1.4e-14 J/kg at 9.81 m/s^2); the step's error even at the finest step is billions of
+          // times more.
+          const double tolerance = 1e-13 * gravity * 2 * TrackRadius;
+          std::array<double, 4> start{}, worst{};
+          worst.fill(-INFINITY);
+          bool onArch = true;
+          RunSteps(scenario, dt, steps, [&](long long step, const TBallSet& balls) {
+            for (std::size_t i = 0; i < 4; ++i) {
+              const TMass& m = balls.Masses()[i];
+              const double energy = EnergyPerKg(m, gravity).Total();
+              if (step == 0) start[i] = energy;
+              worst[i] = std::max(worst[i], energy - start[i]);
+              onArch = onArch && m.Y >= 0 && m.Y < 2 * TrackRadius;
+            }
+          });
+          for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_LE(worst[i], tolerance) << "ball " << i << " from " << start[i] << " J/kg";
+          EXPECT_TRUE(onArch);
+        }
+      }
     }
   }
 }

@@ -1,6 +1,9 @@
 // Tests of cycloid-trace as users run it: its output formats and its answers to bad input.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -620,6 +623,82 @@ TEST(TraceSwing, TheCycloidKeepsTime) {
                 .Status,
             0);
   EXPECT_GT(QFileInfo(movie).size(), 10'000);
+}
+
+// A ball that never passed the lowest point is told apart by why: a run too short for the
+// theory's first pass (with its time), a step of no time, or a theory without a swing.
+TEST(TraceSwing, SaysWhyABallNeverPassed) {
+  struct Case {
+    const char* Name;
+    QStringList Arguments;
+    std::string Said;
+  };
+  const std::string never = "4 yellow  never passed the lowest point";
+  const Case cases[] = {
+      {"too short",
+       {"--steps", "10"},
+       never + ": the run is too short for its first pass, at 2.1609 s in theory; more --steps"},
+      {"too short on the incline",
+       {"--steps", "100", "--damping-rate", "100", "--track", "incline"},
+       never + ": the run is too short for its first pass, at 17.6828 s in theory; more --steps"},
+      {"no time", {"--dt", "0"}, never + ": a step of no time moves nothing"},
+      {"no gravity",
+       {"--gravity", "0"},
+       never + ": in theory it does not swing: there is no gravity"},
+      {"critical damping",
+       {"--damping-rate", "100"},
+       never + ": in theory it does not swing: the damping is too strong for a ball to get there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TTraceResult r = RunTrace(QStringList{"--swing", "--summary"} + c.Arguments);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::vector<std::string> lines = Lines(r.Out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.Said), lines.end()) << r.Out;
+  }
+  // Where the theory's first pass lies within the run and the run's one long step did not get
+  // there, nothing more; a run long enough passes.
+  const TTraceResult missed =
+      RunTrace({"--swing", "--summary", "--dt", "2", "--steps", "1", "--damping", "1"});
+  ASSERT_EQ(missed.Status, 0) << missed.Err;
+  const std::vector<std::string> lines = Lines(missed.Out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), never), lines.end()) << missed.Out;
+  const TTraceResult passed = RunTrace({"--swing", "--summary", "--steps", "80"});
+  EXPECT_EQ(passed.Out.find("never"), std::string::npos) << passed.Out;
+}
+
+// Steps of a second, far too long for the swing, stay physical on every track: no ball faster
+// than one from the cusp at the lowest point, sqrt(2 g 7), none off the arch, and every one
+// swinging from one half of it to the other (the ball from the cusp too, whose long steps fall
+// straight through the curve there).
+TEST(TraceSwing, LongStepsStayPhysical) {
+  const double fastest = std::sqrt(2 * Gravity * 2 * TrackRadius);
+  for (const char* name : {"cycloid", "circle", "incline"}) {
+    SCOPED_TRACE(name);
+    const TTraceResult r =
+        RunTrace({"--swing", "--dt", "1", "--steps", "2000", "--damping", "1", "--track", name});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const double lowest = TrackNamed(name)->LowestX();
+    std::array<std::array<bool, 2>, 4> halves{};
+    std::size_t rows = 0;
+    for (const std::string& row : Lines(r.Out)) {
+      long long step = 0;
+      int ball = 0;
+      double time = 0, y = 0, x = 0, vy = 0, vx = 0;
+      if (std::sscanf(row.c_str(), "%lld,%lf,%d,%lf,%lf,%lf,%lf", &step, &time, &ball, &y, &x, &vy,
+                      &vx) != 7)
+        continue;
+      ++rows;
+      // Within the rounding of the energy's sums.
+      EXPECT_LE(std::hypot(vy, vx), fastest * (1 + 1e-12)) << row;
+      EXPECT_GE(y, 0) << row;
+      EXPECT_LT(y, 2 * TrackRadius) << row;
+      halves.at(static_cast<std::size_t>(ball))[x > lowest ? 1 : 0] = true;
+    }
+    EXPECT_EQ(rows, 4u * 2001);
+    for (std::size_t b = 0; b < 4; ++b)
+      EXPECT_TRUE(halves[b][0] && halves[b][1]) << "ball " << b;
+  }
 }
 
 // The circle as a pendulum: each arrival over the small-swing time, at each angle within 0.1 % of

@@ -350,6 +350,20 @@ namespace {
 // How many of a ball's passes a swing's summary lists.
 constexpr std::size_t SwingPassesListed = 12;
 
+// Why a ball released from `start` on `track` never passed the lowest point, as the end of a
+// sentence: the steps took no time, the run ended before the theory's first pass, or the theory
+// has none; nothing where the theory passes within the run and the steps did not.
+std::string NoPassReason(const TTraceOptions& options, const TTrack& track, double start) {
+  if (!(options.Dt > 0)) return EnglishWords.NoTime;
+  const double first = TimeToBottom(track, start, options.Scenario.Gravity, options.Rate());
+  if (!std::isfinite(first)) return ": in theory it does not swing: " + NoTheory(options);
+  if (first > static_cast<double>(options.Steps) * options.Dt) {
+    return ": the run is too short for its first pass, at " + Fixed(first, 0, 4) +
+           " s in theory; more --steps";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string FormatSwingSummary(const TTraceOptions& options, const std::vector<TSwingRun>& runs) {
@@ -372,8 +386,8 @@ std::string FormatSwingSummary(const TTraceOptions& options, const std::vector<T
           TheoryPasses(run.Track, scenario.Starts[i], scenario.Gravity, rate, total + 1);
       const auto& steps = run.Passes[i];
       if (steps.empty()) {
-        out += Printf("%-9s never passed the lowest point%s\n", BallName(i).c_str(),
-                      theory.empty() ? ": in theory it does not swing" : "");
+        out += Printf("%-9s never passed the lowest point", BallName(i).c_str()) +
+               NoPassReason(options, run.Track, scenario.Starts[i]) + '\n';
         continue;
       }
       // The first passes: a swing that dies down in a V passes ever more often.
