@@ -530,13 +530,18 @@ EMSCRIPTEN_KEEPALIVE double LabFloorPotential() {
   return Lab.Setting().Scenario.Gravity * (2 * cycloid::TrackRadius - cycloid::FloorY);
 }
 
-/// Whether a ball stands where a ball may start, so that it may be dragged: on its track, at a
-/// depth a ball may start from. One that left the track (on the floor, say) may not.
+/// Whether a ball stands where a ball may start, so that it may be dragged: on its track (in a
+/// swing on either half of the arch), at a depth a ball may start from. One that left the track
+/// (on the floor, say) may not.
 EMSCRIPTEN_KEEPALIVE int LabBallCanMove(int row, int ball) {
   using namespace cycloid;
   const TMass& mass = BallAt(row, ball);
+  const TTrack& track = TrackAt(row);
+  const double near = track.X(mass.Y), far = 2 * track.LowestX() - near;
   // Guidance keeps a ball on its track to within rounding; a hundredth of a metre is far beyond.
-  return StartDepths.Contains(mass.Y) && std::abs(mass.X - TrackAt(row).X(mass.Y)) < 0.01;
+  return StartDepths.Contains(mass.Y) &&
+         (std::abs(mass.X - near) < 0.01 ||
+          (Lab.Setting().Scenario.Swing && std::abs(mass.X - far) < 0.01));
 }
 
 /// Why no ball of the run reached the lowest point, as the end of a sentence ("within 250 steps

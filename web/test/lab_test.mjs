@@ -848,6 +848,48 @@ try {
     await page.context().close();
   }
 
+  // In a swing the arch's far half is track too: a ball dropped there at a depth starts at that
+  // depth, and a ball paused there can be taken.
+  {
+    const page = await open('?swing=1&dt=0.01&steps=2000&speed=2');
+    const box = await page.locator('#scenes canvas').boundingBox();
+    // The centre line from depth 0 to 7 in 140 steps, each depth's point on the near half then
+    // its mirror image on the far half, in CSS pixels of the canvas.
+    const drawn = (await page.evaluate(() => window.cycloidLab.drawn()))[0];
+    const at = ([x, y]) => [box.x + x, box.y + y];
+    const lowest = drawn.track[2 * 140][0];
+    const yellow = drawn.balls[3];
+    await page.mouse.move(box.x + yellow.x, box.y + yellow.y);
+    await page.mouse.down();
+    const far = drawn.track[2 * 60 + 1];  // depth 3 on the far half
+    await page.mouse.move(...at(far), {steps: 5});
+    await page.mouse.up();
+    const starts = (await query(page)).starts.split(',').map(Number);
+    check(far[0] > lowest + 50 && Math.abs(starts[3] - 3) < 0.1 &&
+              starts.slice(0, 3).join() === '0,3,5.2',
+          `dropped on the far half at depth 3, the yellow ball starts at 3 m (${starts})`);
+
+    // About 3 s into the run (1.5 s at twice the speed): past the lowest point, which the
+    // cycloid's balls reach after 1.88 s from any depth, and short of the far end (twice that).
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() >= 300, null, {timeout: 30000});
+    await page.locator('#play').click();
+    // Where the scene is now, the page having changed since.
+    const now = await page.locator('#scenes canvas').boundingBox();
+    const paused = (await page.evaluate(() => window.cycloidLab.drawn()))[0];
+    const red = paused.balls[1];
+    await page.mouse.move(now.x + red.x, now.y + red.y);
+    await page.mouse.down();
+    const near = paused.track[2 * 40];  // depth 2 on the near half
+    await page.mouse.move(now.x + near[0], now.y + near[1], {steps: 5});
+    await page.mouse.up();
+    const moved = (await query(page)).starts.split(',').map(Number);
+    check(red.x > paused.track[2 * 140][0] && Math.abs(moved[1] - 2) < 0.1,
+          `a ball paused on the far half is taken and dropped at depth 2 (${moved}; it was at ` +
+              `${(red.x - paused.track[2 * 140][0]).toFixed(0)} px past the lowest point)`);
+    await page.context().close();
+  }
+
   // The same with a finger, on a phone.
   {
     const page = await open('', {device: {viewport: {width: 390, height: 844}, isMobile: true,
