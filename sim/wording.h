@@ -72,6 +72,13 @@ struct TWords {
   const char* LinkRefused;  ///< the key, what it takes, the value; then one of:
   const char* LinkOtherUsed;
   const char* LinkDefaultUsed;
+  const char* LinkLeftOut;  ///< after a fault of a page's own key's value
+  // A key or a value the lab does not read at all.
+  const char* LinkTooLong;     ///< the key, the value, the most characters; then an ending
+  const char* LinkControl;     ///< the key, the value; then an ending
+  const char* LinkKeyTooLong;  ///< the key, the most characters
+  const char* LinkKeyControl;  ///< the key
+  const char* LinkBeyond;      ///< the keys given, the most read, those beyond, the first of those
 };
 
 inline constexpr TWords EnglishWords{
@@ -113,6 +120,15 @@ inline constexpr TWords EnglishWords{
     .LinkRefused = "The link's %s takes %s, not %s: ",
     .LinkOtherUsed = "its other value is used.",
     .LinkDefaultUsed = "the default is used.",
+    .LinkLeftOut = "that value is left out.",
+    .LinkTooLong = "The link's %s, %s, is longer than the %s characters the lab reads: ",
+    .LinkControl = "The link's %s, %s, holds a control character: ",
+    .LinkKeyTooLong =
+        "A key of the link, %s, is longer than the %s characters the lab reads: it is left out.",
+    .LinkKeyControl = "A key of the link, %s, holds a control character: it is left out.",
+    .LinkBeyond =
+        "The link gives %s keys, more than the %s the lab reads: the last %s, from %s on, are "
+        "left out.",
 };
 
 inline constexpr TWords GermanWords{
@@ -160,6 +176,16 @@ inline constexpr TWords GermanWords{
     .LinkRefused = "%s im Link nimmt %s, nicht %s: ",
     .LinkOtherUsed = "sein anderer Wert gilt.",
     .LinkDefaultUsed = "der voreingestellte Wert gilt.",
+    .LinkLeftOut = "dieser Wert bleibt unbeachtet.",
+    .LinkTooLong = "%s im Link, %s, ist länger als die %s Zeichen, die das Labor liest: ",
+    .LinkControl = "%s im Link, %s, enthält ein Steuerzeichen: ",
+    .LinkKeyTooLong =
+        "Ein Schlüssel im Link, %s, ist länger als die %s Zeichen, die das Labor liest: er "
+        "bleibt unbeachtet.",
+    .LinkKeyControl = "Ein Schlüssel im Link, %s, enthält ein Steuerzeichen: er bleibt unbeachtet.",
+    .LinkBeyond =
+        "Der Link gibt %s Schlüssel an, mehr als die %s, die das Labor liest: die letzten %s, ab "
+        "%s, bleiben unbeachtet.",
 };
 
 /// The words of the language tagged `code` ("de"); English for any other.

@@ -13,6 +13,7 @@ set(wasm_node_options -sSINGLE_FILE=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
 add_executable(cycloid-wasm-tests
   ballset_test.cpp
   experiment_test.cpp
+  link_test.cpp
   mass_test.cpp
   run_test.cpp
   theory_test.cpp

@@ -52,8 +52,9 @@ export async function loadCore(geometry = Geometry) {
   const csvAdvance = fn('LabCsvAdvance', N, [N]);
   const csvTake = fn('LabCsvTake', N, []);
   const textLength = fn('LabTextLength', N, []);
-  const queryClear = fn('LabQueryClear', null, []);
-  const queryAdd = fn('LabQueryAdd', null, [S, S]);
+  const linkBuffer = fn('LabLinkBuffer', N, [N]);
+  const linkRead = fn('LabLinkRead', null, []);
+  const linkValues = json('LabLinkValues', [S]);
   const queryRead = json('LabQueryRead', [S]);
   const geometryAt = fn('LabGeometry', N, [N]);
   const ballMark = fn('LabBallMark', N, [N]);
@@ -66,6 +67,18 @@ export async function loadCore(geometry = Geometry) {
     OriginY: geometryAt(4), FloorRow: geometryAt(5), WallColumn: geometryAt(6), WallTopRow: geometryAt(7),
   });
   placeGeometry();
+  // The link's query the core holds read: a page reads one link, however often it words what
+  // the link gave.
+  let linkSearch = null;
+  const readLink = (search) => {
+    if (search === linkSearch) return;
+    // Written into the module's memory as its bytes, whatever their number.
+    const bytes = new TextEncoder().encode(search);
+    const at = linkBuffer(bytes.length);
+    module.HEAPU8.set(bytes, at);
+    linkRead();
+    linkSearch = search;
+  };
   Object.assign(geometry, {
     LowestDepth: fn('LabLowestDepth', N, [])(),
     BallRadius: fn('LabBallRadius', N, [])(),
@@ -94,14 +107,22 @@ export async function loadCore(geometry = Geometry) {
     // it, {ambiguous: [a, b]} where it reads as either number, {} where it is refused.
     readField: json('LabReadField', [S, S]),
     // A setting's default in the tool, where the lab's differ (a link's missing keys take the
-    // lab's, readQuery's for an empty link).
+    // lab's, defaultSettings').
     toolDefault: fn('LabToolDefault', N, [S]),
-    // The settings a link's query gives, and a sentence for each value refused and each key
-    // unknown; the page's own keys (`pageKeys`) are left to it.
+    defaultSettings: json('LabDefaultSettings'),
+    // The settings a link's query gives, and a sentence in the language in use for each value
+    // refused, each key unknown, each key or value with a control character or too long, and the
+    // keys beyond those the core reads; the page's own keys (`pageKeys`) are left to it but for
+    // such a fault. The link is read once: asked again, only the sentences are made anew.
     readQuery(search, pageKeys = []) {
-      queryClear();
-      for (const [name, value] of new URLSearchParams(search)) queryAdd(name, value);
+      readLink(search);
       return queryRead(pageKeys.join(','));
+    },
+    // The values a link's query gives a key, in its order, as the core reads them: none of those
+    // that readQuery says are left out.
+    linkValues(search, key) {
+      readLink(search);
+      return linkValues(key);
     },
     // A value as the messages quote it, cut as the tool cuts it.
     quote: text('LabQuote', [S]),

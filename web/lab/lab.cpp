@@ -21,6 +21,7 @@
 #include "ballset.h"
 #include "csv.h"
 #include "experiment.h"
+#include "link.h"
 #include "quote.h"
 #include "run.h"
 #include "scene.h"
@@ -224,36 +225,37 @@ std::string JsonDepths(const std::array<double, 4>& depths) {
   return out + "]";
 }
 
-// The settings a link may carry, in the order they are read; the page's own (speed, say) are
-// the page's.
-constexpr std::array<const TSetting*, 7> LinkSettings{
-    &settings::Track, &settings::Starts,  &settings::Gravity,    &settings::Dt,
-    &settings::Steps, &settings::Damping, &settings::DampingRate};
+// The value of a link's setting in `setUp`, as JSON.
+std::string SettingJson(const TSetting& setting, const TExperiment& setUp) {
+  if (&setting == &settings::Track) return JsonTracks(setUp.Tracks);
+  if (&setting == &settings::Starts) return JsonDepths(setUp.Scenario.Starts);
+  if (&setting == &settings::Gravity) return JsonNumber(setUp.Scenario.Gravity);
+  if (&setting == &settings::Dt) return JsonNumber(setUp.Dt);
+  if (&setting == &settings::Steps) return JsonNumber(static_cast<double>(setUp.Steps));
+  if (&setting == &settings::Damping) return JsonNumber(setUp.Scenario.Damping);
+  return setUp.DampingRate ? JsonNumber(*setUp.DampingRate) : "null";
+}
+
+// The settings of a set-up as the page has them: {"tracks", "starts", "gravity", "dt", "steps",
+// "damping", "dampingRate"}.
+std::string SettingsJson(const TExperiment& setUp) {
+  const char* const names[] = {"tracks", "starts",  "gravity",    "dt",
+                               "steps",  "damping", "dampingRate"};
+  std::string out = "{";
+  for (std::size_t i = 0; i < LinkSettings.size(); ++i) {
+    out +=
+        (i ? ",\"" : "\"") + std::string(names[i]) + "\":" + SettingJson(*LinkSettings[i], setUp);
+  }
+  return out + "}";
+}
 
 // A value the lab takes for `setting`, as JSON; none when it refuses it.
 std::optional<std::string> LabValue(const TSetting& setting, std::string_view text) {
-  switch (setting.Kind) {
-    case TSettingKind::Tracks: {
-      const std::optional<std::vector<TTrack>> tracks = ReadTracks(text);
-      if (!tracks || !LabOffers(*tracks)) return std::nullopt;
-      return JsonTracks(*tracks);
-    }
-    case TSettingKind::Depths: {
-      const std::optional<std::array<double, 4>> depths = ReadStarts(text);
-      if (!depths) return std::nullopt;
-      return JsonDepths(*depths);
-    }
-    case TSettingKind::Number:
-    case TSettingKind::Whole: {
-      const TRead<double> read = ReadSetting(setting, text, true);
-      if (read.Problem != TProblem::None) return std::nullopt;
-      return JsonNumber(read.Value);
-    }
-    case TSettingKind::DepthRange:
-    case TSettingKind::Other:
-      break;
-  }
-  return std::nullopt;
+  TExperiment setUp;
+  if (std::find(LinkSettings.begin(), LinkSettings.end(), &setting) == LinkSettings.end() ||
+      !TakeLinkValue(setting, text, setUp))
+    return std::nullopt;
+  return SettingJson(setting, setUp);
 }
 
 // The damping as the tool's option: --damping-rate K or --damping F.
@@ -295,8 +297,9 @@ std::string QueryText(const TExperiment& setUp) {
 // The chart's theory times given by the page, per row, for the sweep's figures.
 std::vector<std::vector<double>> GivenTheory;
 
-// The link's keys and values, every occurrence, as the page hands them over.
-std::vector<std::pair<std::string, std::string>> Query;
+// The link's query as the page hands it over, and as read.
+std::string LinkText;
+TLink Link;
 
 std::string Text;             // the latest text handed to the page
 std::vector<double> Numbers;  // the latest numbers handed to the page
@@ -308,21 +311,6 @@ const char* Hand(std::string text) {
 
 // The language the page speaks.
 const TWords* Words = &EnglishWords;
-
-// `pattern` with each "%s" in turn replaced by the next of `values`.
-std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-  std::string out;
-  auto value = values.begin();
-  for (std::size_t at = 0; at < pattern.size(); ++at) {
-    if (pattern.compare(at, 2, "%s") == 0 && value != values.end()) {
-      out += *value++;
-      ++at;
-    } else {
-      out += pattern[at];
-    }
-  }
-  return out;
-}
 
 // What went wrong in the latest call that failed, for the page to show.
 std::string Failure;
@@ -430,91 +418,55 @@ EMSCRIPTEN_KEEPALIVE const char* LabReadField(const char* name, const char* text
   return value ? Hand("{\"value\":" + std::string(value) + "}") : Hand("{}");
 }
 
-/// A setting's default in the tool (the lab's own are LabQueryRead's for an empty link).
+/// A setting's default in the tool (the lab's own are LabDefaultSettings').
 EMSCRIPTEN_KEEPALIVE double LabToolDefault(const char* name) {
   const cycloid::TSetting* setting = cycloid::settings::Named(name);
   return setting ? setting->Default : 0;
 }
 
-/// Forgets the link's values handed over so far.
-EMSCRIPTEN_KEEPALIVE void LabQueryClear() { cycloid::Query.clear(); }
-
-/// One of the link's keys and its value, in the order the link gives them, every occurrence.
-EMSCRIPTEN_KEEPALIVE void LabQueryAdd(const char* name, const char* value) {
-  cycloid::Query.emplace_back(name, value);
+/// Room for a link's query of `bytes` bytes, for the page to write it into before LabLinkRead.
+EMSCRIPTEN_KEEPALIVE char* LabLinkBuffer(double bytes) {
+  cycloid::LinkText.assign(static_cast<std::size_t>(bytes), '\0');
+  return cycloid::LinkText.data();
 }
 
-/// The set-up the link's values give, and a sentence for each value refused (every occurrence of
-/// a key is checked; of those taken the last counts, and a setting without one keeps its
-/// default) and for each key that is neither a setting nor one of the page's own keys
-/// (`pageKeys`, separated by commas), as JSON: {"settings": {"tracks", "starts", "gravity",
-/// "dt", "steps", "damping", "dampingRate"}, "problems": [...]}.
+/// Reads the link's query written into LabLinkBuffer's room (as location.search gives it), and
+/// keeps what it gives for LabQueryRead and LabLinkValues, however often they are asked.
+EMSCRIPTEN_KEEPALIVE void LabLinkRead() {
+  cycloid::Link = cycloid::ReadLink(cycloid::LinkText);
+  std::string().swap(cycloid::LinkText);
+}
+
+/// The values the link read gives a key without a fault, in its order, as a JSON list.
+EMSCRIPTEN_KEEPALIVE const char* LabLinkValues(const char* key) {
+  using namespace cycloid;
+  std::string out = "[";
+  for (const std::string_view value : LinkValues(Link, key))
+    out += (out.size() > 1 ? "," : "") + JsonString(value);
+  return Hand(out + "]");
+}
+
+/// The set-up the link read gives, and a sentence in the lab's language for each thing of it
+/// left out (ReadLabLink's), the page's own keys (`pageKeys`, separated by commas) apart, as
+/// JSON: {"settings": SettingsJson's, "problems": [...]}.
 EMSCRIPTEN_KEEPALIVE const char* LabQueryRead(const char* pageKeys) {
   using namespace cycloid;
-  const TExperiment defaults = LabSetUpDefaults();
-  std::string tracks = JsonTracks(defaults.Tracks), starts = JsonDepths(defaults.Scenario.Starts);
-  std::string gravity = JsonNumber(defaults.Scenario.Gravity), dt = JsonNumber(defaults.Dt);
-  std::string steps = JsonNumber(static_cast<double>(defaults.Steps));
-  std::string damping = JsonNumber(defaults.Scenario.Damping);
-  std::string rate = defaults.DampingRate ? JsonNumber(*defaults.DampingRate) : "null";
+  std::vector<std::string_view> page;
+  for (std::string_view keys = pageKeys; !keys.empty();) {
+    const std::size_t comma = std::min(keys.find(','), keys.size());
+    page.push_back(keys.substr(0, comma));
+    keys.remove_prefix(std::min(comma + 1, keys.size()));
+  }
+  const TLinkReading reading = ReadLabLink(Link, page, *Words);
   std::string problems;
-  const auto problem = [&](const std::string& text) {
-    problems += (problems.empty() ? "" : ",") + JsonString(text);
-  };
-  const auto given = [](std::string_view name) {
-    return std::any_of(Query.begin(), Query.end(),
-                       [&](const auto& entry) { return entry.first == name; });
-  };
-  const bool both = given(ExclusiveSettings[0]) && given(ExclusiveSettings[1]);
-  if (both) {
-    problem(Fill(Words->LinkBoth, {ExclusiveSettings[0], ExclusiveSettings[1]}));
-  }
-  const std::string page = "," + std::string(pageKeys) + ",";
-  const auto settingNamed = [](std::string_view name) -> const TSetting* {
-    for (const TSetting* setting : LinkSettings)
-      if (setting->Name == name) return setting;
-    return nullptr;
-  };
-  // Which settings have a value the lab takes, so that a refusal says what stands instead.
-  std::vector<const TSetting*> taken;
-  for (const auto& [name, value] : Query) {
-    const TSetting* setting = settingNamed(name);
-    if (setting && LabValue(*setting, value)) taken.push_back(setting);
-  }
-  std::vector<std::string> unknown;
-  for (const auto& [name, value] : Query) {
-    const TSetting* setting = settingNamed(name);
-    if (!setting) {
-      const bool known = page.find("," + name + ",") != std::string::npos;
-      if (!known && std::find(unknown.begin(), unknown.end(), name) == unknown.end()) {
-        unknown.push_back(name);
-        problem(Fill(Words->LinkUnknown, {Quote(name)}));
-      }
-      continue;
-    }
-    if (both && (setting == &settings::Damping || setting == &settings::DampingRate)) continue;
-    const std::optional<std::string> read = LabValue(*setting, value);
-    if (!read) {
-      const bool other = std::find(taken.begin(), taken.end(), setting) != taken.end();
-      problem(
-          Fill(Words->LinkRefused, {setting->Name, Takes(*setting, true, *Words), Quote(value)}) +
-          (other ? Words->LinkOtherUsed : Words->LinkDefaultUsed));
-      continue;
-    }
-    std::string* target = setting == &settings::Track     ? &tracks
-                          : setting == &settings::Starts  ? &starts
-                          : setting == &settings::Gravity ? &gravity
-                          : setting == &settings::Dt      ? &dt
-                          : setting == &settings::Steps   ? &steps
-                          : setting == &settings::Damping ? &damping
-                                                          : &rate;
-    *target = *read;
-    // A factor per step given stands instead of the default rate.
-    if (setting == &settings::Damping) rate = "null";
-  }
-  return Hand("{\"settings\":{\"tracks\":" + tracks + ",\"starts\":" + starts + ",\"gravity\":" +
-              gravity + ",\"dt\":" + dt + ",\"steps\":" + steps + ",\"damping\":" + damping +
-              ",\"dampingRate\":" + rate + "},\"problems\":[" + problems + "]}");
+  for (const std::string& problem : reading.Problems)
+    problems += (problems.empty() ? "" : ",") + JsonString(problem);
+  return Hand("{\"settings\":" + SettingsJson(reading.SetUp) + ",\"problems\":[" + problems + "]}");
+}
+
+/// The settings the lab opens with (SettingsJson's), which a link's missing keys keep.
+EMSCRIPTEN_KEEPALIVE const char* LabDefaultSettings() {
+  return cycloid::Hand(cycloid::SettingsJson(cycloid::LabSetUpDefaults()));
 }
 
 /// A value as the lab's messages quote it: as the tool quotes one, cut after 60 characters.
@@ -578,13 +530,18 @@ EMSCRIPTEN_KEEPALIVE double LabFloorPotential() {
   return Lab.Setting().Scenario.Gravity * (2 * cycloid::TrackRadius - cycloid::FloorY);
 }
 
-/// Whether a ball stands where a ball may start, so that it may be dragged: on its track, at a
-/// depth a ball may start from. One that left the track (on the floor, say) may not.
+/// Whether a ball stands where a ball may start, so that it may be dragged: on its track (in a
+/// swing on either half of the arch), at a depth a ball may start from. One that left the track
+/// (on the floor, say) may not.
 EMSCRIPTEN_KEEPALIVE int LabBallCanMove(int row, int ball) {
   using namespace cycloid;
   const TMass& mass = BallAt(row, ball);
+  const TTrack& track = TrackAt(row);
+  const double near = track.X(mass.Y), far = 2 * track.LowestX() - near;
   // Guidance keeps a ball on its track to within rounding; a hundredth of a metre is far beyond.
-  return StartDepths.Contains(mass.Y) && std::abs(mass.X - TrackAt(row).X(mass.Y)) < 0.01;
+  return StartDepths.Contains(mass.Y) &&
+         (std::abs(mass.X - near) < 0.01 ||
+          (Lab.Setting().Scenario.Swing && std::abs(mass.X - far) < 0.01));
 }
 
 /// Why no ball of the run reached the lowest point, as the end of a sentence ("within 250 steps

@@ -20,12 +20,11 @@ const MaxStepsPerFrame = 20000;
 
 const $ = (id) => document.getElementById(id);
 
-// The language: the link's, or the browser's; the page's own words are there at once.
+// The language: the link's, or the browser's; the page's own words are there at once, in the
+// language the link's lang seems to choose until the core has read the link as it reads every key.
 const linkSearch = location.search;
-const language = chooseLanguage(linkSearch, navigator.languages?.length ? navigator.languages
-                                                                          : [navigator.language]);
-// What the link said of it, for its notice.
-const linkLanguage = {...language};
+const preferred = navigator.languages?.length ? navigator.languages : [navigator.language];
+const language = chooseLanguage(new URLSearchParams(linkSearch).getAll('lang'), preferred);
 useLanguage(language.code);
 applyWords();
 
@@ -38,6 +37,9 @@ try {
   box.hidden = false;
   throw error;
 }
+Object.assign(language, chooseLanguage(core.linkValues(linkSearch, 'lang'), preferred));
+// What the link said of it, for its notice.
+const linkLanguage = {...language};
 useLanguage(language.code, core);
 applyWords();
 markKey();

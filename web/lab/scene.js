@@ -442,13 +442,19 @@ export class Scenes {
     return [(event.clientX - box.left) / this.scale, (event.clientY - box.top) / this.scale];
   }
 
-  // The start depth on a row's track nearest a window pixel, in centimetres' steps.
+  // The start depth on a row's track nearest a window pixel, in centimetres' steps. In a swing
+  // the arch's far half, the mirror image of the near one, is track too: a point there gives
+  // its own depth.
   nearestDepth(r, [px, py]) {
+    const lowest = this.core.lowestX(r);
     let best = 0, bestDistance = Infinity;
     for (let cm = 0; cm < 100 * Geometry.LowestDepth; ++cm) {
       const y = cm / 100;
-      const d = Math.hypot(column(this.core.trackX(r, y)) - px, row(y) - py);
-      if (d < bestDistance) [best, bestDistance] = [y, d];
+      const x = this.core.trackX(r, y);
+      for (const at of this.swing ? [x, 2 * lowest - x] : [x]) {
+        const d = Math.hypot(column(at) - px, row(y) - py);
+        if (d < bestDistance) [best, bestDistance] = [y, d];
+      }
     }
     return best;
   }

@@ -14,12 +14,13 @@ export const TheoryChoices = ['hidden', 'shown'];
 
 // The settings of a link's query: the experiment's as the core reads them, and the speed; with a
 // sentence, in the page's language, for each refused value, whose setting keeps its default, and
-// for each refused language of `language` (as chooseLanguage gives it).
+// for each refused language of `language` (as chooseLanguage gives it). The page's own keys are
+// read as the core reads the link, within its bounds.
 export function fromQuery(core, search, language = {refused: []}) {
   const {settings, problems} = core.readQuery(search, PageKeys);
   settings.speed = DefaultSpeed;
   // Every occurrence is checked, as the experiment's are; of those taken the last counts.
-  const given = new URLSearchParams(search).getAll('speed');
+  const given = core.linkValues(search, 'speed');
   const speeds = given.map((text) => (/^\d*\.?\d+$/.test(text) ? Number(text) : NaN))
                       .filter((speed) => Speeds.includes(speed));
   for (const text of given) {
@@ -33,7 +34,7 @@ export function fromQuery(core, search, language = {refused: []}) {
   if (speeds.length) settings.speed = speeds.at(-1);
   // A swing on the whole arch: swing=1 (0, or none, for the descent alone).
   settings.swing = false;
-  const swings = new URLSearchParams(search).getAll('swing');
+  const swings = core.linkValues(search, 'swing');
   for (const text of swings) {
     if (text === '0' || text === '1') continue;
     problems.push(words.linkRefused('swing', words.list([0, 1]), core.quote(text),
@@ -42,7 +43,7 @@ export function fromQuery(core, search, language = {refused: []}) {
   const good = swings.filter((text) => text === '0' || text === '1');
   if (good.length) settings.swing = good.at(-1) === '1';
   settings.theory = TheoryChoices[0];
-  const theories = new URLSearchParams(search).getAll('theory');
+  const theories = core.linkValues(search, 'theory');
   for (const text of theories) {
     if (TheoryChoices.includes(text)) continue;
     problems.push(words.linkRefused('theory', words.list(TheoryChoices), core.quote(text),
@@ -54,7 +55,7 @@ export function fromQuery(core, search, language = {refused: []}) {
 }
 
 // The defaults the experiment starts from, as the core has them.
-export const defaults = (core) => ({...core.readQuery('').settings, swing: false,
+export const defaults = (core) => ({...core.defaultSettings(), swing: false,
                                     theory: TheoryChoices[0]});
 
 // The query that reproduces the set-up the core holds, with the page's speed and, where it is

@@ -338,10 +338,10 @@ const de = {
 
 const Tables = {en, de};
 
-// The language a link's `lang` or else the browser's languages (`preferred`) choose, and
-// whether the link chose it; `given` is the link's value when it is none of the languages.
-export function chooseLanguage(search, preferred) {
-  const given = new URLSearchParams(search).getAll('lang');
+// The language the link's values of `lang` (`given`, in its order) or else the browser's
+// languages (`preferred`) choose, and whether the link chose it; `refused` are the link's values
+// that are none of the languages.
+export function chooseLanguage(given, preferred) {
   const known = given.filter((code) => code in Tables);
   const refused = given.filter((code) => !(code in Tables));
   if (known.length) return {code: known.at(-1), chosen: true, refused};

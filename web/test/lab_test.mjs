@@ -652,6 +652,44 @@ try {
     await page.context().close();
   }
 
+  // A key or a value with a control character is refused in words, quoted so that each
+  // character shows, and its setting keeps its default (or its other value given); a link of
+  // tens of thousands of keys is read as far as the lab reads links, the rest named by their
+  // number and first key, in the page's language, also after a switch of the language.
+  {
+    const page = await open('?steps=5%00000&track%00zzz=circle&dt=0.01%0A&dt=0.02&speed=2%7F');
+    const notice = await page.locator('#notice').textContent();
+    check(notice.includes("The link's steps, '5\\x00000', holds a control character: the default is used.") &&
+              notice.includes("A key of the link, 'track\\x00zzz', holds a control character: it is left out.") &&
+              notice.includes("The link's dt, '0.01\\n', holds a control character: its other value is used.") &&
+              notice.includes("The link's speed, '2\\x7F', holds a control character: that value is left out."),
+          `a control character in a key or a value is refused, quoted (${notice})`);
+    const q = await query(page);
+    check(q.steps === '18000' && q.track === 'cycloid' && q.dt === '0.02' && q.speed === '1',
+          `their settings keep the defaults, or the other value given (${JSON.stringify(q)})`);
+    await page.context().close();
+
+    const keys = Array.from({length: 20000}, (_, i) => `k${i}=1`).join('&');
+    const many = await open(`?steps=2000&${keys}&lang=de&dt=0.01`);
+    const sentences = () => many.locator('#notice p').allTextContents();
+    const said = await sentences();
+    check(said.length === 100 && said[0] === "The link's 'k0' is no setting of the lab: it is left out." &&
+              said.at(-1) === 'The link gives 20003 keys, more than the 100 the lab reads: the last ' +
+                              "19903, from 'k99' on, are left out." &&
+              await many.evaluate(() => document.documentElement.lang) === 'en',
+          `a link of 20,000 keys: the first 100 read, the rest named (${said.length} sentences: ` +
+              `${said.at(-1)})`);
+    const q2 = await query(many);
+    check(q2.steps === '2000' && q2.dt === '5e-04',
+          `a setting among the keys read is taken, one beyond them is not (${JSON.stringify(q2)})`);
+    await many.locator('#language').selectOption('de');
+    const german = await sentences();
+    check(german.length === 100 && german.at(-1) === 'Der Link gibt 20003 Schlüssel an, mehr als ' +
+                                                     "die 100, die das Labor liest: die letzten 19903, ab 'k99', bleiben unbeachtet.",
+          `the notice says it in German after the switch (${german.at(-1)})`);
+    await many.context().close();
+  }
+
   // What a run, or a sweep, in which no ball gets to the lowest point says; the damping's words
   // from the rate given, though its factor per step rounds to 1.
   {
@@ -761,6 +799,48 @@ try {
     const starts = (await query(page)).starts.split(',').map(Number);
     check(Math.abs(starts[3] - 3) < 0.1 && starts.slice(0, 3).join() === '0,3,5.2',
           `dragging the yellow ball sets Start depth 4 (${starts})`);
+    await page.context().close();
+  }
+
+  // In a swing the arch's far half is track too: a ball dropped there at a depth starts at that
+  // depth, and a ball paused there can be taken.
+  {
+    const page = await open('?swing=1&dt=0.01&steps=2000&speed=2');
+    const box = await page.locator('#scenes canvas').boundingBox();
+    // The centre line from depth 0 to 7 in 140 steps, each depth's point on the near half then
+    // its mirror image on the far half, in CSS pixels of the canvas.
+    const drawn = (await page.evaluate(() => window.cycloidLab.drawn()))[0];
+    const at = ([x, y]) => [box.x + x, box.y + y];
+    const lowest = drawn.track[2 * 140][0];
+    const yellow = drawn.balls[3];
+    await page.mouse.move(box.x + yellow.x, box.y + yellow.y);
+    await page.mouse.down();
+    const far = drawn.track[2 * 60 + 1];  // depth 3 on the far half
+    await page.mouse.move(...at(far), {steps: 5});
+    await page.mouse.up();
+    const starts = (await query(page)).starts.split(',').map(Number);
+    check(far[0] > lowest + 50 && Math.abs(starts[3] - 3) < 0.1 &&
+              starts.slice(0, 3).join() === '0,3,5.2',
+          `dropped on the far half at depth 3, the yellow ball starts at 3 m (${starts})`);
+
+    // About 3 s into the run (1.5 s at twice the speed): past the lowest point, which the
+    // cycloid's balls reach after 1.88 s from any depth, and short of the far end (twice that).
+    await page.locator('#play').click();
+    await page.waitForFunction(() => window.cycloidLab.stepCount() >= 300, null, {timeout: 30000});
+    await page.locator('#play').click();
+    // Where the scene is now, the page having changed since.
+    const now = await page.locator('#scenes canvas').boundingBox();
+    const paused = (await page.evaluate(() => window.cycloidLab.drawn()))[0];
+    const red = paused.balls[1];
+    await page.mouse.move(now.x + red.x, now.y + red.y);
+    await page.mouse.down();
+    const near = paused.track[2 * 40];  // depth 2 on the near half
+    await page.mouse.move(now.x + near[0], now.y + near[1], {steps: 5});
+    await page.mouse.up();
+    const moved = (await query(page)).starts.split(',').map(Number);
+    check(red.x > paused.track[2 * 140][0] && Math.abs(moved[1] - 2) < 0.1,
+          `a ball paused on the far half is taken and dropped at depth 2 (${moved}; it was at ` +
+              `${(red.x - paused.track[2 * 140][0]).toFixed(0)} px past the lowest point)`);
     await page.context().close();
   }
 
