@@ -77,11 +77,13 @@ void TMass::Swing(double dt, double damping, const TTrack& track) {
     VX = -VX;
   }
 
+  // What the damping takes of the energy the bound allows: 1 - damping^2 of the kinetic energy
+  // of the velocity the step moves on (gravity's added, guided along the track), as the
+  // continuous motion loses it. A step that is not put back falls less far for it, which gives
+  // some of that back: counted so (and never as a gain), the bound stays above the energy of
+  // every such step, which never gains energy itself, and bites only where a step is put back.
+  double takenKinetic = 0, takenInPlace = 0;
   if (damping != 1) {
-    // What the damping takes of the energy the step ends with: the kinetic energy of the
-    // velocity the step would move on undamped (gravity's added, guided along the track) less
-    // the damped one's, less the depth the shorter move does not fall. Counted this way the
-    // bound stays above the energy of every step that is not put back, and it never grows.
     double vy = VY + AY * dt, vx = VX + AX * dt;
     if (OnTrack) {
       const double ty = track.TangentY(Y), tx = track.TangentX(Y);
@@ -89,9 +91,8 @@ void TMass::Swing(double dt, double damping, const TTrack& track) {
       vy = ty * along;
       vx = tx * along;
     }
-    const double taken =
-        0.5 * (1 - damping * damping) * (vy * vy + vx * vx) - (1 - damping) * AY * vy * dt;
-    EnergyBound -= std::max(taken, 0.0);
+    takenKinetic = 0.5 * (1 - damping * damping) * (vy * vy + vx * vx);
+    takenInPlace = std::max(takenKinetic - (1 - damping) * AY * vy * dt, 0.0);
   }
   Accelerate(dt, damping, track);
   Y = Y + VY * dt;
@@ -104,21 +105,24 @@ void TMass::Swing(double dt, double damping, const TTrack& track) {
     VX = -VX;
     mirrored = !mirrored;
   }
-  if (Y >= 2 * TrackRadius || X >= lowest) {
+  const bool atBottom = Y >= 2 * TrackRadius || X >= lowest;
+  EnergyBound -= atBottom || Y <= 0 ? takenKinetic : takenInPlace;
+  if (atBottom) {
     // At the bottom the curve is put back under the ball, not beside it (there it runs level),
     // and the ball goes on along it with its speed: away from the lowest point where it moves
     // left in this picture, towards it otherwise. A long step may end under a point of the
-    // curve higher than the ball's energy reaches, or under the arch's end or beyond: it is cut
-    // where its energy runs out, or at the end, and the ball keeps no more speed than its
-    // energy allows there.
-    const double under = track.DepthAtX(X);
-    if (!crossed && under <= std::nextafter(0.0, 1.0)) {
+    // curve higher than the ball's energy reaches, or beyond the arch's end: it is cut where
+    // its energy runs out, or at the end, and the ball keeps no more speed than its energy
+    // allows there.
+    const double highest = HighestDepth();
+    if (!crossed && X <= 0) {
       // Fallen below the arch straight down from its end (where the cycloid's tangent stands
       // upright, a long step does so every time): put back beside the ball, at the lowest
       // point; under it, at the end, it would only fall through again.
       Y = std::nextafter(2 * TrackRadius, 0.0);
     } else {
-      Y = std::max(under, HighestDepth());
+      // (Under a point higher than the energy reaches, the depth there need not be found.)
+      Y = X <= track.X(highest) ? highest : std::max(track.DepthAtX(X), highest);
     }
     const double ty = track.TangentY(Y);
     const double tx = track.TangentX(Y);

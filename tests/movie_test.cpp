@@ -361,6 +361,39 @@ TEST(TraceMovie, RaceFramesKeepTheirTextsApart) {
   EXPECT_TRUE(fastest);
 }
 
+// However long the run, a lesson frame's chart is drawn through as many points: a swing whose
+// balls pass the lowest point on every step, 200,000 times each, through no more than its
+// curves keep for the chart's width (a point a pass would be 800,000); its scene still says
+// each ball's latest half-period.
+TEST(TraceMovie, LessonChartsStayBounded) {
+  TTraceOptions options = LessonOptions({Incline}, true, 200'000);
+  options.MovieEvery = options.Steps;
+  TBallSet balls([] { return 0.0; }, options.On(Incline));
+  balls.CreateBalls();
+  TMovieRecorder movie(options);
+  const double lowest = Incline.LowestX();
+  for (long long step = 0; step <= options.Steps; ++step) {
+    // Each ball a little way to one side of the lowest point, and on the next step the other.
+    for (std::size_t i = 0; i < 4; ++i) {
+      TMass& mass = balls.Masses()[i];
+      mass.Y = 6.99;
+      mass.X = lowest + (step % 2 == 0 ? -0.01 : 0.01);
+    }
+    movie.Observe(step, {&balls});
+  }
+  const TLessonLayout layout = LessonLayout(options);
+  const TThinnedCurve curve(1, static_cast<int>(std::ceil(layout.Charts[0].width())));
+  EXPECT_GT(movie.LessonChartPoints(), 4 * 1000u);
+  EXPECT_LE(movie.LessonChartPoints(), 4 * curve.MostPoints());
+  const std::vector<TLessonText> texts = movie.LessonTexts();
+  const auto list = std::find_if(texts.begin(), texts.end(), [](const TLessonText& text) {
+    return text.Name == "scene 1 arrivals";
+  });
+  ASSERT_NE(list, texts.end());
+  EXPECT_EQ(list->Text.toStdString(),
+            "half-period:\n1 navy 0.03 s\n2 red 0.03 s\n3 green 0.03 s\n4 yellow 0.03 s");
+}
+
 // A lesson movie's frames as drawn: the clock's digits at least 5 % of the frame high, the floor
 // drawn, each ball's colour in the chart; a race's tracks side by side. The default run's stays
 // under 2 MB.

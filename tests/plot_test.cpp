@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iomanip>
+#include <map>
 
 #include "sweep.h"
 
@@ -257,6 +260,85 @@ TEST(PlotMarks, AlongTheCurveOnly) {
     EXPECT_GT(redIn(50 * k + 20, 50 * k + 30), 20) << k;
   EXPECT_EQ(redIn(206, 400), 0);
   EXPECT_EQ(redIn(31, 69), 0);
+}
+
+// A curve thinned for a panel keeps no more than its bound of points however many come: in
+// their order, the first and the last, and in each slice of the span the lowest and highest;
+// fewer points than slices it keeps whole. Drawn, it looks as the curve of every point does.
+TEST(ChartThinnedCurve, KeepsWhatAColumnShows) {
+  constexpr int Columns = 300;
+  constexpr double Span = 100;
+  // A swing dying down while it quickens, sampled far more finely than the pixels: a thousand
+  // points and more in a column where it sweeps up and down, a few where it passes.
+  std::vector<TChartPoint> all;
+  for (int i = 0; i <= 1'000'000; ++i) {
+    const double t = Span * i / 1e6;
+    all.push_back({t, 10 * std::exp(-t / 40) * std::cos(t * t / 20)});
+  }
+  TThinnedCurve thinned(Span, Columns);
+  for (const TChartPoint& p : all)
+    thinned.Add(p);
+  const std::vector<TChartPoint>& kept = thinned.Points();
+  EXPECT_EQ(thinned.MostPoints(), 4u * (16 * Columns + 1));
+  EXPECT_LE(kept.size(), thinned.MostPoints());
+  EXPECT_GT(kept.size(), 2u * Columns);
+  EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(),
+                             [](const TChartPoint& a, const TChartPoint& b) { return a.X < b.X; }));
+  EXPECT_EQ(kept.front().X, all.front().X);
+  EXPECT_EQ(kept.back().X, all.back().X);
+  EXPECT_EQ(kept.back().Y, all.back().Y);
+  // Each slice's lowest and highest, as every point's.
+  const auto extremes = [](const std::vector<TChartPoint>& points) {
+    std::map<int, std::pair<double, double>> slices;
+    for (const TChartPoint& p : points) {
+      const auto [at, fresh] =
+          slices.try_emplace(static_cast<int>(p.X / Span * 16 * Columns), p.Y, p.Y);
+      at->second = {std::min(at->second.first, p.Y), std::max(at->second.second, p.Y)};
+    }
+    return slices;
+  };
+  EXPECT_EQ(extremes(kept), extremes(all));
+
+  // A curve of fewer points than slices is kept as it came.
+  TThinnedCurve few(Span, Columns);
+  for (int i = 0; i < 1000; ++i)
+    few.Add({i * 0.1, std::sin(i * 0.1)});
+  ASSERT_EQ(few.Points().size(), 1000u);
+  for (int i = 0; i < 1000; ++i)
+    EXPECT_EQ(few.Points()[static_cast<std::size_t>(i)].Y, std::sin(i * 0.1)) << i;
+
+  // Drawn on a panel as wide as the columns (less its edges), the same to the eye: wherever
+  // either curve inks a pixel (more than half its colour), the other inks one within a pixel;
+  // only the smoothing of the edges may differ.
+  const auto draw = [](const std::vector<TChartPoint>& points) {
+    QImage image(Columns, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawSeries(painter, TPanel{QRectF(10, 0, Columns - 20, 200), {0, Span}, {-11, 11}, false},
+               points, Qt::blue, 2);
+    return image;
+  };
+  const QImage whole = draw(all), thinnedPicture = draw(kept);
+  const auto inked = [](const QImage& image, int x, int y) {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+           qRed(image.pixel(x, y)) < 128;
+  };
+  int ink = 0, astray = 0;
+  for (const auto& [one, other] : {std::pair{&whole, &thinnedPicture}, {&thinnedPicture, &whole}}) {
+    for (int y = 0; y < one->height(); ++y) {
+      for (int x = 0; x < one->width(); ++x) {
+        if (!inked(*one, x, y)) continue;
+        ++ink;
+        bool near = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            near = near || inked(*other, x + dx, y + dy);
+        astray += !near;
+      }
+    }
+  }
+  EXPECT_GT(ink, 5000);
+  EXPECT_EQ(astray, 0);
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ TEST(Swing, TheCircleAndTheIncline) {
 
 // However long the step, up to the longest a setting accepts, no ball ever has more energy than
 // it started with, on every track, damped or not, under the usual gravity and the strongest:
-// a step that would leave the arch is cut where the energy allows. Every ball stays on the arch.
+// a step that would leave the arch is cut where the energy allows. Every ball stays on the
+// arch, and a damped swing dies down.
 TEST(Swing, NoStepGivesABallMoreEnergyThanItsStart) {
   const double longest = std::nextafter(settings::Dt.Range.High, 0.0);
   ASSERT_TRUE(settings::Dt.Range.Contains(longest));
@@ -143,7 +144,7 @@ TEST(Swing, NoStepGivesABallMoreEnergyThanItsStart) {
           // (1.4e-14 J/kg at 9.81 m/s^2); the step's error even at the finest step is billions of
           // times more.
           const double tolerance = 1e-13 * gravity * 2 * TrackRadius;
-          std::array<double, 4> start{}, worst{};
+          std::array<double, 4> start{}, worst{}, end{};
           worst.fill(-INFINITY);
           bool onArch = true;
           RunSteps(scenario, dt, steps, [&](long long step, const TBallSet& balls) {
@@ -152,11 +153,18 @@ TEST(Swing, NoStepGivesABallMoreEnergyThanItsStart) {
               const double energy = EnergyPerKg(m, gravity).Total();
               if (step == 0) start[i] = energy;
               worst[i] = std::max(worst[i], energy - start[i]);
+              end[i] = energy;
               onArch = onArch && m.Y >= 0 && m.Y < 2 * TrackRadius;
             }
           });
-          for (std::size_t i = 0; i < 4; ++i)
+          for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_LE(worst[i], tolerance) << "ball " << i << " from " << start[i] << " J/kg";
+            // Damped, a swing of long steps, cut short by the arch, dies down all the same: its
+            // 2000 steps take at least 1 - 0.99^4000 of the energy.
+            if (damping < 1 && steps == 2000) {
+              EXPECT_LT(end[i], start[i] / 2) << "ball " << i;
+            }
+          }
           EXPECT_TRUE(onArch);
         }
       }

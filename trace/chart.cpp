@@ -359,6 +359,38 @@ void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChart
   painter.restore();
 }
 
+TThinnedCurve::TThinnedCurve(double span, int columns)
+    : m_span(span > 0 ? span : 1), m_slices(16 * static_cast<std::size_t>(std::max(columns, 1))) {}
+
+void TThinnedCurve::Add(TChartPoint point) {
+  // Slices of the span, and one more for everything beyond it (or before it); a point never
+  // goes back to an earlier slice, as the points come in the order of their X.
+  const double at = point.X / m_span * static_cast<double>(m_slices);
+  const std::size_t slice =
+      at >= 0 && at < static_cast<double>(m_slices) ? static_cast<std::size_t>(at) : m_slices;
+  if (m_count == 0 || slice != m_slice) {
+    m_slice = slice;
+    m_sliceStart = m_points.size();
+    m_first = m_low = m_high = m_last = point;
+    m_count = 1;
+    m_lowAt = m_highAt = 0;
+    m_points.push_back(point);
+    return;
+  }
+  if (point.Y < m_low.Y) m_low = point, m_lowAt = m_count;
+  if (point.Y > m_high.Y) m_high = point, m_highAt = m_count;
+  m_last = point;
+  const long long lastAt = m_count++;
+  // The slice's points again: the first, the lowest and highest in their order, the last.
+  m_points.resize(m_sliceStart);
+  m_points.push_back(m_first);
+  const bool lowFirst = m_lowAt < m_highAt;
+  for (const auto& [p, when] : {lowFirst ? std::pair{m_low, m_lowAt} : std::pair{m_high, m_highAt},
+                                lowFirst ? std::pair{m_high, m_highAt} : std::pair{m_low, m_lowAt}})
+    if (when > 0 && when < lastAt) m_points.push_back(p);
+  m_points.push_back(m_last);
+}
+
 void DrawMark(QPainter& painter, QPointF at, TBallMark mark, const QColor& colour, double size) {
   const double h = size / 2;
   painter.save();

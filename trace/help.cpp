@@ -2,6 +2,7 @@
 #include "help.h"
 
 #include "geometry.h"
+#include "options.h"
 
 namespace cycloid {
 
@@ -14,6 +15,10 @@ std::string HelpOf(const TSetting& setting) {
                              std::to_string(DesignGeometry.ClientHeight);
   if (const std::size_t at = help.find("{client}"); at != std::string::npos)
     help.replace(at, 8, client);
+  const std::string frames = std::to_string(MaxMovieFrames);
+  for (std::size_t at = help.find("{frames}"); at != std::string::npos;
+       at = help.find("{frames}", at + frames.size()))
+    help.replace(at, 8, frames);
   return help;
 }
 

@@ -173,6 +173,7 @@ void TLessonFrame::Draw(QPainter& painter, QSize size, const std::vector<const T
                         const std::vector<TLessonArcs>& arcs, double chartTime, double time) {
   const TLessonLayout& layout = m_layout;
   m_texts.clear();
+  m_chartPoints = 0;
   painter.fillRect(QRect(QPoint(0, 0), size), ToQColor(clBtnFace));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -284,11 +285,10 @@ void TLessonFrame::DrawScene(QPainter& painter, const TBallSet& balls, std::size
   // Each arrival; in a swing, each ball's latest time between two passes.
   QStringList arrivals;
   for (std::size_t i = 0; i < arcs.size(); ++i) {
-    const std::vector<double>& passes = arcs[i].Passes;
-    if (swing && passes.size() >= 2) {
+    if (swing && arcs[i].HalfPeriod) {
       arrivals << QString("%1 %2 s")
                       .arg(QString::fromStdString(BallName(i)))
-                      .arg(passes.back() - passes[passes.size() - 2], 0, 'f', 2);
+                      .arg(*arcs[i].HalfPeriod, 0, 'f', 2);
     } else if (!swing && arcs[i].Arrival) {
       arrivals << QString("%1 %2 s")
                       .arg(QString::fromStdString(BallName(i)))
@@ -311,7 +311,7 @@ QImage TLessonFrame::Chart(const QRect& place, const TLessonArcs& arcs, double c
   const TChartStyle& style = chart.Style();
   double highest = 0, lowest = 0;
   for (const TLessonArc& arc : arcs) {
-    for (const TChartPoint& p : arc.Points) {
+    for (const TChartPoint& p : arc.Points.Points()) {
       highest = std::max(highest, p.Y);
       lowest = std::min(lowest, p.Y);
     }
@@ -327,11 +327,12 @@ QImage TLessonFrame::Chart(const QRect& place, const TLessonArcs& arcs, double c
   painter.setRenderHint(QPainter::Antialiasing);
   for (std::size_t i = 0; i < arcs.size(); ++i) {
     std::vector<TChartPoint> shown;
-    for (const TChartPoint& p : arcs[i].Points)
+    for (const TChartPoint& p : arcs[i].Points.Points())
       if (p.X <= chartTime) shown.push_back(p);
     // A curve once it is one: the first point's dot, at the panel's edge, would cover the
     // value axis's labels.
     if (shown.size() < 2) continue;
+    m_chartPoints += shown.size();
     // Yellow on white needs an outline.
     if (BallColors[i] == clYellow)
       DrawSeries(painter, panel, shown, Qt::black, style.LineWidth * 2);

@@ -25,12 +25,13 @@
 namespace cycloid {
 
 /// One ball's arc length from the lowest point over time, until it first got there (in a swing,
-/// all the way).
+/// all the way), and what a frame says of it; as much however long the run.
 struct TLessonArc {
-  std::vector<TChartPoint> Points;  ///< seconds, metres
-  std::optional<double> Arrival;    ///< seconds
-  std::vector<double> Passes;       ///< in a swing, every pass through the lowest point, seconds
-  bool Far = false;                 ///< in a swing, on the arch's far half
+  TThinnedCurve Points{1, 1};        ///< seconds, metres, thinned for the chart's width
+  std::optional<double> Arrival;     ///< seconds
+  std::optional<double> LatestPass;  ///< in a swing, the latest pass through the lowest point, s
+  std::optional<double> HalfPeriod;  ///< in a swing, the time between its latest two passes, s
+  bool Far = false;                  ///< in a swing, on the arch's far half
 };
 using TLessonArcs = std::array<TLessonArc, 4>;
 
@@ -86,6 +87,9 @@ class TLessonFrame {
   /// The texts on the frame drawn last, each with the box it takes: the frame's own and the
   /// charts' tick labels and axis titles.
   const std::vector<TLessonText>& Texts() const { return m_texts; }
+  /// The points the charts of the frame drawn last were drawn through, every ball's: as many
+  /// however long the run, as each curve is thinned for its chart's width.
+  std::size_t ChartPoints() const { return m_chartPoints; }
 
  private:
   void DrawScene(QPainter& painter, const TBallSet& balls, std::size_t row,
@@ -106,6 +110,7 @@ class TLessonFrame {
   std::vector<std::unique_ptr<TQtCanvas>> m_canvases;  ///< one per track, keeping its picture
   QImage m_scene;                                      ///< a track's scene before it is placed
   std::vector<TLessonText> m_texts;                    ///< on the frame drawn last
+  std::size_t m_chartPoints = 0;                       ///< in its charts
 };
 
 }  // namespace cycloid

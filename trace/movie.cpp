@@ -52,6 +52,15 @@ TMovieRecorder::TMovieRecorder(const TTraceOptions& options)
   // A swing's is the whole run.
   m_chartTime = latest > 0 && !options.Scenario.Swing ? std::min(run, latest * 1.25) : run;
   if (!(m_chartTime > 0)) m_chartTime = 1;
+  // Each curve kept for its chart's width: however long the run, a frame draws as much.
+  if (m_lesson) {
+    const TLessonLayout layout = LessonLayout(options);
+    for (std::size_t row = 0; row < m_arcs.size() && row < layout.Charts.size(); ++row) {
+      const int columns = static_cast<int>(std::ceil(layout.Charts[row].width()));
+      for (TLessonArc& arc : m_arcs[row])
+        arc.Points = TThinnedCurve(m_chartTime, columns);
+    }
+  }
 }
 
 TMovieRecorder::~TMovieRecorder() = default;
@@ -76,14 +85,18 @@ void TMovieRecorder::RecordArcs(long long step, const std::vector<const TBallSet
       const double time = static_cast<double>(step) * m_options.Dt;
       const bool far = AtBottom(masses[i], scenario);
       const bool passed = scenario.Swing ? step > 0 && far != arc.Far : far;
-      if (passed || arc.Points.empty() || time >= arc.Points.back().X + m_chartTime / 1000) {
+      const std::vector<TChartPoint>& points = arc.Points.Points();
+      if (passed || points.empty() || time >= points.back().X + m_chartTime / 1000) {
         const double along = ArcLength(scenario.Track, std::min(masses[i].Y, 2 * TrackRadius));
-        arc.Points.push_back({time, scenario.Swing && far ? -along : along});
+        arc.Points.Add({time, scenario.Swing && far ? -along : along});
       }
       arc.Far = far;
       if (!passed) continue;
       if (!arc.Arrival) arc.Arrival = time;
-      if (scenario.Swing) arc.Passes.push_back(time);
+      if (scenario.Swing) {
+        if (arc.LatestPass) arc.HalfPeriod = time - *arc.LatestPass;
+        arc.LatestPass = time;
+      }
     }
   }
 }

@@ -38,6 +38,9 @@ class TMovieRecorder {
   std::vector<TLessonText> LessonTexts() const {
     return m_lesson ? m_lesson->Texts() : std::vector<TLessonText>{};
   }
+  /// The points the charts of the lesson frame filmed last were drawn through; none in the
+  /// window's style.
+  std::size_t LessonChartPoints() const { return m_lesson ? m_lesson->ChartPoints() : 0; }
 
  private:
   long long Hundredths(long long step) const;

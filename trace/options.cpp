@@ -72,7 +72,10 @@ constexpr TSetting MovieEvery{"movie-every",
                               {1, true, settings::Steps.Range.High, true},
                               1,
                               "a whole number from {range}",
-                              "The movie keeps every K-th step (default {default})."};
+                              "The movie keeps every K-th step (default {default}), at most "
+                              "{frames} frames. Its frames are what a movie costs, however "
+                              "long the run: a few milliseconds each to draw and compress (a "
+                              "lesson's up to about 10), so {frames} take a few minutes."};
 constexpr TSetting MovieSpeed{
     "movie-speed",
     "F",
