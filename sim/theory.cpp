@@ -21,6 +21,58 @@ constexpr double Infinite = std::numeric_limits<double>::infinity();
 // The incline's length per metre of depth, and the sine of its angle.
 double InclineStretch() { return std::sqrt(1 + InclineSlope * InclineSlope); }
 
+// On a side of the incline, a constant pull `along` (m/s^2) with the damping rate `rate` (1/s):
+// the distance covered from rest in `t` seconds, along (t - (1 - e^(-K t)) / K) / K, which grows
+// with t.
+double InclineCovered(double along, double rate, double t) {
+  const double kt = rate * t;
+  if (kt < 1e-3) return along * t * t * (0.5 - kt / 6 + kt * kt / 24 - kt * kt * kt / 120);
+  return along * (t + std::expm1(-kt) / rate) / rate;
+}
+
+// The speed from rest after `t` seconds, along (1 - e^(-K t)) / K, m/s.
+double InclineSpeed(double along, double rate, double t) {
+  return rate > 0 ? -along * std::expm1(-rate * t) / rate : along * t;
+}
+
+// The time from rest to cover `distance` (m): the root of InclineCovered, by Newton's method. The
+// distance is convex in the time, so that from the undamped time, which is too short, the first
+// step lands beyond the root and the rest come down to it, each nearer, until rounding stops them.
+double InclineDescent(double along, double rate, double distance) {
+  const double undamped = std::sqrt(2 * distance / along);
+  if (!(rate > 0) || !(distance > 0)) return undamped;
+  double time = undamped + (distance - InclineCovered(along, rate, undamped)) /
+                               InclineSpeed(along, rate, undamped);
+  for (int i = 0; i < 100; ++i) {
+    const double next =
+        time - (InclineCovered(along, rate, time) - distance) / InclineSpeed(along, rate, time);
+    if (!(next < time)) break;
+    time = next;
+  }
+  return time;
+}
+
+// Up from the lowest point at `speed` (m/s) against the pull and the damping until the ball
+// stops: after ln(1 + z) / K seconds, z = K speed / along, at (along / K^2) (z - ln(1 + z)) m.
+struct TRise {
+  double Time;      ///< s
+  double Distance;  ///< m
+};
+TRise InclineRise(double along, double rate, double speed) {
+  const double z = rate * speed / along;
+  if (!(rate > 0)) return {speed / along, speed * speed / (2 * along)};
+  // Where z - ln(1 + z) would lose its digits, its series: to z^8, 2e-15 of the sum at z = 0.01.
+  double rest = 0;
+  if (z < 1e-2) {
+    for (int n = 8; n >= 2; --n)
+      rest = z * ((n % 2 == 0 ? 1.0 : -1.0) / n + rest);
+    rest *= z;
+  } else {
+    rest = z - std::log1p(z);
+  }
+  return {std::log1p(z) / rate, along / (rate * rate) * rest};
+}
+
 // Height gained per metre of arc at arc length s from the lowest point: the sine of the track's
 // angle there.
 double Rise(const TTrack& track, double s) {
@@ -158,15 +210,10 @@ double TimeToBottom(const TTrack& track, double startDepth, double gravity, doub
     // A constant force along the track: the distance covered is a (t - (1 - e^(-K t)) / K) / K,
     // which grows with t; its time is found by halving an interval that holds it.
     const double along = gravity / InclineStretch();
-    const auto covered = [&](double t) {
-      const double kt = rate * t;
-      if (kt < 1e-3) return along * t * t * (0.5 - kt / 6 + kt * kt / 24 - kt * kt * kt / 120);
-      return along * (t + std::expm1(-kt) / rate) / rate;
-    };
     double low = 0, high = s0 * rate / along + 1 / rate + track.DescentTime(startDepth, gravity);
     for (int i = 0; i < 200 && high - low > 1e-15 * high; ++i) {
       const double middle = (low + high) / 2;
-      (covered(middle) >= s0 ? high : low) = middle;
+      (InclineCovered(along, rate, middle) >= s0 ? high : low) = middle;
     }
     return high;
   }
@@ -240,45 +287,115 @@ std::vector<double> TheoryArcLengths(const TTrack& track, double startDepth, dou
 
 std::vector<double> TheoryPasses(const TTrack& track, double startDepth, double gravity,
                                  double rate, double until) {
-  std::vector<double> passes;
+  TSwingPasses passes(track, startDepth, gravity, rate);
+  passes.ExtendUntil(until);
+  std::vector<double> times = passes.Times();
+  times.erase(std::upper_bound(times.begin(), times.end(), until), times.end());
+  return times;
+}
+
+struct TSwingPasses::TIntegration {
+  using TStepper = decltype(boost::numeric::odeint::make_dense_output(
+      TheoryTolerance, TheoryTolerance, boost::numeric::odeint::runge_kutta_dopri5<TState>()));
+  TStepper Stepper = boost::numeric::odeint::make_dense_output(
+      TheoryTolerance, TheoryTolerance, boost::numeric::odeint::runge_kutta_dopri5<TState>());
+  long long Steps = 0;
+};
+
+TSwingPasses::TSwingPasses(const TTrack& track, double startDepth, double gravity, double rate)
+    : m_track(track), m_gravity(gravity), m_rate(rate) {
   const double s0 = ArcLength(track, startDepth);
-  if (!(gravity > 0) || !(s0 > 0)) return passes;
-  if (track.Shape != TTrackShape::Incline) {
-    const double omega = SmallSwingFrequency(track, gravity);
-    if (!(rate / 2 < omega)) return passes;
+  m_finished = !(gravity > 0) || !(s0 > 0);
+  if (track.Shape != TTrackShape::Incline && !(rate / 2 < SmallSwingFrequency(track, gravity)))
+    m_finished = true;
+  if (m_finished) return;
+  switch (track.Shape) {
+    case TTrackShape::Cycloid:
+      m_half = HalfPeriod(track, s0, gravity, rate);
+      break;
+    case TTrackShape::Incline:
+      // Down from the release to the first pass, with the speed it has there.
+      m_times.push_back(TimeToBottom(track, startDepth, gravity, rate));
+      m_speed = InclineSpeed(gravity / InclineStretch(), rate, m_times.back());
+      break;
+    case TTrackShape::Circle:
+      m_integration = std::make_unique<TIntegration>();
+      m_integration->Stepper.initialize(TState{s0, 0}, 0, 1e-3);
+      break;
   }
-  if (track.Shape == TTrackShape::Cycloid) {
-    const double first = *SmallSwingTime(track, gravity, rate);
-    const double half = HalfPeriod(track, s0, gravity, rate);
-    for (long long n = 0; first + static_cast<double>(n) * half <= until && n < 1'000'000; ++n)
-      passes.push_back(first + static_cast<double>(n) * half);
-    return passes;
-  }
-  namespace odeint = boost::numeric::odeint;
-  const auto system = [&](const TState& x, TState& dxdt, double) {
-    dxdt[0] = x[1];
-    dxdt[1] = -gravity * Rise(track, x[0]) - rate * x[1];
-  };
-  auto stepper = odeint::make_dense_output(TheoryTolerance, TheoryTolerance,
-                                           odeint::runge_kutta_dopri5<TState>());
-  stepper.initialize(TState{s0, 0}, 0, 1e-3);
-  TState x{};
-  // A bound on the work however long the swing is asked for.
-  for (int step = 0; step < 1'000'000 && stepper.current_time() < until; ++step) {
-    const double before = stepper.current_state()[0];
-    const auto [from, to] = stepper.do_step(system);
-    const double after = stepper.current_state()[0];
-    if ((before > 0) == (after > 0)) continue;
-    double low = from, high = to;
-    for (int i = 0; i < 200 && high - low > 1e-15 * high; ++i) {
-      const double middle = (low + high) / 2;
-      stepper.calc_state(middle, x);
-      ((x[0] > 0) == (before > 0) ? low : high) = middle;
+}
+
+TSwingPasses::~TSwingPasses() = default;
+TSwingPasses::TSwingPasses(TSwingPasses&&) noexcept = default;
+TSwingPasses& TSwingPasses::operator=(TSwingPasses&&) noexcept = default;
+
+long long TSwingPasses::Extend(std::size_t count, long long work) {
+  long long spent = 0;
+  while (m_times.size() < count && spent < work && Advance())
+    ++spent;
+  return spent;
+}
+
+void TSwingPasses::ExtendUntil(double until) {
+  if (m_integration) {
+    while (m_integration->Stepper.current_time() < until && Advance()) {
     }
-    if (high > until) break;
-    passes.push_back(high);
+    return;
   }
-  return passes;
+  while ((m_times.empty() || m_times.back() <= until) && Advance()) {
+  }
+}
+
+bool TSwingPasses::Advance() {
+  // A bound on the work however long the swing is asked for.
+  constexpr long long MostPasses = 1'000'000, MostSteps = 1'000'000;
+  if (m_finished) return false;
+  if (m_track.Shape == TTrackShape::Cycloid) {
+    if (m_times.empty()) {
+      m_times.push_back(*SmallSwingTime(m_track, m_gravity, m_rate));
+    } else {
+      m_times.push_back(m_times.front() + static_cast<double>(m_times.size()) * m_half);
+    }
+    m_finished = static_cast<long long>(m_times.size()) >= MostPasses;
+    return true;
+  }
+  if (m_track.Shape == TTrackShape::Incline) {
+    // Up the far side from the pass until the pull and the damping stop the ball, and down again.
+    const double along = m_gravity / InclineStretch();
+    const auto [rise, height] = InclineRise(along, m_rate, m_speed);
+    const double fall = InclineDescent(along, m_rate, height);
+    const double next = m_times.back() + rise + fall;
+    // So small a swing that its passes no longer move the time on: it has come to rest.
+    if (!(next > m_times.back()) || !std::isfinite(next)) {
+      m_finished = true;
+      return false;
+    }
+    m_times.push_back(next);
+    m_speed = InclineSpeed(along, m_rate, fall);
+    m_finished = static_cast<long long>(m_times.size()) >= MostPasses;
+    return true;
+  }
+  // The circle: one step, and the pass within it if it crossed the lowest point.
+  TIntegration& integration = *m_integration;
+  const auto system = [this](const TState& x, TState& dxdt, double) {
+    dxdt[0] = x[1];
+    dxdt[1] = -m_gravity * Rise(m_track, x[0]) - m_rate * x[1];
+  };
+  auto& stepper = integration.Stepper;
+  const double before = stepper.current_state()[0];
+  const auto [from, to] = stepper.do_step(system);
+  m_finished = ++integration.Steps >= MostSteps;
+  const double after = stepper.current_state()[0];
+  if ((before > 0) == (after > 0)) return true;
+  double low = from, high = to;
+  TState x{};
+  for (int i = 0; i < 200 && high - low > 1e-15 * high; ++i) {
+    const double middle = (low + high) / 2;
+    stepper.calc_state(middle, x);
+    ((x[0] > 0) == (before > 0) ? low : high) = middle;
+  }
+  m_times.push_back(high);
+  return true;
 }
 
 double HalfPeriod(const TTrack& track, double amplitude, double gravity, double rate) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,11 +79,49 @@ std::vector<double> TheoryArcLengths(const TTrack& track, double startDepth, dou
 
 /// A swing on `track`'s whole arch (the track and its mirror image) from rest at `startDepth`:
 /// the times, in seconds, at which the continuous motion passes the lowest point, up to `until`
-/// seconds. On the cycloid the closed form, (pi - atan(wd / gamma)) / wd and then every pi / wd;
-/// elsewhere integrated (Dormand-Prince, to TheoryTolerance per step). None without gravity, from
-/// the lowest point, or at and beyond the critical damping.
+/// seconds, as TSwingPasses works them out. None without gravity, from the lowest point, or at
+/// and beyond the critical damping.
 std::vector<double> TheoryPasses(const TTrack& track, double startDepth, double gravity,
                                  double rate, double until);
+
+/// A swing's passes through the lowest point by the theory (TheoryPasses'), worked out as far as
+/// they are asked for and kept, so that a caller following a run pays for each pass once and in
+/// pieces of bounded work. On the cycloid the closed form, (pi - atan(wd / gamma)) / wd and then
+/// every pi / wd; on the incline's V a constant pull a down each side, s'' = -a - K s' (mirrored
+/// past the lowest point), solved in closed form a half at a time: up from the lowest point at
+/// speed u for ln(1 + K u / a) / K to a rest at (u - a t) / K, and down again in the time whose
+/// distance is that, one root; on the circle integrated (Dormand-Prince, to TheoryTolerance per
+/// step). At most a million passes (the cycloid's and the incline's) or integrator steps.
+class TSwingPasses {
+ public:
+  TSwingPasses(const TTrack& track, double startDepth, double gravity, double rate);
+  ~TSwingPasses();
+  TSwingPasses(TSwingPasses&&) noexcept;
+  TSwingPasses& operator=(TSwingPasses&&) noexcept;
+
+  /// Works out passes until `count` are known, no more will come, or `work` is spent (a unit
+  /// each integrator step or pass of a closed form: a microsecond or so); the work spent.
+  long long Extend(std::size_t count, long long work);
+  /// Works out every pass up to `until` seconds (and perhaps a few beyond).
+  void ExtendUntil(double until);
+  /// The passes worked out, in seconds from the release, in increasing order.
+  const std::vector<double>& Times() const { return m_times; }
+  /// Whether no passes follow those worked out: the swing has none, or the bound is reached.
+  bool Finished() const { return m_finished; }
+
+ private:
+  struct TIntegration;
+  // One more pass, or (integrated) one more step; false once finished.
+  bool Advance();
+
+  TTrack m_track;
+  double m_gravity, m_rate;
+  std::vector<double> m_times;  // passes so far, s
+  bool m_finished = false;
+  double m_speed = 0;                           // the incline's: speed at the latest pass, m/s
+  double m_half = 0;                            // the cycloid's time between passes, s
+  std::unique_ptr<TIntegration> m_integration;  // the circle's motion as integrated so far
+};
 
 /// The time between two passes of a swing whose amplitude is `amplitude` (arc length, m) on
 /// `track`'s arch, by the pendulum's theory for that amplitude: on the cycloid pi / wd whatever

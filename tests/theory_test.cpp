@@ -2,9 +2,12 @@
 // bottom on every track, against closed forms and limits.
 #include "theory.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,130 @@ TEST(Theory, StiffMotionIsBounded) {
   for (std::size_t i = 1; i < lengths.size(); ++i) {
     EXPECT_LE(lengths[i], lengths[i - 1] + 1e-9);
     EXPECT_GE(lengths[i], -1e-9);
+  }
+}
+
+// The incline's V integrated a half at a time, where the pull is constant and the motion smooth
+// (classical Runge-Kutta at a fixed step, each pass found by bisecting the length of the step
+// that crossed): the passes its closed form is held to.
+std::vector<double> IntegratedVPasses(double startDepth, double gravity, double rate,
+                                      std::size_t count) {
+  using TState = std::array<double, 2>;  // distance from the lowest point on its side, speed
+  const double along = gravity / std::hypot(1, InclineSlope);
+  const auto slope = [&](const TState& x) { return TState{x[1], -along - rate * x[1]}; };
+  const auto step = [&](const TState& x, double h) {
+    const auto plus = [](const TState& a, const TState& b, double f) {
+      return TState{a[0] + f * b[0], a[1] + f * b[1]};
+    };
+    const TState k1 = slope(x), k2 = slope(plus(x, k1, h / 2)), k3 = slope(plus(x, k2, h / 2)),
+                 k4 = slope(plus(x, k3, h));
+    return TState{x[0] + h / 6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]),
+                  x[1] + h / 6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1])};
+  };
+  constexpr double H = 1e-4;
+  std::vector<double> passes;
+  TState x{ArcLength(TTrack{TTrackShape::Incline}, startDepth), 0};
+  // The time as the latest pass's and the whole steps since, which rounds once a step.
+  double latest = 0;
+  long long steps = 0;
+  while (passes.size() < count) {
+    TState next = step(x, H);
+    if (next[0] > 0) {
+      x = next;
+      ++steps;
+      continue;
+    }
+    double low = 0, high = H;
+    for (int i = 0; i < 100; ++i) {
+      const double middle = (low + high) / 2;
+      (step(x, middle)[0] > 0 ? low : high) = middle;
+    }
+    next = step(x, high);
+    latest += static_cast<double>(steps) * H + high;
+    steps = 0;
+    passes.push_back(latest);
+    // Over the lowest point onto the other side, where the same pull brings it back.
+    x = {-next[0], -next[1]};
+  }
+  return passes;
+}
+
+// The incline's passes in closed form against its motion integrated a side at a time: from the
+// top, halfway and near the bottom, undamped, at the lab's damping, heavily damped and at a
+// strong gravity; and its first pass the time to the bottom.
+TEST(Theory, TheInclinesPassesInClosedForm) {
+  struct Case {
+    double Start, Gravity, Rate;
+    std::size_t Passes;
+  };
+  const Case cases[] = {
+      {0, 9.81, 0, 20},     {3, 9.81, 0.335, 60}, {6.5, 9.81, 0.335, 200},
+      {5.2, 9.81, 0.8, 60}, {1, 3, 2, 60},        {0, 1000, 5, 60},
+  };
+  const TTrack incline{TTrackShape::Incline};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "from " << c.Start << " at " << c.Gravity << " m/s^2, " << c.Rate << "/s");
+    TSwingPasses passes(incline, c.Start, c.Gravity, c.Rate);
+    passes.Extend(c.Passes, 1'000'000);
+    ASSERT_EQ(passes.Times().size(), c.Passes);
+    EXPECT_EQ(passes.Times()[0], TimeToBottom(incline, c.Start, c.Gravity, c.Rate));
+    const std::vector<double> integrated = IntegratedVPasses(c.Start, c.Gravity, c.Rate, c.Passes);
+    for (std::size_t k = 0; k < c.Passes; ++k) {
+      // The fixed step's error and its rounding, over up to a minute and a half of motion: a
+      // few picoseconds.
+      EXPECT_NEAR(passes.Times()[k], integrated[k], 1e-10) << k;
+    }
+    for (std::size_t k = 2; k < c.Passes; ++k) {
+      const double half = passes.Times()[k] - passes.Times()[k - 1];
+      const double before = passes.Times()[k - 1] - passes.Times()[k - 2];
+      if (c.Rate == 0) {
+        // Undamped, every half the same: down and up again as far, 2 sqrt(2 L / a).
+        EXPECT_NEAR(half / before, 1, 1e-12) << k;
+        EXPECT_NEAR(half, HalfPeriod(incline, ArcLength(incline, c.Start), c.Gravity, 0),
+                    1e-12 * half)
+            << k;
+      } else {
+        // Damped, the swing dies down and its halves shorten.
+        EXPECT_LT(half, before) << k;
+      }
+    }
+  }
+}
+
+// However a swing's passes are worked out, a piece at a time or all at once, they are the same
+// to the last bit, on every track; a piece's work is bounded, and the passes stop where the
+// theory has none.
+TEST(Theory, SwingPassesInPieces) {
+  for (const TTrackShape shape : Shapes) {
+    for (const double rate : {0.0, 0.335}) {
+      const TTrack track{shape};
+      SCOPED_TRACE(testing::Message() << track.Name() << " at " << rate << "/s");
+      const std::vector<double> whole = TheoryPasses(track, 2, 9.81, rate, 60);
+      ASSERT_GE(whole.size(), 10u);
+      TSwingPasses pieces(track, 2, 9.81, rate);
+      while (pieces.Times().size() < whole.size()) {
+        const std::size_t before = pieces.Times().size();
+        const long long spent = pieces.Extend(whole.size(), 3);
+        EXPECT_LE(spent, 3);
+        EXPECT_GE(pieces.Times().size(), before);
+        ASSERT_FALSE(pieces.Finished());
+      }
+      for (std::size_t k = 0; k < whole.size(); ++k)
+        EXPECT_EQ(pieces.Times()[k], whole[k]) << k;
+      for (std::size_t k = 1; k < whole.size(); ++k)
+        EXPECT_GT(whole[k], whole[k - 1]) << k;
+    }
+  }
+  for (const auto& [shape, start, gravity, rate] : {std::tuple{TTrackShape::Cycloid, 2.0, 0.0, 0.0},
+                                                    {TTrackShape::Incline, 7.0, 9.81, 0.0},
+                                                    {TTrackShape::Circle, 2.0, 9.81, 10.0},
+                                                    {TTrackShape::Cycloid, 2.0, 9.81, 10.0}}) {
+    SCOPED_TRACE(TTrack{shape}.Name());
+    TSwingPasses none(TTrack{shape}, start, gravity, rate);
+    EXPECT_TRUE(none.Finished());
+    EXPECT_EQ(none.Extend(10, 100), 0);
+    EXPECT_TRUE(none.Times().empty());
   }
 }
 

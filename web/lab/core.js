@@ -41,6 +41,7 @@ export async function loadCore(geometry = Geometry) {
   const step = fn('LabStep', N, []);
   const settingBound = fn('LabSettingBound', N, [S, N]);
   const ballCanMove = fn('LabBallCanMove', N, [N, N]);
+  const swingTheory = fn('LabSwingTheory', N, [N]);
   const sweepPart = fn('LabSweepPart', N, [N, N]);
   const sweepArrival = fn('LabSweepArrival', N, [N, N]);
   const sweepTheoryPart = fn('LabSweepTheoryPart', N, [N, N, N]);
@@ -157,8 +158,12 @@ export async function loadCore(geometry = Geometry) {
     noArrival: text('LabNoArrival'),
     sweepNoArrival: text('LabSweepNoArrival'),
     arcLength: fn('LabArcLength', N, [N, N]),
-    // In a swing: a ball's latest time between passes (0), the theory's (1), its passes (2).
+    // In a swing: a ball's latest time between passes (0), the theory's (1; -2 while it is
+    // worked out), its passes (2).
     halfPeriod: fn('LabHalfPeriod', N, [N, N, N]),
+    // Works the swing's theory out as far as the run has gone for at most about `ms`
+    // milliseconds; whether it got there.
+    swingTheory: (ms) => swingTheory(ms) === 1,
     arrivalStep: fn('LabArrivalStep', N, [N, N]),
     theoryTime: fn('LabTheoryTime', N, [N, N]),
     // The theory's arc length (or depth) every `every` seconds from a release at `start` until

@@ -49,13 +49,17 @@ struct TLabRow {
   TBallSet Balls;
   TEventRecorder Events;
   TPassRecorder Passes;  ///< in a swing, the passes through the lowest point
-  /// In a swing, each ball's passes by the theory, as far as they were worked out.
-  struct TTheoryPasses {
-    double Until = 0;  ///< s
-    std::vector<double> Times;
-  };
-  std::array<TTheoryPasses, 4> Theory;
+  /// In a swing, each ball's passes by the theory, as far as they were worked out (the lab's
+  /// kept ones, which outlive the row).
+  std::array<std::shared_ptr<TSwingPasses>, 4> Theory;
   TWebCanvas Canvas;
+};
+
+// What a swing's passes by the theory depend on.
+struct TSwingKey {
+  TTrackShape Shape;
+  double Start, Gravity, Rate;
+  bool operator==(const TSwingKey&) const = default;
 };
 
 class TLab {
@@ -67,9 +71,35 @@ class TLab {
 
   void Restart() {
     m_rows.clear();
-    for (const TTrack& track : m_setUp.Tracks)
+    for (const TTrack& track : m_setUp.Tracks) {
       m_rows.push_back(std::make_unique<TLabRow>(m_setUp.On(track)));
+      if (!m_setUp.Scenario.Swing) continue;
+      for (std::size_t b = 0; b < 4; ++b) {
+        m_rows.back()->Theory[b] = SwingTheory(
+            {track.Shape, m_setUp.Scenario.Starts[b], m_setUp.Scenario.Gravity, m_setUp.Rate()});
+      }
+    }
     m_step = 0;
+  }
+
+  // Works the theory's passes of every ball of the swing out to a few past its own passes, in
+  // pieces, until `deadline` (ms on emscripten_get_now's clock); whether they all got there.
+  bool WorkOutSwingTheory(double deadline) {
+    // Ahead of the run by a few passes, so that a run played on finds them there.
+    constexpr std::size_t Ahead = 16;
+    constexpr long long Piece = 2000;  // a few milliseconds' work at most
+    bool done = true;
+    for (const auto& row : m_rows) {
+      for (std::size_t b = 0; b < 4 && row->Theory[b]; ++b) {
+        TSwingPasses& theory = *row->Theory[b];
+        const auto needed = static_cast<std::size_t>(row->Passes.Totals()[b]);
+        while (theory.Times().size() < needed + Ahead && !theory.Finished() &&
+               emscripten_get_now() < deadline)
+          theory.Extend(needed + Ahead, Piece);
+        done = done && (theory.Times().size() >= needed || theory.Finished());
+      }
+    }
+    return done;
   }
 
   // One step of every track's balls; a floating-point error leaves them as they were.
@@ -188,6 +218,26 @@ class TLab {
   long long m_csvStep = 0, m_csvFirst = 0, m_csvLast = 0;
   TExperiment m_swept;                                       // the set-up the sweep was made for
   std::array<TSweepFigures, LabSweepAxes.size()> m_figures;  // its charts', on each axis
+  // The swings' theory worked out lately, the latest used last: a restart, a movie's or a
+  // set-up that keeps a ball's start finds its passes there.
+  std::vector<std::pair<TSwingKey, std::shared_ptr<TSwingPasses>>> m_swingTheory;
+
+  std::shared_ptr<TSwingPasses> SwingTheory(const TSwingKey& key) {
+    // Three tracks' four balls, and as many more of the set-ups before.
+    constexpr std::size_t Kept = 24;
+    const auto found = std::find_if(m_swingTheory.begin(), m_swingTheory.end(),
+                                    [&](const auto& entry) { return entry.first == key; });
+    std::shared_ptr<TSwingPasses> theory;
+    if (found != m_swingTheory.end()) {
+      theory = found->second;
+      m_swingTheory.erase(found);
+    } else {
+      theory = std::make_shared<TSwingPasses>(TTrack{key.Shape}, key.Start, key.Gravity, key.Rate);
+    }
+    m_swingTheory.emplace_back(key, theory);
+    if (m_swingTheory.size() > Kept) m_swingTheory.erase(m_swingTheory.begin());
+    return theory;
+  }
 };
 
 TLab Lab;
@@ -570,7 +620,8 @@ EMSCRIPTEN_KEEPALIVE double LabArcLength(int row, int ball) {
 
 /// In a swing, a ball's latest time between two passes through the lowest point (`which` 0)
 /// and the theory's between the same passes (1), s; and how many passes (2). -1 where there are
-/// not two passes yet, or the theory has none.
+/// not two passes yet, or the theory has none; -2 for the theory's while LabSwingTheory is
+/// still working it out.
 EMSCRIPTEN_KEEPALIVE double LabHalfPeriod(int row, int ball, int which) {
   using namespace cycloid;
   TLabRow& r = Lab.Row(static_cast<std::size_t>(row));
@@ -581,17 +632,18 @@ EMSCRIPTEN_KEEPALIVE double LabHalfPeriod(int row, int ball, int which) {
   if (!interval) return -1;
   const TLabSetUp& setUp = Lab.Setting();
   if (which == 0) return static_cast<double>(*interval) * setUp.Dt;
-  // The theory's passes, worked out once as far as twice the time of the latest (and again,
-  // further, only when a swing goes on past that): the stopwatch asks on every frame.
   const auto k = static_cast<std::size_t>(passes - 1);
-  TLabRow::TTheoryPasses& theory = r.Theory[b];
-  const double latest = static_cast<double>(Lab.StepCount()) * setUp.Dt;
-  if (k >= theory.Times.size() && theory.Until < 1.5 * latest) {
-    theory.Until = 2 * latest + 10;
-    theory.Times = TheoryPasses(TrackAt(row), setUp.Scenario.Starts[b], setUp.Scenario.Gravity,
-                                setUp.Rate(), theory.Until);
-  }
-  return k < theory.Times.size() ? theory.Times[k] - theory.Times[k - 1] : -1;
+  if (!r.Theory[b]) return -1;
+  const std::vector<double>& times = r.Theory[b]->Times();
+  if (k < times.size()) return times[k] - times[k - 1];
+  return r.Theory[b]->Finished() ? -1 : -2;
+}
+
+/// Works out the swing's theory as far as the run's passes (and a few beyond) for at most about
+/// `ms` milliseconds, kept across restarts; 1 once every ball's is there, 0 while some is not
+/// (the page asks again on a later frame).
+EMSCRIPTEN_KEEPALIVE int LabSwingTheory(double ms) {
+  return Lab.WorkOutSwingTheory(emscripten_get_now() + ms) ? 1 : 0;
 }
 
 /// The step a ball first reached the lowest point's depth; -1 while it has not.

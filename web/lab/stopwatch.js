@@ -10,8 +10,12 @@ const seconds = (t) => (Number.isFinite(t) ? `${words.fixed(t, 3)} s` : words.ne
 // A time as the stopwatch reads it, to the millisecond: balls whose arrivals read the same
 // arrived together as far as the class can see.
 export const readTime = (t) => Number(t.toFixed(3));
-// Where a theory's figure is not shown yet.
+// Where a theory's figure is not shown yet, and where it is still being worked out.
 const Hidden = '?';
+const Pending = '…';
+// The most of a frame the swing's theory takes to catch up with the run, ms: a long swing's is
+// worked out over several frames rather than in one long task.
+const TheoryBudget = 6;
 
 export class Stopwatch {
   constructor(table, core) {
@@ -81,6 +85,17 @@ export class Stopwatch {
   // Fills in the balls that have arrived since the last look, and the theory of those whose
   // theory `open(row, ball)` says may be shown.
   update(open = () => true) {
+    this.open = open;
+    this.step = this.core.stepCount();
+    // In a swing, the theory's passes as far as the run has gone, in a slice of the frame; the
+    // rest on the frames after, whether or not the run plays. (A run moved on meanwhile, or
+    // another's steps such as a movie's, is the page's to draw.)
+    if (this.swing && !this.core.swingTheory(TheoryBudget) && !this.again) {
+      this.again = requestAnimationFrame(() => {
+        this.again = 0;
+        if (this.core.stepCount() === this.step) this.update(this.open);
+      });
+    }
     this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
       const step = this.core.arrivalStep(r, b);
       const seen = open(r, b);
@@ -110,7 +125,8 @@ export class Stopwatch {
       const halves = this.swing ? [0, 1, 2, 3].filter((b) => this.core.halfPeriod(r, b, 0) >= 0)
           .map((b) => {
             const theory = this.core.halfPeriod(r, b, 1);
-            const expected = !open(r, b) ? Hidden : theory >= 0 ? words.fixed(theory, 3) : '—';
+            const expected = !open(r, b) ? Hidden : theory >= 0 ? words.fixed(theory, 3)
+                : theory === -2 ? Pending : '—';
             // The ball by its number alone: four of these share a line.
             return words.halfPeriod(String(b + 1), words.fixed(this.core.halfPeriod(r, b, 0), 3),
                                     expected, this.core.halfPeriod(r, b, 2));
