@@ -111,13 +111,26 @@ let lastFrame = null;   // the page's time of the latest frame, ms
 let sweptFor = null;    // the query the shown sweep was made for
 let swept = null;       // the sweep made: its figures, CSV, command, words, tracks and file name
 
+// What the page says of the link: its first few sentences, and the rest folded under a line
+// that says how many there are, so that a link of many faults leaves the lab in view.
+const NoticeLines = 5;
 function notice(lines) {
   const box = $('notice');
-  box.replaceChildren(...lines.map((line) => Object.assign(document.createElement('p'),
-                                                           {textContent: line})));
+  const paragraph = (line) => Object.assign(document.createElement('p'), {textContent: line});
+  const shown = lines.length > NoticeLines + 1 ? lines.slice(0, NoticeLines) : lines;
+  box.replaceChildren(...shown.map(paragraph));
+  if (shown.length < lines.length) {
+    const more = document.createElement('details');
+    more.append(Object.assign(document.createElement('summary'),
+                              {textContent: words.moreNotes(lines.length - shown.length)}),
+                ...lines.slice(shown.length).map(paragraph));
+    box.append(more);
+  }
   box.hidden = lines.length === 0;
 }
 const status = (text) => { $('status').textContent = text; };
+// Takes back what the status said: to the task's progress while one runs.
+const unsay = () => status(task ? task.said() : '');
 
 // Each ball's mark in the charts' key, before its name, as its curve has it.
 function markKey() {
@@ -518,7 +531,7 @@ function numberControl(id, name, apply) {
       return;
     }
     clear();
-    status('');
+    unsay();
     input.value = words.number(read.value);
     apply(read.value);
     setUp();
@@ -561,7 +574,7 @@ $('chart-kind').addEventListener('change', () => {
 });
 
 $('play').addEventListener('click', () => {
-  if (heldSaid && $('status').textContent === heldSaid) status('');
+  if (heldSaid && $('status').textContent === heldSaid) unsay();
   if (!playing && core.stepCount() >= settings.steps) restart();
   playTime = core.stepCount() * settings.dt;
   setPlaying(!playing);
@@ -625,13 +638,13 @@ function working(on, kind) {
   const cancel = $('cancel');
   if (on) {
     cancel.hidden = false;
-    if (Object.values(TaskButtons).includes(document.activeElement?.id)) cancel.focus();
+    if (Object.values(TaskButtons).includes(document.activeElement?.id)) cancel.focus({preventScroll: true});
   }
   const wasCancelling = document.activeElement === cancel;
   for (const id of Object.values(TaskButtons)) $(id).disabled = on;
   if (!on) {
     cancel.hidden = true;
-    if (wasCancelling) $(TaskButtons[kind]).focus();
+    if (wasCancelling) $(TaskButtons[kind]).focus({preventScroll: true});
   }
 }
 $('cancel').addEventListener('click', () => {
@@ -709,6 +722,8 @@ function writeSweepNote() {
 // The sweep's charts come into view once drawn, on a screen too small to show them beside the run.
 $('sweep').addEventListener('click', () => runTask('sweep', async (setUp) => {
   if (!await sweep(setUp)) return;
+  // Not where the class has gone on to another control meanwhile.
+  if (![$('sweep'), $('cancel'), document.body].includes(document.activeElement)) return;
   const box = $('sweep-section').getBoundingClientRect();
   if (box.top > window.innerHeight - 80 || box.bottom < 0) {
     $('sweep-section').scrollIntoView({block: 'start'});
@@ -741,7 +756,8 @@ async function downloadTrace(setUp, sheet) {
   const started = performance.now();
   const sheetWords = words;
   try {
-    say(() => words.makingCsv(0));
+    const making = sheet ? (percent) => words.makingSheet(percent) : (percent) => words.makingCsv(percent);
+    say(() => making(0));
     // One file per track, each as cycloid-trace --track NAME writes it, made in the workers:
     // each the rows of its share of the steps of every track, which are put together here.
     const parts = work.size(), rows = setUp.tracks.length;
@@ -755,7 +771,7 @@ async function downloadTrace(setUp, sheet) {
                                               progress: (fraction) => {
         done[part] = fraction;
         const percent = Math.floor(100 * done.reduce((a, b) => a + b) / parts);
-        say(() => words.makingCsv(percent));
+        say(() => making(percent));
       }});
     }));
     goOn();
@@ -778,7 +794,9 @@ async function downloadTrace(setUp, sheet) {
 $('download-csv').addEventListener('click', () => runTask('csv', (setUp) => downloadTrace(setUp, false)));
 $('download-sheet').addEventListener('click', () => runTask('sheet', (setUp) => downloadTrace(setUp, true)));
 $('download-sweep').addEventListener('click', () => runTask('sweepCsv', async (setUp) => {
-  if (await sweep(setUp)) download(`${swept.base}-sweep.csv`, 'text/csv', swept.csv);
+  if (!await sweep(setUp)) return;
+  download(`${swept.base}-sweep.csv`, 'text/csv', swept.csv);
+  status(`${words.sweepCsvSaved} ${sweptStatus()}`);
 }));
 
 // The set-up and the run's time in one line, over the PNG and the printed page (which alone
@@ -861,7 +879,7 @@ $('language').addEventListener('change', (e) => {
   writeStepNote();
   if (swept) drawSweep();
   else writeSweepNote();
-  status(task ? task.said() : '');
+  unsay();
   writeAddress();
   draw();
 });

@@ -125,6 +125,9 @@ const en = {
   csvTooLong: (steps, most, options) => `A CSV of ${steps} steps is too long for the page: ` +
       `lower Steps to at most ${most}, or run cycloid-trace ${options}.`,
   makingCsv: (percent) => `Making the CSV: ${percent} %…`,
+  makingSheet: (percent) => `Making the table: ${percent} %…`,
+  sweepCsvSaved: 'Saved the sweep’s CSV.',
+  moreNotes: (count) => `… and ${count} more notes on the link.`,
   eachFile: 'NAME (one file each)',
   csvSaved: (steps, command) => `Saved the trace of ${steps} steps: the same as ${command}.`,
   csvCancelled: 'The CSV was cancelled.',
@@ -289,6 +292,9 @@ const de = {
   csvTooLong: (steps, most, options) => `Eine CSV mit ${steps} Schritten ist für die Seite zu ` +
       `lang: Schritte auf höchstens ${most} senken oder cycloid-trace ${options} ausführen.`,
   makingCsv: (percent) => `CSV wird erstellt: ${percent} %…`,
+  makingSheet: (percent) => `Tabelle wird erstellt: ${percent} %…`,
+  sweepCsvSaved: 'Die CSV der Messreihe ist gespeichert.',
+  moreNotes: (count) => `… und ${count} weitere Hinweise zum Link.`,
   eachFile: 'NAME (je eine Datei)',
   csvSaved: (steps, command) => `Die Aufzeichnung von ${steps} Schritten ist gespeichert: ` +
       `dieselbe wie ${command}.`,

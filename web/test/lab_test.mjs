@@ -676,9 +676,11 @@ try {
     check(said.length === 100 && said[0] === "The link's 'k0' is no setting of the lab: it is left out." &&
               said.at(-1) === 'The link gives 20003 keys, more than the 100 the lab reads: the last ' +
                               "19903, from 'k99' on, are left out." &&
-              await many.evaluate(() => document.documentElement.lang) === 'en',
-          `a link of 20,000 keys: the first 100 read, the rest named (${said.length} sentences: ` +
-              `${said.at(-1)})`);
+              await many.evaluate(() => document.documentElement.lang) === 'en' &&
+              await many.evaluate(() => document.getElementById('notice').offsetHeight <
+                                        window.innerHeight / 3),
+          `a link of 20,000 keys: the first 100 read, the rest named, all but the first few ` +
+              `folded (${said.length} sentences: ${said.at(-1)})`);
     const q2 = await query(many);
     check(q2.steps === '2000' && q2.dt === '5e-04',
           `a setting among the keys read is taken, one beyond them is not (${JSON.stringify(q2)})`);
