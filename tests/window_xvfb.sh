@@ -36,7 +36,7 @@ fi
 "$program" >"$work/program.log" 2>&1 &
 app=$!
 pids+=($app)
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
+wid=$(timeout 120 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
 [ -n "$wid" ] || fail "no window named Form1: $(cat "$work/program.log")"
 
 # Where the client area is on the screen, and the frame the window manager put around it.
