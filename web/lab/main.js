@@ -15,10 +15,17 @@ import {applyWords, chooseLanguage, useLanguage, words} from './words.js';
 
 // The longest run a CSV download may have.
 const MaxCsvSteps = 100000;
-// The most steps one frame takes, so that a frame never stalls the page.
+// The most steps one frame takes, and the most of its time they take (ms), so that a frame never
+// stalls the page.
 const MaxStepsPerFrame = 20000;
+const StepsPerFrameMs = 16;
 
 const $ = (id) => document.getElementById(id);
+
+// The opening's parts each a task of their own, so that none holds the page for long: the
+// scripts, the words with the WebAssembly module's start, the controls, the scenes.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+await nextTask();
 
 // The language: the link's, or the browser's; the page's own words are there at once.
 const linkSearch = location.search;
@@ -306,8 +313,8 @@ function writeFastest() {
 }
 
 // A new set-up: the run starts over, paused, with everything drawn for it (the charts after the
-// next frame with `chartsLater`).
-function setUp(chartsLater = false) {
+// next frame, in a task of their own).
+function setUp() {
   core.setUp(settings);
   // As the page opens, once it is drawn.
   if (lab.ready) checkStep();
@@ -316,7 +323,7 @@ function setUp(chartsLater = false) {
   stopwatch.build(settings);
   writeFastest();
   scenes.build(rows, settings.swing);
-  restart(chartsLater);
+  restart();
   writeAddress();
 }
 
@@ -384,11 +391,16 @@ function fitAnew() {
   if (refit) return;
   refit = requestAnimationFrame(() => {
     refit = 0;
+    // Not before the page is set up, which fits them anew.
+    if (!lab.ready) return;
     laidOutFor = `${window.innerWidth}x${window.innerHeight}`;
     const bars = energyBars.fit();
-    if (scenes.fit() || bars) draw();
-    runCharts.resize(runChartWidth());
-    sweepCharts.resize(sweepChartWidth());
+    if (scenes.fit(true) || bars) draw();
+    // The charts in a task of their own, once the frame with the scenes is drawn.
+    setTimeout(() => {
+      runCharts.resize(runChartWidth());
+      sweepCharts.resize(sweepChartWidth());
+    }, 0);
   });
 }
 window.addEventListener('resize', fitAnew);
@@ -401,13 +413,14 @@ new ResizeObserver(() => {
   if (size !== laidOutFor) fitAnew();
 }).observe(document.documentElement);
 
-function restart(chartsLater = false) {
+// The run from its start, the charts anew after the next frame (in a task of their own).
+function restart() {
   core.restart();
   energyBars.start(core.rows());
   playTime = 0;
   heldBottom = false;
   const width = runChartWidth();
-  runCharts.build(settings, $('chart-kind').value === 'depth', width, chartsLater);
+  runCharts.build(settings, $('chart-kind').value === 'depth', width, true);
   runCharts.record(0);
   setPlaying(false);
   draw();
@@ -456,6 +469,7 @@ function frame(now) {
   let atBottom = false;
   while (core.stepCount() < target && taken++ < MaxStepsPerFrame && stepOnce()) {
     if ((atBottom = reachedBottom())) break;
+    if (taken % 500 === 0 && performance.now() - started > StepsPerFrameMs) break;
   }
   // Behind after a cut-short frame: the clock waits for the run rather than owing it steps.
   if (core.stepCount() < target) playTime = core.stepCount() * settings.dt;
@@ -789,6 +803,8 @@ $('download-gif').addEventListener('click', async () => {
 $('language').addEventListener('change', (e) => {
   language.code = e.target.value;
   language.chosen = true;
+  // The link first, while the page's layout still holds: the browser keeps its place in it.
+  writeAddress();
   useLanguage(language.code, core);
   applyWords();
   markKey();
@@ -799,27 +815,30 @@ $('language').addEventListener('change', (e) => {
                                                             : words.fullScreen;
   stopwatch.build(settings);
   writeFastest();
-  scenes.build(core.rows(), settings.swing);
-  runCharts.plot();
+  scenes.relabel();
+  energyBars.relabel();
+  fitAnew();
+  runCharts.relabel();
   writeStepNote();
   if (swept) drawSweep();
   else writeSweepNote();
   status('');
-  writeAddress();
   draw();
 });
 
 notice(problems);
 showSettings();
 writeSweepNote();
+await nextTask();
 // The controls and the scenes first, the charts right after.
-setUp(true);
+setUp();
 lab.ready = true;
+fitAnew();
 // The workers start once the page is drawn; when that was, from the navigation on, is kept.
-requestAnimationFrame(() => {
+scenes.whenPainted(() => requestAnimationFrame(() => {
   lab.drawnMs = performance.now();
   setTimeout(() => {
     work.warm();
     checkStep();
   }, 0);
-});
+}));
