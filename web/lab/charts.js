@@ -3,8 +3,6 @@
 // sweep's time to the bottom against amplitude, and how many per cent it lies above the
 // undamped cycloid's time, as the tool's sweep chart has them.
 
-import uPlot from 'uplot';
-
 import {Geometry} from './core.js';
 import {words} from './words.js';
 
@@ -20,7 +18,8 @@ const Dash = [7, 5];
 // At most this many samples of a run per chart.
 const MaxSamples = 1500;
 
-// An axis, its figures written in the page's language.
+// An axis, its figures written in the page's language; its title a text, or a function that
+// gives it in the language of the moment it is drawn.
 const axis = (label) => ({label, labelSize: 18, labelFont: '12px system-ui, sans-serif',
                           font: '12px system-ui, sans-serif', stroke: '#222',
                           grid: {stroke: '#ddd'},
@@ -48,19 +47,60 @@ function options(title, width, height, xLabel, yLabel, series) {
     cursor: {show: false},
     scales: {x: {time: false}},
     axes: [axis(xLabel), {...axis(yLabel), size: verticalSize}],
-    series: [{label: xLabel}, ...series],
+    series: [{label: typeof xLabel === 'function' ? xLabel() : xLabel}, ...series],
   };
 }
 
-// x values that are the union of several sorted lists, and each list's values placed on them.
+// uPlot, loaded when the first chart is drawn: its module sets up number and date formats,
+// which the page's opening need not wait for.
+let uPlot = null;
+let loading = null;
+const loadPlots = () => (loading ??= import('uplot').then(({default: library}) => {
+  uPlot = library;
+}));
+
+// After the page's next frame, in a task of its own: work that can wait for what the page shows
+// first (the controls, the scenes); a later call for the same `key` replaces an earlier one that
+// has not run yet.
+const waiting = new Map();
+function afterNextFrame(key, work) {
+  if (!waiting.has(key)) {
+    requestAnimationFrame(() => setTimeout(() => {
+      const latest = waiting.get(key);
+      waiting.delete(key);
+      latest();
+    }, 0));
+  }
+  waiting.set(key, work);
+}
+
+// x values that are the union of several lists of [x, y], and each list's values placed on them.
+// Lists in increasing x are merged in one pass (a run's charts hold thousands of points).
 function aligned(lists) {
-  const xs = [...new Set(lists.flatMap((list) => list.map(([x]) => x)))].sort((a, b) => a - b);
-  const index = new Map(xs.map((x, i) => [x, i]));
-  const columns = lists.map((list) => {
-    const column = new Array(xs.length).fill(null);
-    for (const [x, y] of list) column[index.get(x)] = y;
-    return column;
-  });
+  const sorted = lists.every((list) => list.every(([x], i) => i === 0 || list[i - 1][0] < x));
+  if (!sorted) {
+    const xs = [...new Set(lists.flatMap((list) => list.map(([x]) => x)))].sort((a, b) => a - b);
+    const index = new Map(xs.map((x, i) => [x, i]));
+    return [xs, ...lists.map((list) => {
+      const column = new Array(xs.length).fill(null);
+      for (const [x, y] of list) column[index.get(x)] = y;
+      return column;
+    })];
+  }
+  const xs = [];
+  const next = lists.map(() => 0);
+  const columns = lists.map(() => []);
+  for (;;) {
+    let x = Infinity;
+    lists.forEach((list, k) => {
+      if (next[k] < list.length && list[next[k]][0] < x) x = list[next[k]][0];
+    });
+    if (x === Infinity) break;
+    lists.forEach((list, k) => {
+      columns[k].push(next[k] < list.length && list[next[k]][0] === x ? list[next[k]++][1] : null);
+    });
+    xs.push(x);
+  }
   return [xs, ...columns];
 }
 
@@ -157,14 +197,28 @@ export class RunCharts {
   }
 
   // New charts for a set-up: the theory worked out in full (drawn as `reveal` lets it), the
-  // balls' lines empty; `later`, drawn
-  // after the page's next frame (as the page opens, so that its controls and scenes come first).
+  // balls' lines empty; `later`, worked out and drawn after the page's next frame in a task of
+  // their own (so that the controls and the scenes come first), or when the run needs them.
   build(settings, showDepth, width, later = false) {
-    const core = this.core;
     this.depth = showDepth;
     this.settings = settings;
     this.width = width;
     this.every = Math.max(1, Math.ceil(settings.steps / MaxSamples));
+    this.data = null;
+    if (later) {
+      // The charts before stay until these replace them.
+      this.pending = true;
+      afterNextFrame('run-plot', () => {
+        if (this.pending) this.plot();
+      });
+    } else {
+      this.plot();
+    }
+  }
+
+  // What the charts hold for the set-up: the theory's curves and the axes' ranges.
+  compute() {
+    const core = this.core, settings = this.settings, showDepth = this.depth;
     const samples = Math.floor(settings.steps / this.every) + 1;
     const interval = this.every * settings.dt;
     const rows = core.rows();
@@ -174,26 +228,27 @@ export class RunCharts {
     this.sampleAt = [];
     this.ranges = [];
     // The descent's time axis: up to a little after the theory's last arrival on any track.
-    const arrivals = [];
-    for (let r = 0; r < rows; ++r) {
-      for (const start of settings.starts) arrivals.push(core.theoryTime(r, start));
-    }
-    const latest = Math.max(0, ...arrivals.filter(Number.isFinite));
+    const arrivals = Array.from({length: rows}, (_, r) => settings.starts.map((start) =>
+        core.theoryTime(r, start)));
+    const latest = Math.max(0, ...arrivals.flat().filter(Number.isFinite));
     for (let r = 0; r < rows; ++r) {
       const grid = Array.from({length: samples}, (_, i) => [i * interval, null]);
       const end = (samples - 1) * interval;
-      const theory = settings.starts.map((start) => {
+      const theory = settings.starts.map((start, b) => {
         const values = core.theoryCurve(r, start, showDepth, interval, samples);
         const points = values.map((v, i) => [i * interval, v]);
-        const arrival = core.theoryTime(r, start);
+        const arrival = arrivals[r][b];
         if (arrival <= end && !settings.swing) points.push([arrival, showDepth ? Geometry.LowestDepth : 0]);
         return points;
       });
       const data = aligned([grid, ...theory]);
       const [xs] = data;
       // Where each sample step's values go.
-      const index = new Map(xs.map((x, i) => [x, i]));
-      this.sampleAt.push(grid.map(([x]) => index.get(x)));
+      const sampleAt = [];
+      xs.forEach((x, i) => {
+        if (x === grid[sampleAt.length]?.[0]) sampleAt.push(i);
+      });
+      this.sampleAt.push(sampleAt);
       const measured = [0, 1, 2, 3].map(() => new Array(xs.length).fill(null));
       // The theory's curves kept aside, plotted once `reveal` lets them.
       this.theory.push(data.slice(2));
@@ -210,17 +265,23 @@ export class RunCharts {
                         y: showDepth ? {range: [0, maxDepth()], dir: -1}
                                      : {range: [settings.swing ? -1.05 * longest : 0, 1.05 * longest]}});
     }
-    if (later) {
-      this.plots.forEach((plot) => plot.destroy());
-      this.plots = [];
-      requestAnimationFrame(() => setTimeout(() => this.plot(), 0));
-    } else {
-      this.plot();
-    }
+    if (this.reveals) this.reveal(this.reveals);
+    if (this.core.stepCount() === 0) this.record(0);
   }
 
   // The charts drawn anew from what they hold, in the page's words.
   plot() {
+    if (!uPlot) {
+      this.pending = true;
+      loadPlots().then(() => {
+        if (this.pending) this.plot();
+      });
+      return;
+    }
+    this.pending = false;
+    if (!this.data) this.compute();
+    // What was sampled so far is drawn here.
+    this.changed = false;
     const core = this.core, showDepth = this.depth;
     const names = words.balls;
     this.plots.forEach((plot) => plot.destroy());
@@ -242,8 +303,8 @@ export class RunCharts {
       this.divs.push(div);
       this.label(r);
       this.container.append(div);
-      const chart = options(title, this.width, rows === 1 ? 340 : 300, words.axes[0],
-                            words.axes[showDepth ? 2 : 1], series);
+      const chart = options(title, this.width, rows === 1 ? 340 : 300, () => words.axes[0],
+                            () => words.axes[showDepth ? 2 : 1], series);
       chart.legend.show = false;  // the page's key above the charts says it once
       chart.hooks = {draw: [numberCurves]};
       chart.scales.x.range = this.whole ? this.ranges[r].x : this.ranges[r].descent;
@@ -252,11 +313,28 @@ export class RunCharts {
     }
   }
 
+  // The charts' words in the page's language: their titles and what a screen reader is told at
+  // once, their axes as they are drawn again, after the page's next frame.
+  relabel() {
+    // Charts on their way are drawn in the language of the moment.
+    if (this.pending) return;
+    this.plots.forEach((plot, r) => {
+      const title = words.runChart(words.trackNames[this.core.trackName(r)], this.depth);
+      this.divs[r].dataset.title = title;
+      plot.root.querySelector('.u-title').textContent = title;
+      this.label(r);
+    });
+    const plots = this.plots;
+    afterNextFrame('run-relabel', () => {
+      if (plots === this.plots) plots.forEach((plot) => plot.redraw(true, true));
+    });
+  }
+
   // Says what a chart shows to a screen reader: each ball's start, and the theory's arrival
   // where its curve is shown.
   label(r) {
     const div = this.divs?.[r];
-    if (!div) return;
+    if (!div || this.pending) return;
     div.setAttribute('aria-label', words.runChartText(div.dataset.title) +
         this.settings.starts.map((start, b) => (this.open[r][b]
             ? words.runChartBall(words.balls[b], words.number(start),
@@ -266,6 +344,8 @@ export class RunCharts {
 
   // Shows each ball's theory where `open(row, ball)` says it may be, and hides it elsewhere.
   reveal(open) {
+    this.reveals = open;
+    if (!this.data) return;
     this.open.forEach((balls, r) => {
       let changed = false;
       balls.forEach((was, b) => {
@@ -296,9 +376,12 @@ export class RunCharts {
   // Takes the balls' values at a step the charts sample.
   record(step) {
     if (step % this.every !== 0) return;
+    // The start is taken when the charts are worked out.
+    if (!this.data && step === 0) return;
+    if (!this.data) this.compute();
     this.changed = true;
     const i = step / this.every;
-    this.plots.forEach((_, r) => {
+    this.data.forEach((_, r) => {
       const at = this.sampleAt[r][i];
       if (at === undefined) return;
       for (let b = 0; b < 4; ++b) {
@@ -312,7 +395,7 @@ export class RunCharts {
 
   // Draws what was sampled since the last time.
   redraw() {
-    if (!this.changed) return;
+    if (!this.changed || this.pending) return;
     this.changed = false;
     this.plots.forEach((plot, r) => plot.setData(this.data[r]));
   }
@@ -340,6 +423,15 @@ export class SweepCharts {
   // Draws a sweep: its chart's figures as the tool's chart has them, each panel's axes on the
   // tool's ranges.
   build(figures, width) {
+    this.figures = figures;
+    if (!uPlot) {
+      const asked = this.asked = {};
+      loadPlots().then(() => {
+        if (asked === this.asked) this.build(figures, width);
+      });
+      return;
+    }
+    this.asked = null;
     // The cycloid last, on top of the others.
     const curves = figures.curves.slice().reverse();
     const names = curves.map((c) => c.track);

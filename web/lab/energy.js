@@ -48,8 +48,28 @@ export class EnergyBars {
     return true;
   }
 
+  // The bars' figures and names in the page's language, drawn after the page's next frame (in a
+  // task of its own): until then draw only works out the energies.
+  relabel() {
+    if (this.later) return;
+    this.later = true;
+    requestAnimationFrame(() => setTimeout(() => {
+      this.later = false;
+      this.draw();
+    }, 0));
+  }
+
   // The bars for where the balls are now.
   draw() {
+    if (this.later) {
+      this.energies = [];
+      for (let r = 0; r < this.rows; ++r) {
+        for (let b = 0; b < 4; ++b) {
+          this.energies.push([this.core.energy(r, b, 0), this.core.energy(r, b, 1)]);
+        }
+      }
+      return;
+    }
     const context = this.canvas.getContext('2d');
     context.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
     context.clearRect(0, 0, this.width, Height);

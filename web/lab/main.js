@@ -15,10 +15,17 @@ import {applyWords, chooseLanguage, useLanguage, words} from './words.js';
 
 // The longest run a CSV download may have.
 const MaxCsvSteps = 100000;
-// The most steps one frame takes, so that a frame never stalls the page.
+// The most steps one frame takes, and the most of its time they take (ms), so that a frame never
+// stalls the page.
 const MaxStepsPerFrame = 20000;
+const StepsPerFrameMs = 16;
 
 const $ = (id) => document.getElementById(id);
+
+// The opening's parts each a task of their own, so that none holds the page for long: the
+// scripts, the words with the WebAssembly module's start, the controls, the scenes.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+await nextTask();
 
 // The language: the link's, or the browser's; the page's own words are there at once, in the
 // language the link's lang seems to choose until the core has read the link as it reads every key.
@@ -322,8 +329,8 @@ function writeFastest() {
 }
 
 // A new set-up: the run starts over, paused, with everything drawn for it (the charts after the
-// next frame with `chartsLater`).
-function setUp(chartsLater = false) {
+// next frame, in a task of their own).
+function setUp() {
   core.setUp(settings);
   // As the page opens, once it is drawn.
   if (lab.ready) checkStep();
@@ -332,7 +339,7 @@ function setUp(chartsLater = false) {
   stopwatch.build(settings);
   writeFastest();
   scenes.build(rows, settings.swing);
-  restart(chartsLater);
+  restart();
   writeAddress();
 }
 
@@ -400,11 +407,16 @@ function fitAnew() {
   if (refit) return;
   refit = requestAnimationFrame(() => {
     refit = 0;
+    // Not before the page is set up, which fits them anew.
+    if (!lab.ready) return;
     laidOutFor = `${window.innerWidth}x${window.innerHeight}`;
     const bars = energyBars.fit();
-    if (scenes.fit() || bars) draw();
-    runCharts.resize(runChartWidth());
-    sweepCharts.resize(sweepChartWidth());
+    if (scenes.fit(true) || bars) draw();
+    // The charts in a task of their own, once the frame with the scenes is drawn.
+    setTimeout(() => {
+      runCharts.resize(runChartWidth());
+      sweepCharts.resize(sweepChartWidth());
+    }, 0);
   });
 }
 window.addEventListener('resize', fitAnew);
@@ -417,13 +429,14 @@ new ResizeObserver(() => {
   if (size !== laidOutFor) fitAnew();
 }).observe(document.documentElement);
 
-function restart(chartsLater = false) {
+// The run from its start, the charts anew after the next frame (in a task of their own).
+function restart() {
   core.restart();
   energyBars.start(core.rows());
   playTime = 0;
   heldBottom = false;
   const width = runChartWidth();
-  runCharts.build(settings, $('chart-kind').value === 'depth', width, chartsLater);
+  runCharts.build(settings, $('chart-kind').value === 'depth', width, true);
   runCharts.record(0);
   setPlaying(false);
   draw();
@@ -472,6 +485,7 @@ function frame(now) {
   let atBottom = false;
   while (core.stepCount() < target && taken++ < MaxStepsPerFrame && stepOnce()) {
     if ((atBottom = reachedBottom())) break;
+    if (taken % 500 === 0 && performance.now() - started > StepsPerFrameMs) break;
   }
   // Behind after a cut-short frame: the clock waits for the run rather than owing it steps.
   if (core.stepCount() < target) playTime = core.stepCount() * settings.dt;
@@ -607,8 +621,10 @@ function taskSetUp() {
           base: `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`};
 }
 
-// Runs `body(setUp)` as the task `kind`, unless another is under way.
-async function runTask(kind, body) {
+// Runs `body(setUp)` as the task `kind` for a press (`event`), unless another is under way; the
+// second click of a double click is the same press.
+async function runTask(kind, body, event) {
+  if (event.detail > 1) return;
   if (task) {
     status(words.taskWaits(task.kind));
     return;
@@ -720,7 +736,7 @@ function writeSweepNote() {
        : byAngle && swept.tracks.includes('incline') ? words.sweepInclineOut : '');
 }
 // The sweep's charts come into view once drawn, on a screen too small to show them beside the run.
-$('sweep').addEventListener('click', () => runTask('sweep', async (setUp) => {
+$('sweep').addEventListener('click', (event) => runTask('sweep', async (setUp) => {
   if (!await sweep(setUp)) return;
   // Not where the class has gone on to another control meanwhile.
   if (![$('sweep'), $('cancel'), document.body].includes(document.activeElement)) return;
@@ -730,7 +746,7 @@ $('sweep').addEventListener('click', () => runTask('sweep', async (setUp) => {
     // Below the run's controls and scenes where they stay at the top of a narrow screen.
     if (getComputedStyle($('show')).position === 'sticky') window.scrollBy(0, -$('show').offsetHeight);
   }
-}));
+}, event));
 
 // The digits a table gives its times: the stopwatch's three, or as many as tell its steps apart.
 function timeDigits(dt) {
@@ -791,13 +807,13 @@ async function downloadTrace(setUp, sheet) {
                                    : words.csvFailed(error.message));
   }
 }
-$('download-csv').addEventListener('click', () => runTask('csv', (setUp) => downloadTrace(setUp, false)));
-$('download-sheet').addEventListener('click', () => runTask('sheet', (setUp) => downloadTrace(setUp, true)));
-$('download-sweep').addEventListener('click', () => runTask('sweepCsv', async (setUp) => {
+$('download-csv').addEventListener('click', (event) => runTask('csv', (setUp) => downloadTrace(setUp, false), event));
+$('download-sheet').addEventListener('click', (event) => runTask('sheet', (setUp) => downloadTrace(setUp, true), event));
+$('download-sweep').addEventListener('click', (event) => runTask('sweepCsv', async (setUp) => {
   if (!await sweep(setUp)) return;
   download(`${swept.base}-sweep.csv`, 'text/csv', swept.csv);
   status(`${words.sweepCsvSaved} ${sweptStatus()}`);
-}));
+}, event));
 
 // The set-up and the run's time in one line, over the PNG and the printed page (which alone
 // shows its line, written as it is printed).
@@ -830,7 +846,7 @@ $('download-png').addEventListener('click', async () => {
 // the run on the page stays where it is, and may go on.
 let movieCore = null;
 let movies = 0;  // the movies begun, each encoded under its number
-$('download-gif').addEventListener('click', () => runTask('gif', async (setUp) => {
+$('download-gif').addEventListener('click', (event) => runTask('gif', async (setUp) => {
   const movie = ++movies;
   try {
     const {steps, dt, speed} = setUp.settings;
@@ -858,12 +874,14 @@ $('download-gif').addEventListener('click', () => runTask('gif', async (setUp) =
     work.run('gifDrop', null, {more: {movie}}).catch(() => {});
     status(work.isCancelled(error) ? words.gifCancelled : words.gifFailed(error.message));
   }
-}));
+}, event));
 
 // Another language: every text of the page anew, the run where it is.
 $('language').addEventListener('change', (e) => {
   language.code = e.target.value;
   language.chosen = true;
+  // The link first, while the page's layout still holds: the browser keeps its place in it.
+  writeAddress();
   useLanguage(language.code, core);
   applyWords();
   markKey();
@@ -874,27 +892,30 @@ $('language').addEventListener('change', (e) => {
                                                             : words.fullScreen;
   stopwatch.build(settings);
   writeFastest();
-  scenes.build(core.rows(), settings.swing);
-  runCharts.plot();
+  scenes.relabel();
+  energyBars.relabel();
+  fitAnew();
+  runCharts.relabel();
   writeStepNote();
   if (swept) drawSweep();
   else writeSweepNote();
   unsay();
-  writeAddress();
   draw();
 });
 
 notice(problems);
 showSettings();
 writeSweepNote();
+await nextTask();
 // The controls and the scenes first, the charts right after.
-setUp(true);
+setUp();
 lab.ready = true;
+fitAnew();
 // The workers start once the page is drawn; when that was, from the navigation on, is kept.
-requestAnimationFrame(() => {
+scenes.whenPainted(() => requestAnimationFrame(() => {
   lab.drawnMs = performance.now();
   setTimeout(() => {
     work.warm();
     checkStep();
   }, 0);
-});
+}));

@@ -239,15 +239,32 @@ export class Scenes {
     this.core = core;
     this.onDrag = onDrag;
     this.canvases = [];
+    this.rows = 0;
+    this.placed = [];
+    this.numbers = [];
     this.scale = 1;
     this.draggable = false;
     this.swing = false;
+    this.stale = new Set();  // rows whose next paint is repaintLater's, in a task of its own
+    this.whole = new Set();  // of those, the rows it paints whole
+    this.painted = [];       // what waits for them (whenPainted)
     this.room = () => null;
   }
 
   // One canvas per row under the track's name, sized for how many there are. `swing`: whether
-  // the balls swing on the whole arch, which has no floor or wall.
+  // the balls swing on the whole arch, which has no floor or wall. The same tracks keep their
+  // canvases (and the pictures their paints start from), the scales placed anew for where the
+  // balls start.
   build(rows, swing = false) {
+    const tracks = Array.from({length: rows}, (_, r) => this.core.trackName(r)).join();
+    if (tracks === this.built && swing === this.swing) {
+      this.placed = this.placed.map(() => null);
+      this.relabel(false);
+      return;
+    }
+    this.built = tracks;
+    this.stale = new Set();
+    this.whole = new Set();
     this.container.replaceChildren();
     this.rows = rows;
     this.swing = swing;
@@ -288,6 +305,61 @@ export class Scenes {
     }
     this.fit();
     this.size();
+    // A new canvas's first paint makes its picture whole: one a task.
+    this.repaintLater(false, true);
+  }
+
+  // The scenes' words in the page's language: their names at once, and (`redraw`) the scales'
+  // figures, which are part of the picture a scene's paints start from, with repaintLater (the
+  // page fits the scenes to the words around them on its next frame); without, fitted at once.
+  relabel(redraw = true) {
+    this.canvases.forEach((canvas, r) => {
+      const name = words.trackNames[this.core.trackName(r)];
+      canvas.setAttribute('aria-label', words.sceneLabel(name));
+      canvas.closest('.scene').querySelector('.scene-name').textContent = name;
+    });
+    if (redraw) {
+      this.repaintLater(true);
+    } else {
+      this.fit();
+      this.size();
+    }
+  }
+
+  // Paints each scene anew in a task of its own, after the page's next frame (`soon`: from the
+  // next task on), so that no task paints them all (a scene painted whole takes several
+  // milliseconds); until then the page's paints leave them as they are. `whole`: each one's
+  // picture drawn whole, the scales too.
+  repaintLater(whole = false, soon = false) {
+    const canvases = this.canvases;
+    for (const r of canvases.keys()) {
+      this.stale.add(r);
+      if (whole) this.whole.add(r);
+    }
+    const turn = this.turn = {};
+    const next = (r) => {
+      if (turn !== this.turn || canvases !== this.canvases) return;
+      if (r >= canvases.length) {
+        this.painted.splice(0).forEach((then) => then());
+        return;
+      }
+      this.stale.delete(r);
+      if (this.whole.delete(r)) {
+        this.placed[r] = null;
+        // Its size as if new, which its next paint draws the picture whole for.
+        if (canvases[r].cycloidSurface) canvases[r].cycloidSurface.ratio = 0;
+      }
+      this.paint(r);
+      setTimeout(() => next(r + 1), 0);
+    };
+    if (soon) setTimeout(() => next(0), 0);
+    else requestAnimationFrame(() => setTimeout(() => next(0), 0));
+  }
+
+  // Calls `then` once every scene is painted: at once, or when repaintLater has painted them.
+  whenPainted(then) {
+    if (this.stale.size) this.painted.push(then);
+    else then();
   }
 
   // The balls' numbers where the balls are.
@@ -347,8 +419,9 @@ export class Scenes {
 
   // The scenes' size: as large as the room the page's layout gives them (`room()`: {width,
   // height} in CSS pixels for all the scenes, or null for the column's width alone), and never
-  // wider than the page. Whether it changed.
-  fit() {
+  // wider than the page. Whether it changed; where it did, `later` repaints them with
+  // repaintLater.
+  fit(later = false) {
     const page = document.documentElement;
     const room = this.room(this.rows) ?? {width: page.clientWidth - 32, height: Infinity};
     const size = labelSize();
@@ -370,12 +443,15 @@ export class Scenes {
     if (changed) {
       this.placed = this.placed.map(() => null);
       this.size();
+      if (later) this.repaintLater();
     }
     return changed;
   }
 
-  paint() {
+  // Paints every scene but those waiting for repaintLater, or only row `only`'s.
+  paint(only = null) {
     this.canvases.forEach((canvas, r) => {
+      if (only === null ? this.stale.has(r) : r !== only) return;
       this.core.paint(r, canvas, this.scale);
       this.overlay(canvas, r);
     });
