@@ -23,7 +23,8 @@ const StepsPerFrameMs = 16;
 const $ = (id) => document.getElementById(id);
 
 // The opening's parts each a task of their own, so that none holds the page for long: the
-// scripts, the words with the WebAssembly module's start, the controls, the scenes.
+// scripts; the words and the WebAssembly module's start; the controls and the set-up; each scene
+// (Scenes.build), the charts (RunCharts.build) and the workers.
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 await nextTask();
 
@@ -906,7 +907,6 @@ $('language').addEventListener('change', (e) => {
 notice(problems);
 showSettings();
 writeSweepNote();
-await nextTask();
 // The controls and the scenes first, the charts right after.
 setUp();
 lab.ready = true;

@@ -1103,6 +1103,53 @@ try {
     await bad.context().close();
   }
 
+  // The incline's swing: each ball's latest time between passes and the theory's are those of
+  // the tool's summary, as the run ends; again after a restart (the theory worked out before is
+  // kept), and after a start changed (which brings that start's own).
+  {
+    const page = await open('?track=incline&swing=1&damping-rate=0.2&dt=0.005&steps=1500&speed=2' +
+                            '&theory=shown');
+    // Each ball's last listed interval in the tool's summary: [simulated, theory, passes].
+    const tool = (starts) => {
+      const rows = native(['--swing', '--summary', '--track', 'incline', '--starts', starts,
+                           '--damping-rate', '0.2', '--gravity', '9.81', '--dt', '0.005',
+                           '--steps', '1500']).split('\n').map((line) => line.trim().split(/\s+/));
+      return [0, 1, 2, 3].map((b) => {
+        // "4 yellow  9  7.1200  7.7471  -8.095 %  0.5950  0.7274  -18.203 %"
+        const last = rows.filter((row) => row[0] === String(b + 1) && row.length === 11).at(-1);
+        return [Number(last[7]), Number(last[8]), Number(last[2])];
+      });
+    };
+    // The stopwatch's, once the run has played to its end.
+    const played = async () => {
+      await page.locator('#play').click();
+      await page.waitForFunction(() => window.cycloidLab.stepCount() === 1500 &&
+                                       !window.cycloidLab.playing(), null, {timeout: 60000});
+      const said = await page.locator('#stopwatch .spread td').textContent();
+      return {said, halves: [...said.matchAll(/(\d\.\d{3}) s \((\d\.\d{3}) s; (\d+)×\)/g)]
+          .map(([, time, theory, passes]) => [Number(time), Number(theory), Number(passes)])};
+    };
+    // The stopwatch rounds to the millisecond, the summary to a tenth of one.
+    const agree = (shown, listed) => shown.length === 4 && shown.every((half, b) =>
+        half[2] === listed[b][2] && [0, 1].every((i) => Math.abs(half[i] - listed[b][i]) < 6e-4));
+    const first = await played();
+    const expected = tool('0,3,5.2,6.5');
+    check(agree(first.halves, expected),
+          `the incline's swing gives the tool's half-periods and theory (${first.said}; the tool's ` +
+              `${JSON.stringify(expected)})`);
+    await page.locator('#restart').click();
+    const again = await played();
+    check(again.said === first.said, `after a restart the same (${again.said})`);
+    await page.locator('#start1').fill('2');
+    await page.locator('#start1').press('Tab');
+    const moved = await played();
+    const movedExpected = tool('2,3,5.2,6.5');
+    check(agree(moved.halves, movedExpected) && moved.halves[0][1] !== first.halves[0][1],
+          `a start changed brings its own theory (${moved.said}; the tool's ${
+              JSON.stringify(movedExpected)})`);
+    await page.context().close();
+  }
+
   // Each track's spread of arrivals, the differences from the theory named as the step's error
   // as soon as the set-up is made, and Finer step re-running the set-up at the step the tool's
   // summary names.

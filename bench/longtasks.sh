@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The lab's longest main-thread task in headless Chromium under each input a class gives it:
+# opening it, switching its language, resizing the window, dragging a ball, playing the
+# incline's swing to 50 s, making its GIF there, and switching the language during a CSV.
+#   bench/longtasks.sh [ROUNDS] [SCENARIO...]   (default 3 rounds, every scenario; medians)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+lab=$(./web.sh | tail -n 1)
+cycloid_install_missing chromium
+exec node bench/longtasks.mjs "$lab" "$@"
