@@ -348,11 +348,11 @@ const Tables = {en, de};
 // languages (`preferred`) choose, and whether the link chose it; `refused` are the link's values
 // that are none of the languages.
 export function chooseLanguage(given, preferred) {
-  const known = given.filter((code) => code in Tables);
-  const refused = given.filter((code) => !(code in Tables));
+  const known = given.filter((code) => Object.hasOwn(Tables, code));
+  const refused = given.filter((code) => !Object.hasOwn(Tables, code));
   if (known.length) return {code: known.at(-1), chosen: true, refused};
   const browser = preferred.map((tag) => String(tag).toLowerCase().split(/[-_]/)[0])
-                           .find((code) => code in Tables);
+                           .find((code) => Object.hasOwn(Tables, code));
   return {code: browser ?? 'en', chosen: false, refused};
 }
 
