@@ -617,6 +617,7 @@ let task = null;
 // The set-up a task works on, and what the page says of it, as they are now.
 function taskSetUp() {
   return {settings: structuredClone(settings), query: toQuery(core, settings),
+          experiment: core.queryText(),
           options: core.toolOptions(), dampingText: core.dampingText(),
           tracks: Array.from({length: core.rows()}, (_, r) => core.trackName(r)),
           base: `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`};
@@ -649,20 +650,19 @@ function goOn() {
   if (task.cancelled) throw new work.Cancelled();
 }
 
-// While a task runs, the tasks' buttons wait and Cancel is offered; the focus on a task's button
-// moves to Cancel, and back to the button once it is done.
+// While a task runs, the tasks' buttons wait and Cancel is offered. The buttons are marked as
+// waiting rather than disabled, so that the focus stays where it was and a second press of a key
+// is told to wait instead of landing on another control; a focus on Cancel as the task ends goes
+// back to the task's button.
 function working(on, kind) {
   const cancel = $('cancel');
-  if (on) {
-    cancel.hidden = false;
-    if (Object.values(TaskButtons).includes(document.activeElement?.id)) cancel.focus({preventScroll: true});
-  }
   const wasCancelling = document.activeElement === cancel;
-  for (const id of Object.values(TaskButtons)) $(id).disabled = on;
-  if (!on) {
-    cancel.hidden = true;
-    if (wasCancelling) $(TaskButtons[kind]).focus({preventScroll: true});
+  cancel.hidden = !on;
+  for (const id of Object.values(TaskButtons)) {
+    if (on) $(id).setAttribute('aria-disabled', 'true');
+    else $(id).removeAttribute('aria-disabled');
   }
+  if (!on && wasCancelling) $(TaskButtons[kind]).focus({preventScroll: true});
 }
 $('cancel').addEventListener('click', () => {
   if (!task) return;
@@ -694,7 +694,8 @@ async function sweep(setUp) {
   }
   lab.sweepComputeMs = performance.now() - started;
   lab.sweepMs = null;
-  swept = {...result, tracks: setUp.settings.tracks.slice(), base: setUp.base};
+  swept = {...result, tracks: setUp.settings.tracks.slice(), base: setUp.base,
+           experiment: setUp.experiment};
   sweptFor = setUp.query;
   drawSweep();
   status(sweptStatus());
@@ -828,7 +829,9 @@ window.addEventListener('beforeprint', () => { $('print-setup').textContent = se
 $('download-png').addEventListener('click', async () => {
   const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], words.ballKey(words.balls[b]),
                                        Geometry.BallMarks[b]]);
-  if (swept) key.push(...swept.tracks.map((name) => [TrackStrokes[name], words.trackNames[name]]));
+  // The sweep goes into the picture only where it was made of the set-up the heading names.
+  const sweep = swept?.experiment === core.queryText();
+  if (sweep) key.push(...swept.tracks.map((name) => [TrackStrokes[name], words.trackNames[name]]));
   const heading = setUpLine();
   const name = `${taskSetUp().base}.png`;
   // The stopwatch as its table reads.
@@ -839,7 +842,8 @@ $('download-png').addEventListener('click', async () => {
                        heading: row.parentElement === table.tHead || row.classList.contains('track'),
                      }))};
   const picture = await composePicture(heading, key, scenes.pictures(), stopwatch,
-                                       [...runCharts.pictures(), ...sweepCharts.pictures()]);
+                                       [...runCharts.pictures(),
+                                        ...(sweep ? sweepCharts.pictures() : [])]);
   download(name, 'image/png', picture);
 });
 

@@ -25,6 +25,8 @@ const ready = loadCore().then((core) => {
   self.postMessage({ready: true});
   return core;
 });
+// A module that cannot start is each task's answer (below), not an error of its own.
+ready.catch(() => {});
 
 const encodings = new Map();  // the GIFs being encoded, by the page's movie id
 
@@ -49,6 +51,16 @@ function toSheet(text, {separator, decimal, columns, timeDigits}) {
 self.onmessage = async ({data}) => {
   const {id} = data;
   const reply = (message, transfer = []) => self.postMessage({id, ...message}, transfer);
+  // Whatever goes wrong, the module's start included, is the request's answer: the page says the
+  // task failed rather than wait for ever.
+  try {
+    await answer(data, reply);
+  } catch (error) {
+    reply({error: error?.message ?? String(error)});
+  }
+};
+
+async function answer(data, reply) {
   if (data.task === 'gifFrame') {
     if (!encodings.has(data.movie)) encodings.set(data.movie, new GifEncoding());
     encodings.get(data.movie).frame(data.picture, data.width, data.height, data.delay);
@@ -67,42 +79,38 @@ self.onmessage = async ({data}) => {
     return;
   }
   const core = await ready;
-  try {
-    core.setUp(data.settings);
-    if (data.task === 'csv') {
-      // Pieces of the traces, each a file of the rows of its steps, as cycloid-trace --track
-      // NAME writes them: the page puts a track's pieces together.
-      const files = [];
-      for (const [i, {row, first, last}] of data.pieces.entries()) {
-        const file = core.runCsv(row, first, last, (done) => {
-          reply({progress: (i + done) / data.pieces.length});
-        });
-        files.push(data.sheet ? new Blob([toSheet(await file.text(), data.sheet)], {type: 'text/csv'})
-                              : file);
-      }
-      reply({done: files});
-    } else if (data.task === 'stepCheck') {
-      reply({done: core.stepCheck()});
-    } else if (data.task === 'sweepShare') {
-      reply({done: core.sweepShare(data.part, data.parts)});
-    } else if (data.task === 'sweepFinish') {
-      // After this worker's own share: every share given, and the figures worked out.
-      core.sweepFinish(data.parts, data.shares);
-      // Its words in every language, for the page may switch.
-      const inEach = (text) => Object.fromEntries(Object.keys(Languages).map((code) => {
-        core.setLanguage(code);
-        return [code, text()];
-      }));
-      // Its figures and command against each axis the page may chart it on.
-      const axes = [0, 1];
-      reply({done: {figures: axes.map((axis) => core.sweepFigures(axis)),
-                    command: axes.map((axis) => core.sweepCommand(axis)),
-                    csv: core.sweepCsv(), none: inEach(core.sweepNoArrival),
-                    damping: inEach(core.sweepDampingText)}});
-    } else {
-      reply({error: `no task ${data.task}`});
+  core.setUp(data.settings);
+  if (data.task === 'csv') {
+    // Pieces of the traces, each a file of the rows of its steps, as cycloid-trace --track
+    // NAME writes them: the page puts a track's pieces together.
+    const files = [];
+    for (const [i, {row, first, last}] of data.pieces.entries()) {
+      const file = core.runCsv(row, first, last, (done) => {
+        reply({progress: (i + done) / data.pieces.length});
+      });
+      files.push(data.sheet ? new Blob([toSheet(await file.text(), data.sheet)], {type: 'text/csv'})
+                            : file);
     }
-  } catch (error) {
-    reply({error: error.message});
+    reply({done: files});
+  } else if (data.task === 'stepCheck') {
+    reply({done: core.stepCheck()});
+  } else if (data.task === 'sweepShare') {
+    reply({done: core.sweepShare(data.part, data.parts)});
+  } else if (data.task === 'sweepFinish') {
+    // After this worker's own share: every share given, and the figures worked out.
+    core.sweepFinish(data.parts, data.shares);
+    // Its words in every language, for the page may switch.
+    const inEach = (text) => Object.fromEntries(Object.keys(Languages).map((code) => {
+      core.setLanguage(code);
+      return [code, text()];
+    }));
+    // Its figures and command against each axis the page may chart it on.
+    const axes = [0, 1];
+    reply({done: {figures: axes.map((axis) => core.sweepFigures(axis)),
+                  command: axes.map((axis) => core.sweepCommand(axis)),
+                  csv: core.sweepCsv(), none: inEach(core.sweepNoArrival),
+                  damping: inEach(core.sweepDampingText)}});
+  } else {
+    reply({error: `no task ${data.task}`});
   }
-};
+}

@@ -64,7 +64,8 @@ async function finish(what) {
   const files = await Promise.all(saved.splice(0).map(async ({name, done}) => ({name, file: await done})));
   const state = await page.evaluate((ids) => ({
     cancel: document.getElementById('cancel').hidden,
-    enabled: ids.every((id) => !document.getElementById(id).disabled),
+    enabled: ids.every((id) => !document.getElementById(id).disabled &&
+                               !document.getElementById(id).hasAttribute('aria-disabled')),
     status: document.getElementById('status').textContent,
   }), Object.values(Tasks).map((t) => t.button));
   check(state.cancel && state.enabled && !state.status.endsWith('…'),
@@ -123,8 +124,8 @@ const note = () => page.locator('#sweep-note').textContent();
 
 try {
   let steps = 200;
-  // Every pair: the second pressed as the first starts, twice over (the button waits, and a
-  // press that reaches it anyway is refused in words); a task pressed twice is a double click.
+  // Every pair: the second pressed as the first starts (its button marked as waiting, the press
+  // refused in words); a task pressed twice is a double click.
   for (const first of Object.keys(Tasks)) {
     for (const second of Object.keys(Tasks)) {
       const options = await setUp(++steps);
@@ -137,12 +138,8 @@ try {
         refused = await page.evaluate(([a, b]) => {
           document.getElementById(a).click();
           const button = document.getElementById(b);
-          const waits = button.disabled;
+          const waits = button.getAttribute('aria-disabled') === 'true';
           button.click();
-          // A press that reaches the button all the same.
-          button.disabled = false;
-          button.click();
-          button.disabled = true;
           return {waits, said: document.getElementById('status').textContent};
         }, [Tasks[first].button, Tasks[second].button]);
       }
@@ -152,6 +149,30 @@ try {
             `${what}: the first's files are the tool's, the second waits (${wrong || 'right'}; ${
                 refused.said})`);
     }
+  }
+
+  // Enter pressed twice on a task's button: the second press never cancels the first. It is told
+  // to wait, or, where the first task was done before it came (a short one), makes the files
+  // again; every file is the tool's.
+  for (const kind of Object.keys(Tasks)) {
+    const options = await setUp(++steps);
+    await page.focus(`#${Tasks[kind].button}`);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Enter');
+    let {files, status} = await finish(`${kind} by Enter twice`);
+    if (await page.evaluate(() => window.cycloidLab.task() !== null)) {
+      const second = await finish(`${kind} by Enter twice, the second`);
+      files = [...files, ...second.files];
+      status = second.status;
+    }
+    const once = files.filter((file, i) => files.findIndex(({name}) => name === file.name) === i);
+    const again = files.filter((file) => !once.includes(file));
+    const wrong = wrongFiles(kind, once, options, {status, note: await note()}) ||
+                  (again.length ? wrongFiles(kind, again, options, {status, note: await note()}) : '');
+    const focused = await page.evaluate(() => document.activeElement?.id);
+    check(wrong === '' && !status.includes('cancelled') && focused === Tasks[kind].button,
+          `${kind} by Enter twice: one task, not cancelled, the focus kept (${wrong || 'right'}; ` +
+              `${status}; focus on ${focused})`);
   }
 
   // The set-up and the language changed as a task starts: its files are still those of the
@@ -187,6 +208,26 @@ try {
     const {files, status} = await finish(`${kind} cancelled`);
     check(files.length === 0 && status.includes(kind === 'sheet' ? 'table was cancelled' : 'cancelled'),
           `${kind} cancelled as it starts saves nothing and says so (${status})`);
+  }
+  // The PNG holds the sweep while it is the set-up's its heading names, and not once the set-up
+  // changed: the heading would name a set-up the sweep was not made of.
+  {
+    await setUp(++steps);
+    await page.click('#sweep');
+    await finish('the sweep for the PNG');
+    const charts = async () => {
+      saved.splice(0);
+      await page.click('#download-png');
+      await page.waitForFunction(() => window.cycloidLab.pictureLayout() !== null);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return page.evaluate(() => window.cycloidLab.pictureLayout().charts.length);
+    };
+    const withSweep = await charts();
+    await page.fill('#gravity', '1.62');
+    await page.press('#gravity', 'Tab');
+    const without = await charts();
+    check(withSweep - without === 2, `the PNG shows the sweep with its own set-up only (${
+        withSweep} charts, then ${without} with the gravity changed)`);
   }
   check(problems.length === 0, `no errors on the page (${problems.join('; ')})`);
 } finally {
