@@ -1252,6 +1252,15 @@ try {
     check(await browserGerman.locator('#play').textContent() === 'Abspielen' &&
           await browserGerman.locator('#language').inputValue() === 'de',
           'a German browser gets the German lab');
+    // A name every object carries is no language: the German browser's language is used instead.
+    for (const value of ['toString', '__proto__', 'constructor']) {
+      const page = await open(`?lang=${value}`, {device: {locale: 'de-DE'}});
+      const text = await page.locator('body').innerText();
+      check(await page.locator('#play').textContent() === 'Abspielen' &&
+            text.includes(`lang im Link nimmt de oder en, nicht '${value}'`),
+            `?lang=${value} is refused with a notice and the browser's language is used`);
+      await page.context().close();
+    }
     await browserGerman.context().close();
   }
 } catch (error) {
