@@ -820,9 +820,9 @@ $('language').addEventListener('change', (e) => {
   energyBars.relabel();
   fitAnew();
   runCharts.relabel();
+  sweepCharts.relabel();
   writeStepNote();
-  if (swept) drawSweep();
-  else writeSweepNote();
+  writeSweepNote();
   status('');
   draw();
 });
