@@ -3,14 +3,17 @@
 // thread's CPU time) and how many tasks the page's own PerformanceObserver saw over 50 ms, each
 // round in a fresh page; medians of the rounds.
 //   node bench/longtasks.mjs LAB.html [ROUNDS] [SCENARIO...]
-// Scenarios: open, language, resize, drag, swing (the incline's swing played to t = 50 s), gif
-// (Download GIF at the end of that swing), csv-language (language switches during a CSV).
+// Scenarios: open, language, resize, drag, tracks (the Track control to all three), swing-on,
+// whole-run, sweep, sweep-language (switches with a sweep shown), png, swing (the incline's swing
+// played to t = 50 s), gif (Download GIF at the end of that swing), csv-language (language
+// switches during a CSV).
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
 import {launchChromium} from '../web/test/harness.mjs';
 
-const Scenarios = ['open', 'language', 'resize', 'drag', 'swing', 'gif', 'csv-language'];
+const Scenarios = ['open', 'language', 'resize', 'drag', 'tracks', 'swing-on', 'whole-run', 'sweep',
+                   'sweep-language', 'png', 'swing', 'gif', 'csv-language'];
 const [labFile, roundsText = '3', ...chosen] = process.argv.slice(2);
 const rounds = Number(roundsText);
 if (!labFile || !(rounds >= 1 && rounds <= 100) || chosen.some((name) => !Scenarios.includes(name))) {
@@ -83,6 +86,27 @@ async function traced(page, action) {
 const observed = (page, from) => page.evaluate((start) => window.longTasks
     .filter(([at, ms]) => at + ms >= start).map(([, ms]) => ms), from);
 
+// The longest task while `action(page)` runs in a fresh page of `query`, set up and settled
+// (and then given `before(page)`, which is not measured), with the observer's count.
+async function measure(query, action, before = async () => {}) {
+  const {context, page, go} = await open(query);
+  await go();
+  await settled(page);
+  await before(page);
+  const from = await now(page);
+  const longest = await traced(page, async () => {
+    await action(page);
+    await pause(page, 500);
+  });
+  const over = await observed(page, from);
+  await context.close();
+  return {longest, over: over.length};
+}
+const sweep = async (page) => {
+  await page.locator('#sweep').click();
+  await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 60000});
+};
+
 // Each scenario: runs once in a fresh page, returns {longest: {wall, cpu}, over} (ms, count), or
 // such a result for each of the scenarios it ran, by name.
 const scenarios = {
@@ -100,39 +124,40 @@ const scenarios = {
     return {longest, over: over.length};
   },
   // Switching the language of the three tracks' lab, four times.
-  async language() {
-    const {context, page, go} = await open(threeTracks);
-    await go();
-    await settled(page);
-    const from = await now(page);
-    const longest = await traced(page, async () => {
-      for (const code of ['de', 'en', 'de', 'en']) {
-        await page.selectOption('#language', code);
-        await pause(page, 400);
-      }
-    });
-    const over = await observed(page, from);
-    await context.close();
-    return {longest, over: over.length};
-  },
+  language: () => measure(threeTracks, async (page) => {
+    for (const code of ['de', 'en', 'de', 'en']) {
+      await page.selectOption('#language', code);
+      await pause(page, 400);
+    }
+  }),
   // 24 viewports, from a phone's to a projector's, with the three tracks.
-  async resize() {
-    const {context, page, go} = await open(threeTracks);
-    await go();
-    await settled(page);
-    const from = await now(page);
-    const longest = await traced(page, async () => {
-      for (const width of [360, 412, 768, 1024, 1280, 1400, 1600, 1920]) {
-        for (const height of [640, 800, 1080]) {
-          await page.setViewportSize({width, height});
-          await pause(page, 150);
-        }
+  resize: () => measure(threeTracks, async (page) => {
+    for (const width of [360, 412, 768, 1024, 1280, 1400, 1600, 1920]) {
+      for (const height of [640, 800, 1080]) {
+        await page.setViewportSize({width, height});
+        await pause(page, 150);
       }
-    });
-    const over = await observed(page, from);
-    await context.close();
-    return {longest, over: over.length};
-  },
+    }
+  }),
+  // The lab as it opens switched to all three tracks; and the swing ticked with them.
+  tracks: () => measure('', (page) => page.selectOption('#track', 'cycloid,circle,incline')),
+  'swing-on': () => measure(threeTracks, (page) => page.locator('#swing').check()),
+  // The run's charts over the whole run.
+  'whole-run': () => measure(threeTracks, (page) => page.locator('#whole-run').check()),
+  // A sweep of three tracks, until its charts are drawn; the language switched twice beside it.
+  sweep: () => measure(threeTracks, sweep),
+  'sweep-language': () => measure(threeTracks, async (page) => {
+    for (const code of ['de', 'en']) {
+      await page.selectOption('#language', code);
+      await pause(page, 400);
+    }
+  }, sweep),
+  // The page's picture of three tracks.
+  png: () => measure(threeTracks, async (page) => {
+    const saved = page.waitForEvent('download');
+    await page.locator('#download-png').click();
+    await saved;
+  }),
   // A ball dragged by the mouse along the first of the three tracks, in 30 moves, and dropped.
   async drag() {
     const {context, page, go} = await open(threeTracks);

@@ -436,48 +436,79 @@ export class SweepCharts {
     const curves = figures.curves.slice().reverse();
     const names = curves.map((c) => c.track);
     const series = [
-      ...names.map((name) => ({label: words.trackNames[name], stroke: TrackStrokes[name], width: 2,
-                               spanGaps: true, points: {show: true, size: 4}})),
-      ...names.map((name) => ({label: words.theoryKey(words.trackNames[name]),
-                               stroke: TrackStrokes[name], width: 1.5, dash: Dash, spanGaps: true,
+      ...names.map((name) => ({stroke: TrackStrokes[name], width: 2, spanGaps: true,
+                               points: {show: true, size: 4}})),
+      ...names.map((name) => ({stroke: TrackStrokes[name], width: 1.5, dash: Dash, spanGaps: true,
                                points: {show: false}})),
     ];
     // Against the angle the lower chart marks the pendulum's table: hollow rings, no line.
     const byAngle = figures.axis === 'angle';
-    const table = {label: words.pendulumTable, stroke: '#000', width: 1.5, paths: () => null,
+    const table = {stroke: '#000', width: 1.5, paths: () => null,
                    points: {show: true, size: 11, width: 1.5, stroke: '#000', fill: '#fff'}};
-    const xLabel = byAngle ? words.axes[6] : words.axes[4];
+    // Every word in a function, which gives it in the language of the moment.
+    const xLabel = () => (byAngle ? words.axes[6] : words.axes[4]);
+    const labels = () => [xLabel(), ...names.map((name) => words.trackNames[name]),
+                          ...names.map((name) => words.theoryKey(words.trackNames[name])),
+                          words.pendulumTable];
     this.plots.forEach((plot) => plot.destroy());
     this.container.replaceChildren();
     this.plots = [];
+    this.texts = [];
+    this.labels = labels;
     this.figures = figures;
     const add = (title, yLabel, simulated, theory, range, marked = []) => {
       const div = document.createElement('div');
       // What the chart shows, for a screen reader: each track's simulated values, from the
       // smallest amplitude to the largest.
-      const figure = (value) => words.number(Number(value.toPrecision(4)));
-      const ends = (points) => (points.length
-          ? words.fromTo(figure(points[0][1]), figure(points[points.length - 1][1])) : words.none);
+      const said = () => {
+        const figure = (value) => words.number(Number(value.toPrecision(4)));
+        const ends = (points) => (points.length
+            ? words.fromTo(figure(points[0][1]), figure(points[points.length - 1][1])) : words.none);
+        return words.sweepChartText(title(), yLabel(), xLabel()) +
+            curves.map((c) => `${words.trackNames[c.track]} ${ends(simulated(c))}`).join('; ') +
+            (marked.length ? `; ${words.pendulumTable} ${ends(marked)}` : '') + '.';
+      };
       div.setAttribute('role', 'img');
-      div.setAttribute('aria-label', words.sweepChartText(title, yLabel, xLabel) +
-          curves.map((c) => `${words.trackNames[c.track]} ${ends(simulated(c))}`).join('; ') +
-          (marked.length ? `; ${words.pendulumTable} ${ends(marked)}` : '') + '.');
+      div.setAttribute('aria-label', said());
       this.container.append(div);
-      const chart = options(title, width, 260, xLabel, yLabel,
-                            marked.length ? [...series, table] : series);
+      const named = [...series, ...(marked.length ? [table] : [])]
+          .map((one, k) => ({...one, label: labels()[k + 1]}));
+      const chart = options(title(), width, 260, xLabel, yLabel, named);
       chart.scales.x.range = figures.across;
       chart.scales.y = {range: range};
       const lists = [...curves.map(simulated), ...curves.map(theory)];
       const data = aligned(marked.length ? [...lists, marked] : lists);
       this.plots.push(new uPlot(chart, data, div));
+      this.texts.push({title, said});
     };
-    add(byAngle ? words.sweepTimesAngle : words.sweepTimes, words.axes[3], (c) => c.simulated,
-        (c) => c.theory, figures.times);
+    add(() => (byAngle ? words.sweepTimesAngle : words.sweepTimes), () => words.axes[3],
+        (c) => c.simulated, (c) => c.theory, figures.times);
     if (figures.relatives) {
-      add(byAngle ? words.sweepRatio : words.sweepRelative, byAngle ? words.axes[7] : words.axes[5],
-          (c) => c.simulatedRelative, (c) => c.theoryRelative, figures.relatives,
-          byAngle ? figures.table : []);
+      add(() => (byAngle ? words.sweepRatio : words.sweepRelative),
+          () => (byAngle ? words.axes[7] : words.axes[5]), (c) => c.simulatedRelative,
+          (c) => c.theoryRelative, figures.relatives, byAngle ? figures.table : []);
     }
+  }
+
+  // The charts' words in the page's language: their titles, keys and what a screen reader is told
+  // at once, their axes as they are drawn again, after the page's next frame.
+  relabel() {
+    this.plots.forEach((plot, i) => {
+      plot.root.querySelector('.u-title').textContent = this.texts[i].title();
+      plot.root.parentElement.setAttribute('aria-label', this.texts[i].said());
+      const labels = this.labels();
+      // The key's rows, the x values' left out.
+      const rows = plot.root.querySelectorAll('.u-legend .u-series .u-label');
+      const first = plot.series.length - rows.length;
+      rows.forEach((label, k) => {
+        plot.series[first + k].label = labels[first + k];
+        label.textContent = labels[first + k];
+      });
+    });
+    const plots = this.plots;
+    afterNextFrame('sweep-relabel', () => {
+      if (plots === this.plots) plots.forEach((plot) => plot.redraw(true, true));
+    });
   }
 
   // The charts `width` CSS pixels wide.

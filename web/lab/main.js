@@ -136,9 +136,15 @@ function notice(lines) {
   }
   box.hidden = lines.length === 0;
 }
-const status = (text) => { $('status').textContent = text; };
+// The status line says `said`: a text, or a function of the words in use, said anew in the other
+// language when the language is switched.
+let shown = () => '';
+const status = (said) => {
+  shown = typeof said === 'function' ? said : () => said;
+  $('status').textContent = shown();
+};
 // Takes back what the status said: to the task's progress while one runs.
-const unsay = () => status(task ? task.said() : '');
+const unsay = () => status(task ? task.said : '');
 
 // Each ball's mark in the charts' key, before its name, as its curve has it.
 function markKey() {
@@ -455,7 +461,7 @@ let cycloidRow = null;
 // Whether the run just reached the moment `Pause at the bottom` holds (once a run): wherever the
 // cycloid runs the last of its balls' arrivals at the lowest point, otherwise the first arrival.
 let heldBottom = false;
-let heldSaid = '';  // what the status said of the held moment, taken back when the run goes on
+let heldSaid = null;  // what the status said of the held moment, taken back when the run goes on
 function reachedBottom() {
   if (heldBottom || !$('pause-bottom').checked) return false;
   const arrived = (r, b) => core.arrivalStep(r, b) >= 0;
@@ -469,7 +475,7 @@ function stepOnce() {
     core.step();
   } catch (error) {
     setPlaying(false);
-    status(words.runStopped(error.message));
+    status(() => words.runStopped(error.message));
     return false;
   }
   runCharts.record(core.stepCount());
@@ -496,8 +502,9 @@ function frame(now) {
     heldBottom = true;
     setPlaying(false);
     const time = words.fixed(core.stepCount() * settings.dt, 2);
-    heldSaid = cycloidRow === null ? words.heldFirst(time) : words.heldCommon(time);
-    status(heldSaid);
+    const first = cycloidRow === null;
+    status(() => (first ? words.heldFirst(time) : words.heldCommon(time)));
+    heldSaid = shown;
     return;
   }
   lab.frameMs.push(performance.now() - started);
@@ -505,8 +512,9 @@ function frame(now) {
   if (core.stepCount() >= settings.steps) {
     setPlaying(false);
     const none = core.noArrival();
-    status(words.runDone(settings.steps, words.fixed(settings.steps * settings.dt, 2)) +
-           (none ? words.noArrival(none) : '.'));
+    const {steps, dt} = settings;
+    status(() => words.runDone(steps, words.fixed(steps * dt, 2)) +
+                  (none ? words.noArrival(none) : '.'));
   } else if (playing) {
     requestAnimationFrame(frame);
   }
@@ -589,7 +597,7 @@ $('chart-kind').addEventListener('change', () => {
 });
 
 $('play').addEventListener('click', () => {
-  if (heldSaid && $('status').textContent === heldSaid) unsay();
+  if (heldSaid && shown === heldSaid) unsay();
   if (!playing && core.stepCount() >= settings.steps) restart();
   playTime = core.stepCount() * settings.dt;
   setPlaying(!playing);
@@ -628,7 +636,7 @@ function taskSetUp() {
 async function runTask(kind, body, event) {
   if (event.detail > 1) return;
   if (task) {
-    status(words.taskWaits(task.kind));
+    status(() => words.taskWaits(task.kind));
     return;
   }
   task = {kind, cancelled: false, said: () => ''};
@@ -643,7 +651,7 @@ async function runTask(kind, body, event) {
 // Says the task's progress, now and in whichever language the page switches to.
 function say(said) {
   task.said = said;
-  status(said());
+  status(said);
 }
 // Throws once the task under way was cancelled (for a task whose own work is the page's).
 function goOn() {
@@ -673,7 +681,7 @@ $('cancel').addEventListener('click', () => {
 // The sweep of `setUp`, made in the workers; true once it is drawn.
 async function sweep(setUp) {
   if (sweptFor === setUp.query) {
-    status(sweptStatus());
+    status(sweptStatus);
     return true;
   }
   const started = performance.now();
@@ -689,7 +697,8 @@ async function sweep(setUp) {
     goOn();
   } catch (error) {
     if (!work.isCancelled(error)) work.cancel();  // the other workers' shares are no use now
-    status(work.isCancelled(error) ? words.sweepCancelled : words.sweepFailed(error.message));
+    const cancelled = work.isCancelled(error);
+    status(() => (cancelled ? words.sweepCancelled : words.sweepFailed(error.message)));
     return false;
   }
   lab.sweepComputeMs = performance.now() - started;
@@ -698,7 +707,7 @@ async function sweep(setUp) {
            experiment: setUp.experiment};
   sweptFor = setUp.query;
   drawSweep();
-  status(sweptStatus());
+  status(sweptStatus);
   // The charts are drawn by the next frame.
   requestAnimationFrame(() => {
     lab.sweepMs = performance.now() - started;
@@ -768,7 +777,7 @@ async function downloadTrace(setUp, sheet) {
                                                                          : setUp.tracks[0]} ` +
                         setUp.options;
   if (steps > MaxCsvSteps) {
-    status(words.csvTooLong(steps, MaxCsvSteps, command().replace(/^cycloid-trace /, '')));
+    status(() => words.csvTooLong(steps, MaxCsvSteps, command().replace(/^cycloid-trace /, '')));
     return;
   }
   const started = performance.now();
@@ -802,11 +811,12 @@ async function downloadTrace(setUp, sheet) {
                'text/csv', file);
     }
     lab.csvMs = performance.now() - started;
-    status(sheet ? words.sheetSaved(steps) : words.csvSaved(steps, command()));
+    status(() => (sheet ? words.sheetSaved(steps) : words.csvSaved(steps, command())));
   } catch (error) {
     if (!work.isCancelled(error)) work.cancel();
-    status(work.isCancelled(error) ? (sheet ? words.sheetCancelled : words.csvCancelled)
-                                   : words.csvFailed(error.message));
+    const cancelled = work.isCancelled(error);
+    status(() => (cancelled ? (sheet ? words.sheetCancelled : words.csvCancelled)
+                            : words.csvFailed(error.message)));
   }
 }
 $('download-csv').addEventListener('click', (event) => runTask('csv', (setUp) => downloadTrace(setUp, false), event));
@@ -814,7 +824,7 @@ $('download-sheet').addEventListener('click', (event) => runTask('sheet', (setUp
 $('download-sweep').addEventListener('click', (event) => runTask('sweepCsv', async (setUp) => {
   if (!await sweep(setUp)) return;
   download(`${swept.base}-sweep.csv`, 'text/csv', swept.csv);
-  status(`${words.sweepCsvSaved} ${sweptStatus()}`);
+  status(() => `${words.sweepCsvSaved} ${sweptStatus()}`);
 }, event));
 
 // The set-up and the run's time in one line, over the PNG and the printed page (which alone
@@ -873,11 +883,12 @@ $('download-gif').addEventListener('click', (event) => runTask('gif', async (set
         finish: () => work.run('gifFinish', null, {more: {movie}})});
     goOn();
     download(`${setUp.base}.gif`, 'image/gif', file);
-    status(words.gifSaved(words.fixed(set.steps * set.dt / set.speed, 2), words.number(set.speed)));
+    status(() => words.gifSaved(words.fixed(set.steps * set.dt / set.speed, 2), words.number(set.speed)));
   } catch (error) {
     // What the worker has of the movie goes with it.
     work.run('gifDrop', null, {more: {movie}}).catch(() => {});
-    status(work.isCancelled(error) ? words.gifCancelled : words.gifFailed(error.message));
+    const cancelled = work.isCancelled(error);
+    status(() => (cancelled ? words.gifCancelled : words.gifFailed(error.message)));
   }
 }, event));
 
@@ -901,10 +912,10 @@ $('language').addEventListener('change', (e) => {
   energyBars.relabel();
   fitAnew();
   runCharts.relabel();
+  sweepCharts.relabel();
   writeStepNote();
-  if (swept) drawSweep();
-  else writeSweepNote();
-  unsay();
+  writeSweepNote();
+  status(task ? task.said : shown);
   draw();
 });
 

@@ -26,11 +26,12 @@ const native = (args) => execFileSync(traceTool, args, {encoding: 'utf8', maxBuf
 // The tasks by their buttons, and the files each saves for three tracks.
 const Tracks = ['cycloid', 'circle', 'incline'];
 const Tasks = {
-  sweep: {button: 'sweep', files: []},
-  csv: {button: 'download-csv', files: Tracks.map((t) => `cycloid-lab-${t}.csv`)},
-  sheet: {button: 'download-sheet', files: Tracks.map((t) => `cycloid-lab-${t}-en.csv`)},
-  sweepCsv: {button: 'download-sweep', files: ['cycloid-lab-all-sweep.csv']},
-  gif: {button: 'download-gif', files: ['cycloid-lab-all.gif']},
+  sweep: {button: 'sweep', files: [], said: /^(The sweep|No ball)/},
+  csv: {button: 'download-csv', files: Tracks.map((t) => `cycloid-lab-${t}.csv`), said: /^Saved the trace/},
+  sheet: {button: 'download-sheet', files: Tracks.map((t) => `cycloid-lab-${t}-en.csv`),
+          said: /^Saved the table/},
+  sweepCsv: {button: 'download-sweep', files: ['cycloid-lab-all-sweep.csv'], said: /^Saved the sweep/},
+  gif: {button: 'download-gif', files: ['cycloid-lab-all.gif'], said: /^Saved the GIF/},
 };
 
 const browser = await launchChromium();
@@ -196,6 +197,11 @@ try {
     check(wrong === '' && shown.includes('--steps 150') && /^[A-ZÄÖÜ]/.test(status),
           `${kind} with the track, the steps and the language changed as it starts: the files ` +
               `are the set-up's it was pressed with (${wrong || 'right'}; ${status})`);
+    // Switched back, the status says what the task did in English.
+    await page.locator('#language').selectOption('en');
+    const retold = await page.locator('#status').textContent();
+    check(retold !== status && Tasks[kind].said.test(retold),
+          `${kind}: the language switched after it, the status says it again (${retold})`);
   }
 
   // Cancelled as it starts: nothing saved, and said.
