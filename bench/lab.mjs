@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {launchChromium} from '../web/test/harness.mjs';
+import {launchChromium, recordLongTasks} from '../web/test/harness.mjs';
 
 const [labFile, traceTool, roundsText = '5'] = process.argv.slice(2);
 const rounds = Number(roundsText);
@@ -138,12 +138,7 @@ for (const [what, query, button] of [
   const counts = [], longest = [];
   for (let round = 1; round <= rounds; ++round) {
     const context = await browser.newContext({viewport: {width: 1400, height: 1000}, acceptDownloads: true});
-    await context.addInitScript(() => {
-      window.longTasks = [];
-      new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.duration]);
-      }).observe({type: 'longtask', buffered: true});
-    });
+    await recordLongTasks(context);
     const page = await context.newPage();
     await page.goto(url + query);
     await page.waitForFunction(() => window.cycloidLab?.ready === true);

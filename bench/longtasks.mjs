@@ -10,7 +10,7 @@
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-import {launchChromium} from '../web/test/harness.mjs';
+import {launchChromium, recordLongTasks} from '../web/test/harness.mjs';
 
 const Scenarios = ['open', 'language', 'resize', 'drag', 'tracks', 'swing-on', 'whole-run', 'sweep',
                    'sweep-language', 'png', 'swing', 'gif', 'csv-language'];
@@ -30,12 +30,7 @@ const browser = await launchChromium();
 // A fresh page whose own observer keeps every task over 50 ms, [start, duration] in ms.
 async function open(query, {width = 1400, height = 1000} = {}) {
   const context = await browser.newContext({viewport: {width, height}, acceptDownloads: true});
-  await context.addInitScript(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longTasks.push([entry.startTime, entry.duration]);
-    }).observe({type: 'longtask', buffered: true});
-  });
+  await recordLongTasks(context);
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error(`page error: ${error.stack ?? error.message}`));
   return {context, page, go: () => page.goto(url + query)};

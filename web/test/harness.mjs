@@ -17,6 +17,20 @@ export async function launchChromium() {
   });
 }
 
+// Keeps the main-thread tasks over 50 ms of every page `context` opens, as the browser counts them,
+// in the page's `window.longTasks`: each [when it began, ms]. The observer may report a task of the
+// page's loading after the page is ready, so a measure counts those that began after its press.
+export function recordLongTasks(context) {
+  return context.addInitScript(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.longTasks.push([entry.startTime, Math.round(entry.duration)]);
+      }
+    }).observe({type: 'longtask', buffered: true});
+  });
+}
+
 // Prints each check as it is made; failures() counts those that failed.
 export function checks() {
   let failed = 0;

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-import {checks, launchChromium} from './harness.mjs';
+import {checks, launchChromium, recordLongTasks} from './harness.mjs';
 import {gifFrames, sameCsv} from './labfiles.mjs';
 
 const [labFile, traceTool, figuresTool] = process.argv.slice(2);
@@ -47,18 +47,7 @@ async function open(query = '', {before = null, ready = true, device = {}, hold 
     requests.push(url);
     return route.abort();
   });
-  // The page's main-thread tasks over 50 ms, as the browser counts them.
-  await context.addInitScript(() => {
-    // The page's tasks over 50 ms, each [when it began, ms]; the observer may report a task of
-    // the page's loading after the page is ready, so a test counts those that began after its
-    // press (tasksSince).
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
-        window.longTasks.push([entry.startTime, Math.round(entry.duration)]);
-      }
-    }).observe({type: 'longtask', buffered: true});
-  });
+  await recordLongTasks(context);
   if (before) await context.addInitScript(before);
   const page = await context.newPage();
   if (ready) {
