@@ -1063,6 +1063,26 @@ try {
               colours} colours drawn)`);
   }
 
+  // A swing of long steps without damping stays within each ball's energy at its release: the
+  // most any ball has is g times the track's 7 m.
+  {
+    const page = await open('?track=cycloid,circle,incline&swing=1&dt=1&damping=1&steps=2000');
+    const most = await page.evaluate(() => {
+      let highest = 0;
+      for (let i = 0; i < 200; ++i) {
+        document.getElementById('step').click();
+        for (const [kinetic, potential] of window.cycloidLab.energies()) {
+          highest = Math.max(highest, kinetic + potential);
+        }
+      }
+      return {highest, steps: window.cycloidLab.stepCount()};
+    });
+    check(most.steps === 200 && most.highest <= 9.81 * 7 * (1 + 1e-9),
+          `the swing at dt 1 s keeps every ball within its release's energy (at most ${
+              most.highest.toFixed(2)} J/kg in ${most.steps} steps, g · 7 m = 68.67)`);
+    await page.context().close();
+  }
+
   // Swing on the whole arch: the balls pass the lowest point again and again, the stopwatch gives
   // each ball's latest time between passes beside the theory's (the cycloid's the same for all),
   // the link carries swing=1, and the CSV is the tool's --swing trace.
