@@ -63,7 +63,7 @@ void BM_SwingFourBalls(benchmark::State& state) {
 }
 BENCHMARK(BM_SwingFourBalls)->DenseRange(0, 2);
 
-// The isochrony sweep of the README (100 start depths, dt 0.0005, undamped) on 1 thread and on
+// The isochrony sweep on the cycloid (100 start depths, dt 0.0005, undamped) on 1 thread and on
 // every core.
 void BM_Sweep(benchmark::State& state) {
   SettleVectorState();
