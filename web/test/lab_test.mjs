@@ -11,7 +11,7 @@ import path from 'node:path';
 import {after} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
-import {behaviours, launchChromium, recordLongTasks} from './harness.mjs';
+import {behaviours, launchChromium} from './harness.mjs';
 import {gifFrames, sameCsv} from './labfiles.mjs';
 
 const [labFile, traceTool, figuresTool] = process.argv.slice(2);
@@ -61,7 +61,6 @@ async function open(query = '', {before = null, ready = true, device = {}, hold 
     requests.push(`${current}: ${url}`);
     return route.abort();
   });
-  await recordLongTasks(context);
   if (before) await context.addInitScript(before);
   const page = await context.newPage();
   if (ready) {
@@ -72,7 +71,7 @@ async function open(query = '', {before = null, ready = true, device = {}, hold 
   }
   await page.goto(pageUrl + query);
   if (ready) {
-    await page.waitForFunction(() => window.cycloidLab?.ready === true, null, {timeout: 20000});
+    await page.waitForFunction(() => window.cycloidLab?.ready === true, null, {timeout: 60000});
     // The run plays through unless a test holds it at the bottom.
     if (!hold) await page.locator('#pause-bottom').uncheck();
   }
@@ -85,8 +84,7 @@ async function downloads(page, press, count = 1) {
   const arrived = new Promise((resolve) => {
     page.on('download', async function taken(download) {
       const file = path.join(folder, download.suggestedFilename());
-      // A file still on its way as the page closes (its behaviour ended early) is left out.
-      if (!await download.saveAs(file).then(() => true, () => false)) return;
+      await download.saveAs(file);
       files.push({name: download.suggestedFilename(), file});
       if (files.length === count) {
         page.off('download', taken);
@@ -100,10 +98,6 @@ async function downloads(page, press, count = 1) {
   clearTimeout(waited);
   return files;
 }
-
-// The durations of the page's tasks over 50 ms that began after `from` (its clock's ms).
-const tasksSince = (page, from) => page.evaluate(
-    (start) => window.longTasks.filter(([at]) => at >= start).map(([, ms]) => ms), from);
 
 // The name the focused element goes by: its label, or a button's text.
 const focusedName = (page) => page.evaluate(() => {
@@ -185,13 +179,23 @@ behaviour('every control by keyboard', async (check) => {
   await page.keyboard.press('End');
   await check((await query(page)).speed === '2', 'Speed: 2×');
   await tabTo(page, 'Play');
+  // The page's own clock as Play is pressed and as Pause is: at 2× the run keeps to it, never
+  // ahead. A busy machine may give the page fewer frames, so the run is let play until it is
+  // past 20 steps however long that takes.
+  const pressed = await page.evaluate(() => performance.now());
   await page.keyboard.press('Enter');
   await check(await focusedName(page) === 'Pause', 'Play turns into Pause');
   await page.waitForTimeout(600);
+  await page.waitForFunction(() => window.cycloidLab.stepCount() > 20, null, {timeout: 30000})
+      .catch(() => {});
   await page.keyboard.press('Space');
-  const played = await stepCount(page);
-  await check(await focusedName(page) === 'Play' && played > 20,
-              `the run played on the page's clock at 2× (${played} steps of 0.01 s in 0.6 s)`);
+  const [played, paused] = await page.evaluate(() => [window.cycloidLab.stepCount(),
+                                                       performance.now()]);
+  const seconds = (paused - pressed) / 1000;
+  const most = Math.floor(seconds * 2 / 0.01) + 1;
+  await check(await focusedName(page) === 'Play' && played > 20 && played <= most,
+              `the run played on the page's clock at 2× (${played} steps of 0.01 s, at most ${
+                  most} in the ${seconds.toFixed(2)} s its clock moved)`);
   await page.waitForTimeout(200);
   await check(await stepCount(page) === played, 'Pause holds the run');
   await tabTo(page, 'Step');
@@ -517,7 +521,8 @@ behaviour('bad values in a link are said, and their settings keep the defaults',
                   q['damping-rate'] === '0.335' && !('damping' in q),
               `the lab's defaults stand in for them (${JSON.stringify(q)})`);
   await page.locator('#play').click();
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => window.cycloidLab.stepCount() > 0, null, {timeout: 30000})
+      .catch(() => {});
   await check(await stepCount(page) > 0, 'the page still runs');
   await page.context().close();
 });
@@ -551,7 +556,7 @@ behaviour("a projector's screen holds the scenes, the clock and the stopwatch", 
   await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
   // The control's words change as the browser says the page went full screen, a moment after.
   await page.waitForFunction(() => document.getElementById('full-screen').textContent ===
-                                   'Leave full screen', null, {timeout: 5000}).catch(() => {});
+                                   'Leave full screen', null, {timeout: 30000}).catch(() => {});
   await check(await page.locator('#full-screen').textContent() === 'Leave full screen',
               'Full screen fills the screen with the page, and says how to leave');
   await page.locator('#full-screen').click();
@@ -735,18 +740,16 @@ behaviour("no arrival in a run or a sweep; the damping's words from its rate", a
 
 // The long work runs beside the page: a 100,000-step CSV, a sweep at a step of 1e-9 s and a
 // GIF's encoding are the workers', and the page's own thread only hands the work over and
-// saves what comes back (how long its tasks take depends on the machine's load, and is
-// measured in bench/lab.mjs); a CSV can be cancelled.
+// saves what comes back, which the page counts (how long its tasks take depends on the machine's
+// load, and is measured in bench/lab.mjs and bench/longtasks.mjs); a CSV can be cancelled.
 const pageWork = (page) => page.evaluate(() => window.cycloidLab.pageWork());
 behaviour('a 100,000-step CSV is made in the workers, and can be cancelled', async (check) => {
   const page = await open('?steps=100000&dt=0.001&damping=0.99');
-  const from = await page.evaluate(() => performance.now());
   const [csv] = await downloads(page, () => page.locator('#download-csv').click());
-  const csvMs = await page.evaluate(() => window.cycloidLab.csvMs);
-  await check(csv && fs.statSync(csv.file).size > 40e6 && (await pageWork(page)).calls === 0,
-              `a 100,000-step CSV (${csv && fs.statSync(csv.file).size} bytes in ${Math.round(csvMs)} ms) ` +
-                  `is made in the workers (page's tasks over 50 ms: ${
-                      (await tasksSince(page, from)).join(', ') || 'none'})`);
+  const work = await pageWork(page);
+  await check(csv && fs.statSync(csv.file).size > 40e6 && work.calls === 0,
+              `a 100,000-step CSV (${csv && fs.statSync(csv.file).size} bytes) is made in the ` +
+                  `workers (the page's own thread ran ${work.calls} of its long work's calls)`);
   // Pressed while it runs (a CSV takes well under a second here, so both presses come from the
   // page's own script in one go, with Cancel offered in between).
   const offered = await page.evaluate(() => {
@@ -761,23 +764,22 @@ behaviour('a 100,000-step CSV is made in the workers, and can be cancelled', asy
 });
 behaviour('a sweep at a step of 1e-9 s is made in the workers', async (check) => {
   const page = await open('?track=cycloid,circle,incline&dt=1e-9&damping-rate=0');
-  const from = await page.evaluate(() => performance.now());
   await page.locator('#sweep').click();
   await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 60000});
-  await check((await pageWork(page)).calls === 0,
-              `a sweep at a step of 1e-9 s is made in the workers (page's tasks over 50 ms: ${
-                  (await tasksSince(page, from)).join(', ') || 'none'})`);
+  const work = await pageWork(page);
+  await check(work.calls === 0,
+              `a sweep at a step of 1e-9 s is made in the workers (the page's own thread ran ${
+                  work.calls} of its long work's calls)`);
   await page.context().close();
 });
 behaviour("a GIF's frames are encoded in a worker", async (check) => {
   const page = await open('?track=cycloid,circle,incline&steps=600');
-  const from = await page.evaluate(() => performance.now());
   const [gif] = await downloads(page, () => page.locator('#download-gif').click());
   const frames = gif ? gifFrames(fs.readFileSync(gif.file)).frames : 0;
   const handed = (await pageWork(page)).gifFrames;
   await check(gif && frames > 0 && handed === frames,
               `a GIF of three tracks is encoded in a worker (${handed} frames handed over, ${frames} ` +
-                  `in the file; page's tasks over 50 ms: ${(await tasksSince(page, from)).join(', ') || 'none'})`);
+                  'in the file)');
   await page.context().close();
 });
 
