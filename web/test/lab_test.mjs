@@ -84,7 +84,8 @@ async function downloads(page, press, count = 1) {
   const arrived = new Promise((resolve) => {
     page.on('download', async function taken(download) {
       const file = path.join(folder, download.suggestedFilename());
-      await download.saveAs(file);
+      // A file still on its way as the page closes (its behaviour ended early) is left out.
+      if (!await download.saveAs(file).then(() => true, () => false)) return;
       files.push({name: download.suggestedFilename(), file});
       if (files.length === count) {
         page.off('download', taken);
