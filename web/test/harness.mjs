@@ -61,15 +61,3 @@ export function behaviours(end = async () => {}) {
     }
   });
 }
-
-// Prints each check as it is made; failures() counts those that failed.
-export function checks() {
-  let failed = 0;
-  return {
-    check(condition, what) {
-      console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
-      if (!condition) failed++;
-    },
-    failures: () => failed,
-  };
-}
