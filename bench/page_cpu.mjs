@@ -1,9 +1,8 @@
 // Main-thread task time per second of the demonstration page and of the bare page, each opened
 // afresh in the system's Chromium, in rounds that alternate which goes first; "Neustart" is
-// clicked every 6 s in both. Beside it, the CPU time of all the browser's processes over the
-// same seconds. Prints each round and the median ratios.
+// clicked every 6 s in both. Beside it, the CPU time of all the processes of the browser it
+// started over the same seconds. Prints each round and the median ratios.
 //   node bench/page_cpu.mjs PAGE.html BARE.html [ROUNDS] [SECONDS]
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -31,18 +30,27 @@ async function bareAddress() {
 }
 const bareHref = await bareAddress();
 
-// CPU seconds of every Chromium process so far, as the kernel counts them.
+// CPU seconds so far of the browser this benchmark started: the processes descended from this
+// one, as the kernel counts them (a browser another program runs on the machine is not ours).
 function browserCpu() {
-  let ticks = 0;
-  const pids = execFileSync('pgrep', ['-f', 'chromium']).toString().split(/\s+/).filter(Boolean);
-  for (const pid of pids) {
+  const stats = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
-      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);
+      // After the command's name in parentheses: state, parent, ... user and system ticks.
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ').at(-1).split(' ');
+      stats.set(Number(pid), {parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12])});
     } catch {
       // gone meanwhile
     }
   }
+  const ours = (pid) => {
+    for (let at = stats.get(pid)?.parent; at; at = stats.get(at)?.parent) {
+      if (at === process.pid) return true;
+    }
+    return false;
+  };
+  let ticks = 0;
+  for (const [pid, {ticks: own}] of stats) if (ours(pid)) ticks += own;
   return ticks / 100;
 }
 

@@ -1,5 +1,6 @@
-// What the browser tests share: the system's Chromium, started as every test starts it, and a
-// tally of named checks.
+// What the browser tests share: the system's Chromium, started as every test starts it, and
+// their behaviours as named tests (node:test) whose checks are reported one by one.
+import {test} from 'node:test';
 
 // Starts the system's Chromium (or $CHROMIUM) headless through playwright-core.
 export async function launchChromium() {
@@ -31,14 +32,32 @@ export function recordLongTasks(context) {
   });
 }
 
-// Prints each check as it is made; failures() counts those that failed.
-export function checks() {
-  let failed = 0;
-  return {
-    check(condition, what) {
-      console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
-      if (!condition) failed++;
-    },
-    failures: () => failed,
+// The checks of one behaviour, `t`: each a subtest of it named by what it found, so that a failed
+// check is reported with its message and its line in the test while the behaviour goes on to its
+// other checks. Await each: `await check(condition, what)`.
+export function checker(t) {
+  return (condition, what) => {
+    // The test's line that made the check.
+    const where = new Error().stack.split('\n')[2] ?? '';
+    return t.test(what, () => {
+      if (condition) return;
+      const failure = new Error('the check failed');
+      failure.stack = `Error: the check failed\n${where}`;
+      throw failure;
+    });
   };
+}
+
+// A test file's behaviours, each a named test of its own run one after another: `body(check, t)`
+// makes its checks, a throw ends only that behaviour (reported with its stack), and `end` runs
+// after each however it ended (to close what it opened), so that the next starts afresh. The
+// process exits non-zero when any check failed or any behaviour threw.
+export function behaviours(end = async () => {}) {
+  return (name, body) => test(name, async (t) => {
+    try {
+      await body(checker(t), t);
+    } finally {
+      await end();
+    }
+  });
 }

@@ -4,20 +4,22 @@
 // nothing wider than the window, no text cut off or over another, no scene's text over the track,
 // a ball or another text; on a projector the run's controls, the scenes, the clock and the
 // stopwatch in view together and the text large enough for the back row; on a phone or an
-// upright tablet the scenes and the clock still in view once the page is scrolled down.
-//   node layout_test.mjs ENGINE LAB.html      (webkit: under xvfb-run)
+// upright tablet the scenes and the clock still in view once the page is scrolled down. Each
+// set-up in each language is a named test (node:test) in a page of its own: a failure or a throw
+// in one leaves the others to run.
+//   node --test-reporter=spec layout_test.mjs ENGINE LAB.html      (webkit: under xvfb-run)
 import path from 'node:path';
+import {after as afterAll} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
 import {startEngine} from './engines.mjs';
-import {checks} from './harness.mjs';
+import {behaviours} from './harness.mjs';
 
 const [engineName, labFile] = process.argv.slice(2);
 if (!engineName || !labFile) {
   console.error('usage: node layout_test.mjs ENGINE LAB.html');
   process.exit(2);
 }
-const {check, failures} = checks();
 
 const Screens = [
   {name: 'projector', width: 1024, height: 768},
@@ -213,12 +215,20 @@ const settle = (page) => page.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 50)))));
 
 const engine = await startEngine(engineName);
+afterAll(() => engine.stop());
 const labUrl = pathToFileURL(path.resolve(labFile)).href;
-try {
-  for (const setUp of SetUps) {
-    for (const language of Languages) {
+// The page a behaviour opened, closed once it ends however it ended.
+let current = null;
+const behaviour = behaviours(async () => {
+  await current?.close().catch(() => {});
+  current = null;
+});
+for (const setUp of SetUps) {
+  for (const language of Languages) {
+    behaviour(`${setUp.name}, ${language}`, async (check) => {
       const query = `?lang=${language}${setUp.query ? `&${setUp.query}` : ''}`;
-      const page = await engine.open(labUrl + query, {width: Screens[0].width, height: Screens[0].height});
+      const page = current = await engine.open(labUrl + query,
+                                               {width: Screens[0].width, height: Screens[0].height});
       await page.waitFor(() => window.cycloidLab?.ready === true, null, 30000);
       if (setUp.sweep) {
         await page.click('#sweep');
@@ -245,7 +255,7 @@ try {
           }
         }
         const unique = [...new Set(problems)];
-        check(unique.length === 0, `${cell}: ${unique.length ? unique.slice(0, 6).join('; ') : 'whole'}`);
+        await check(unique.length === 0, `${cell}: ${unique.length ? unique.slice(0, 6).join('; ') : 'whole'}`);
       }
       // Played to the moment it holds at the bottom, on a projector: the scenes stay where they
       // were (nothing the run writes moves them) and the view is still whole.
@@ -264,16 +274,13 @@ try {
         const after = await box();
         const {problems} = await page.evaluate(inspect, true);
         if (after !== before) problems.push(`the scenes moved from ${before} to ${after}`);
-        check(problems.length === 0, `${engineName}, projector 1024 × 768, ${setUp.name}, ${language}, ` +
-                                     `held at the bottom: ${problems.slice(0, 6).join('; ') || 'whole'}`);
+        await check(problems.length === 0, `${engineName}, projector 1024 × 768, ${setUp.name}, ${language}, ` +
+                                           `held at the bottom: ${problems.slice(0, 6).join('; ') || 'whole'}`);
       }
       const errors = page.errors();
-      check(errors.length === 0, `${engineName}, ${setUp.name}, ${language}: no errors (${errors.join('; ') || 'none'})`);
+      await check(errors.length === 0, `${engineName}, ${setUp.name}, ${language}: no errors (${errors.join('; ') || 'none'})`);
       await page.close();
-    }
+      current = null;
+    });
   }
-} finally {
-  await engine.stop();
 }
-console.log(`${failures() === 0 ? 'PASS' : 'FAIL'}: ${failures()} checks failed`);
-process.exit(failures() === 0 ? 0 : 1);
