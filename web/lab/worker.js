@@ -60,29 +60,31 @@ self.onmessage = async ({data}) => {
   }
 };
 
-async function answer(data, reply) {
-  if (data.task === 'gifFrame') {
+// A share of the sweep that holds none of its depths: it lays the sweep out (its set-up, its
+// depths, every arrival still to be given) whatever the module held before.
+const NoShare = 2 ** 30;
+
+// Each task by its name: what it answers with, from what its request carries alone. The GIF's
+// frames go to its encoding, kept by the movie's id; every other task sets the module up anew
+// from the request's settings.
+const Tasks = {
+  gifFrame(data, reply) {
     if (!encodings.has(data.movie)) encodings.set(data.movie, new GifEncoding());
     encodings.get(data.movie).frame(data.picture, data.width, data.height, data.delay);
     reply({done: true});
-    return;
-  }
-  if (data.task === 'gifFinish') {
+  },
+  gifFinish(data, reply) {
     const bytes = encodings.get(data.movie)?.finish() ?? new Uint8Array();
     encodings.delete(data.movie);
     reply({done: bytes}, [bytes.buffer]);
-    return;
-  }
-  if (data.task === 'gifDrop') {
+  },
+  gifDrop(data, reply) {
     encodings.delete(data.movie);
     reply({done: true});
-    return;
-  }
-  const core = await ready;
-  core.setUp(data.settings);
-  if (data.task === 'csv') {
-    // Pieces of the traces, each a file of the rows of its steps, as cycloid-trace --track
-    // NAME writes them: the page puts a track's pieces together.
+  },
+  // Pieces of the traces, each a file of the rows of its steps, as cycloid-trace --track NAME
+  // writes them: the page puts a track's pieces together.
+  async csv(data, reply, core) {
     const files = [];
     for (const [i, {row, first, last}] of data.pieces.entries()) {
       const file = core.runCsv(row, first, last, (done) => {
@@ -92,12 +94,17 @@ async function answer(data, reply) {
                             : file);
     }
     reply({done: files});
-  } else if (data.task === 'stepCheck') {
+  },
+  stepCheck(data, reply, core) {
     reply({done: core.stepCheck()});
-  } else if (data.task === 'sweepShare') {
+  },
+  sweepShare(data, reply, core) {
     reply({done: core.sweepShare(data.part, data.parts)});
-  } else if (data.task === 'sweepFinish') {
-    // After this worker's own share: every share given, and the figures worked out.
+  },
+  // Every share given (this worker's own among them, whatever it did since), and the figures
+  // worked out.
+  sweepFinish(data, reply, core) {
+    core.sweepShare(NoShare, NoShare + 1);
     core.sweepFinish(data.parts, data.shares);
     // Its words in every language, for the page may switch.
     const inEach = (text) => Object.fromEntries(Object.keys(Languages).map((code) => {
@@ -110,7 +117,22 @@ async function answer(data, reply) {
                   command: axes.map((axis) => core.sweepCommand(axis)),
                   csv: core.sweepCsv(), none: inEach(core.sweepNoArrival),
                   damping: inEach(core.sweepDampingText)}});
-  } else {
+  },
+};
+// The tasks that need no module.
+const Unset = new Set(['gifFrame', 'gifFinish', 'gifDrop']);
+
+async function answer(data, reply) {
+  const task = Object.hasOwn(Tasks, data.task) ? Tasks[data.task] : null;
+  if (!task) {
     reply({error: `no task ${data.task}`});
+    return;
   }
+  if (Unset.has(data.task)) {
+    task(data, reply);
+    return;
+  }
+  const core = await ready;
+  core.setUp(data.settings);
+  await task(data, reply, core);
 }
