@@ -139,6 +139,10 @@ export async function loadCore(geometry = Geometry) {
     trackName: text('LabTrackName', [N]),
     trackX: fn('LabTrackX', N, [N, N]),
     lowestX: fn('LabLowestX', N, [N]),
+    // What the module keeps of a canvas it painted (its contexts, its kept picture and how often
+    // each was drawn anew, its pixel ratio, the button face it painted with); null before its
+    // first paint.
+    surface: (canvas) => canvas.cycloidSurface ?? null,
     // Paints a row's scene onto `canvas`, `scale` CSS pixels per pixel of the window.
     paint(row, canvas, scale) {
       module.sceneCanvas = canvas;

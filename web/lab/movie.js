@@ -101,7 +101,7 @@ function drawFrame(context, layout, core, settings, words, scenes, heading) {
   const rows = layout.scenes.length;
   const time = core.stepCount() * settings.dt;
   const {text, line} = layout;
-  const face = scenes[0].cycloidSurface?.buttonFace ?? '#f0f0f0';
+  const face = core.surface(scenes[0])?.buttonFace ?? '#f0f0f0';
   context.fillStyle = face;
   context.fillRect(0, 0, layout.width, layout.height);
   context.fillStyle = '#000';

@@ -241,6 +241,7 @@ export class Scenes {
     this.canvases = [];
     this.rows = 0;
     this.placed = [];
+    this.overlaid = [];  // each row's surface versions its scales were last drawn onto
     this.numbers = [];
     this.scale = 1;
     this.draggable = false;
@@ -271,6 +272,7 @@ export class Scenes {
     this.canvases = [];
     this.numbers = [];
     this.placed = [];
+    this.overlaid = [];
     this.tracks = [];
     for (let r = 0; r < rows; ++r) {
       const name = words.trackNames[this.core.trackName(r)];
@@ -302,6 +304,7 @@ export class Scenes {
       this.numbers.push(numbers);
       this.tracks.push(trackLine(this.core, r, swing));
       this.placed.push(null);
+      this.overlaid.push({kept: null, page: null});
     }
     this.fit();
     this.size();
@@ -347,7 +350,8 @@ export class Scenes {
       if (this.whole.delete(r)) {
         this.placed[r] = null;
         // Its size as if new, which its next paint draws the picture whole for.
-        if (canvases[r].cycloidSurface) canvases[r].cycloidSurface.ratio = 0;
+        const surface = this.core.surface(canvases[r]);
+        if (surface) surface.ratio = 0;
       }
       this.paint(r);
       setTimeout(() => next(r + 1), 0);
@@ -462,19 +466,20 @@ export class Scenes {
   // paints start from whenever that is drawn anew, and onto the canvas then and whenever it was
   // painted whole without it.
   overlay(canvas, r) {
-    const surface = canvas.cycloidSurface;
+    const surface = this.core.surface(canvas);
+    const overlaid = this.overlaid[r];
     const context = canvas.getContext('2d');
     if (!this.placed[r]) {
       this.placed[r] = placeScales(context, this.scale, this.labelSize, this.core, r, this.swing,
                                    this.obstacles(r));
     }
-    const keptChanged = canvas.overlaidKept !== surface.keptVersion;
+    const keptChanged = overlaid.kept !== surface.keptVersion;
     if (keptChanged) drawScales(surface.keptContext, this.scale, this.labelSize, this.placed[r], this.swing);
-    if (keptChanged || canvas.overlaidPage !== surface.pageVersion) {
+    if (keptChanged || overlaid.page !== surface.pageVersion) {
       drawScales(context, this.scale, this.labelSize, this.placed[r], this.swing);
     }
-    canvas.overlaidKept = surface.keptVersion;
-    canvas.overlaidPage = surface.pageVersion;
+    overlaid.kept = surface.keptVersion;
+    overlaid.page = surface.pageVersion;
   }
 
   // What a scale's figure must not cover on row `r`: the track, the balls where they are (at

@@ -7,7 +7,7 @@
 
 import {words} from './words.js';
 
-const workers = [];
+const workers = [];  // each {worker, requests, ready} (make)
 let lastId = 0;
 
 // What a request ended by `cancel` is rejected with.
@@ -22,57 +22,58 @@ export const isCancelled = (error) => error instanceof Cancelled;
 // How many workers the page uses.
 export const size = () => Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
 
-// Rejects every request under way in `worker` with `error`.
-function fail(worker, error) {
-  const requests = [...worker.requests.values()];
-  worker.requests.clear();
+// Rejects every request under way in `helper` with `error`.
+function fail(helper, error) {
+  const requests = [...helper.requests.values()];
+  helper.requests.clear();
   for (const {reject} of requests) reject(error);
 }
 
-// A worker; `warm`, one that warms its module up before it says it is ready (a worker for short
-// questions need not: it would only take the cores from the page as it opens).
+// A worker with what the page keeps of it: its requests under way (id → {resolve, reject,
+// progress}) and whether its module is ready; `warm`, one that warms its module up before it
+// says it is ready (a worker for short questions need not: it would only take the cores from the
+// page as it opens).
 function make(warm = true) {
   const core = document.getElementById('lab-core').textContent;
   const script = document.getElementById('lab-worker').textContent;
   const url = URL.createObjectURL(new Blob([core, '\n', warm ? '' : 'self.cycloidCold = true;\n',
                                             script], {type: 'text/javascript'}));
-  const made = new Worker(url);
+  const helper = {worker: new Worker(url), requests: new Map(), ready: false};
   URL.revokeObjectURL(url);
-  made.requests = new Map();  // id → {resolve, reject, progress}
-  made.onmessage = ({data}) => {
+  helper.worker.onmessage = ({data}) => {
     // Its module is ready once it says so (before that, its first request waits for it).
     if (data.ready) {
-      made.ready = true;
+      helper.ready = true;
       return;
     }
-    const request = made.requests.get(data.id);
+    const request = helper.requests.get(data.id);
     if (!request) return;  // one given up meanwhile
     if ('progress' in data) {
       request.progress(data.progress);
       return;
     }
-    made.requests.delete(data.id);
+    helper.requests.delete(data.id);
     if ('error' in data) request.reject(new Error(data.error));
     else request.resolve(data.done);
   };
   // A worker that fell over takes every request it had with it; a new one takes its place.
-  made.onerror = (event) => {
+  helper.worker.onerror = (event) => {
     event.preventDefault();
-    replace(made);
-    fail(made, new Error(event.message || words.workerFailed));
+    replace(helper);
+    fail(helper, new Error(event.message || words.workerFailed));
   };
-  return made;
+  return helper;
 }
 
-function replace(worker) {
-  worker.terminate();
-  const at = workers.indexOf(worker);
+function replace(helper) {
+  helper.worker.terminate();
+  const at = workers.indexOf(helper);
   if (at >= 0) workers[at] = make();
-  if (aside === worker) aside = null;
+  if (aside === helper) aside = null;
 }
 
 // How many workers have their module ready.
-export const ready = () => workers.filter((worker) => worker.ready).length;
+export const ready = () => workers.filter((helper) => helper.ready).length;
 
 // Starts the workers ahead of their first task, so that it does not wait for their modules.
 export function warm() {
@@ -94,7 +95,7 @@ let aside = null;
 export function ask(task, settings) {
   if (aside?.requests.size) {
     const before = aside;
-    before.terminate();
+    before.worker.terminate();
     aside = null;
     fail(before, new Cancelled());
   }
@@ -102,20 +103,20 @@ export function ask(task, settings) {
   return post(aside, task, settings);
 }
 
-function post(worker, task, settings, {progress = () => {}, more = {}, transfer = []} = {}) {
+function post(helper, task, settings, {progress = () => {}, more = {}, transfer = []} = {}) {
   return new Promise((resolve, reject) => {
     const id = ++lastId;
-    worker.requests.set(id, {resolve, reject, progress});
-    worker.postMessage({id, task, settings, ...more}, transfer);
+    helper.requests.set(id, {resolve, reject, progress});
+    helper.worker.postMessage({id, task, settings, ...more}, transfer);
   });
 }
 
 // Ends every task under way: those workers go, new ones take their place, and their requests
 // are rejected with Cancelled.
 export function cancel() {
-  for (const worker of [...workers]) {
-    if (!worker.requests.size) continue;
-    replace(worker);
-    fail(worker, new Cancelled());
+  for (const helper of [...workers]) {
+    if (!helper.requests.size) continue;
+    replace(helper);
+    fail(helper, new Cancelled());
   }
 }
