@@ -98,7 +98,7 @@ function numberControl(id, name, apply) {
       said.textContent = text;
       said.hidden = false;
       said.scrollIntoView({block: 'nearest'});
-      status(text);
+      status(text, 'field');
       return;
     }
     clear();

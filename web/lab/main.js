@@ -17,7 +17,7 @@ import {Stopwatch} from './stopwatch.js';
 import {createStore, page, withSettings} from './store.js';
 import {wireSweep, writeSweepNote} from './sweep.js';
 import {wireTasks} from './tasks.js';
-import {checkStep, draw, follow, markKey, notice, status, writeFastest,
+import {checkStep, draw, follow, markKey, notice, status, unsay, writeFastest,
         writeStepNote} from './views.js';
 import * as work from './work.js';
 import {applyWords, chooseLanguage, useLanguage, words} from './words.js';
@@ -61,7 +61,7 @@ const {settings, problems} = fromQuery(core, linkSearch, linkLanguage);
 const store = createStore({
   settings, language: {code: language.code, chosen: language.chosen}, ready: false,
   playing: false, playTime: 0, heldBottom: false, heldSaid: null, cycloidRow: null,
-  said: () => '', task: null, stepCheck: null, stepAsked: null,
+  said: () => '', saidOf: null, task: null, stepCheck: null, stepAsked: null,
   swept: null, sweptFor: null, sweepMs: null, ...Choices,
 });
 Object.assign(page, {
@@ -151,8 +151,10 @@ store.subscribe((state, changed) => {
   sweepCharts.relabel();
   writeStepNote();
   writeSweepNote();
-  // What the status said, in the new language; the task's progress while one runs.
-  status(state.task ? state.task.said : state.said);
+  // What the status said, in the new language; the task's progress while one runs. A field's
+  // refused text is gone now, its field showing the value in use again.
+  if (state.saidOf === 'field') unsay();
+  else status(state.task ? state.task.said : state.said, state.saidOf);
   draw();
 });
 $('language').addEventListener('change', (e) => {

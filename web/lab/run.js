@@ -38,6 +38,7 @@ export function restart() {
   core.restart();
   energyBars.start(core.rows());
   store.set({playTime: 0, heldBottom: false});
+  if (store.state.saidOf) unsay();
   runCharts.build(store.state.settings, store.state.chartKind === 'depth', runChartWidth(),
                   true);
   runCharts.record(0);
@@ -80,7 +81,7 @@ function stepOnce() {
     page.core.step();
   } catch (error) {
     setPlaying(false);
-    status(() => words.runStopped(error.message));
+    status(() => words.runStopped(error.message), 'run');
     return false;
   }
   page.runCharts.record(page.core.stepCount());
@@ -112,7 +113,7 @@ function frame(now) {
     setPlaying(false);
     const time = words.fixed(core.stepCount() * settings.dt, 2);
     const first = store.state.cycloidRow === null;
-    status(() => (first ? words.heldFirst(time) : words.heldCommon(time)));
+    status(() => (first ? words.heldFirst(time) : words.heldCommon(time)), 'run');
     store.set({heldSaid: store.state.said});
     return;
   }
@@ -123,7 +124,7 @@ function frame(now) {
     const none = core.noArrival();
     const {steps, dt} = settings;
     status(() => words.runDone(steps, words.fixed(steps * dt, 2)) +
-                  (none ? words.noArrival(none) : '.'));
+                  (none ? words.noArrival(none) : '.'), 'run');
   } else if (store.state.playing) {
     requestAnimationFrame(frame);
   }
@@ -135,12 +136,17 @@ export function wireRunButtons() {
   $('play').addEventListener('click', () => {
     const {heldSaid, said, playing, settings} = store.state;
     if (heldSaid && said === heldSaid) unsay();
+    if (settings.steps === 0) {
+      status(() => words.noSteps, 'run');
+      return;
+    }
     if (!playing && core.stepCount() >= settings.steps) restart();
     store.set({playTime: core.stepCount() * store.state.settings.dt});
     setPlaying(!store.state.playing);
   });
   $('step').addEventListener('click', () => {
     setPlaying(false);
+    if (store.state.settings.steps === 0) status(() => words.noSteps, 'run');
     if (core.stepCount() < store.state.settings.steps && stepOnce()) draw();
   });
   $('restart').addEventListener('click', () => {

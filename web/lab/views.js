@@ -12,9 +12,10 @@ import {words} from './words.js';
 const $ = (id) => document.getElementById(id);
 
 // The status line says `said`: a text, or a function of the words in use, said anew in the other
-// language when the language is switched.
-export function status(said) {
-  page.store.set({said: typeof said === 'function' ? () => said() : () => said});
+// language when the language is switched. What it says of the run, or of a field's refused text
+// (`of` 'run' or 'field'), holds only until the run starts over.
+export function status(said, of = null) {
+  page.store.set({said: typeof said === 'function' ? () => said() : () => said, saidOf: of});
 }
 // Takes back what the status said: to the task's progress while one runs.
 export const unsay = () => status(page.store.state.task?.said ?? '');

@@ -110,6 +110,7 @@ const en = {
       'Chrome, Edge, Firefox or Safari runs it.',
   runStopped: (why) => `The run stopped: ${why}`,
   runDone: (steps, seconds) => `The run's ${steps} steps are done: ${seconds} s`,
+  noSteps: 'The run has no steps: set Steps above 0 to play it.',
   noArrival: (why) => `; no ball reached the lowest point${why}.`,
   refused: (label, takes, value) => `${label} takes ${takes}, not “${value}”.`,
   ambiguous: (label, value, grouped, decimal) => `${label}: “${value}” could be ${grouped} or ` +
@@ -277,6 +278,7 @@ const de = {
       'aktueller Chrome, Edge, Firefox oder Safari kann es.',
   runStopped: (why) => `Der Lauf hielt an: ${why}`,
   runDone: (steps, seconds) => `Die ${steps} Schritte des Laufs sind getan: ${seconds} s`,
+  noSteps: 'Der Lauf hat keine Schritte: Zum Abspielen „Schritte“ über 0 setzen.',
   noArrival: (why) => `; keine Kugel erreichte den tiefsten Punkt${why}.`,
   refused: (label, takes, value) => `${label} nimmt ${takes}, nicht „${value}“.`,
   ambiguous: (label, value, grouped, decimal) => `${label}: „${value}“ kann ${grouped} oder ` +

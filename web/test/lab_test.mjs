@@ -1069,6 +1069,35 @@ behaviour('Pause at the bottom', async (check) => {
   await cycloid.context().close();
 });
 
+// What the status says of the run, or of a field's refused text, holds until the run starts over;
+// a refusal goes with a language switch, which shows the field's value in use again.
+behaviour('the status says what is so now', async (check) => {
+  const page = await open('?dt=0.01&steps=20');
+  const said = () => page.locator('#status').textContent();
+  await page.locator('#play').click();
+  await page.waitForFunction(() => window.cycloidLab.stepCount() === 20, null, {timeout: 30000});
+  const done = await said();
+  await page.locator('#restart').click();
+  await check(/steps are done/.test(done) && await said() === '',
+              `"done" is taken back by Restart (${done})`);
+  await typeInto(page, 'Gravity', 'xyz');
+  const refused = await said();
+  await page.locator('#language').selectOption('de');
+  const switched = await said();
+  await page.locator('#language').selectOption('en');
+  await typeInto(page, 'Gravity', 'xyz');
+  await page.locator('#track').selectOption('circle');
+  await check(refused.includes('xyz') && switched === '' && await said() === '',
+              `a refusal goes with a language switch and with a new set-up (${refused} / ${switched} / ${await said()})`);
+  await page.context().close();
+  const none = await open('?steps=0');
+  await none.locator('#play').click();
+  await check(/has no steps/.test(await none.locator('#status').textContent()) &&
+                  await none.locator('#play').textContent() === 'Play',
+              'Play with no steps says so');
+  await none.context().close();
+});
+
 // The energy bars: at the release all potential, g (7 m − depth), and no kinetic; as the run
 // plays damping takes from the total (and without damping the cycloid's balls keep nearly all
 // of theirs until they leave the track); every ball's bar is drawn in its colour.
