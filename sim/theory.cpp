@@ -136,6 +136,18 @@ double FirstTime(const TTrack& track, double s0, double gravity, double rate, do
 
 }  // namespace
 
+double FactorFromRate(double rate, double dt) { return std::exp(-rate * dt); }
+
+double DampingRate(double factor, double dt) {
+  if (factor == 1 || !(dt > 0)) return 0;
+  return -std::log(factor) / dt;
+}
+
+double ReferenceTime(double gravity) {
+  // The cycloid's descent, the same from every depth.
+  return TTrack{TTrackShape::Cycloid}.DescentTime(0, gravity);
+}
+
 double ArcLength(const TTrack& track, double y) {
   const double height = Lowest - y;
   switch (track.Shape) {

@@ -22,6 +22,7 @@
 #include "csv.h"
 #include "experiment.h"
 #include "link.h"
+#include "marks.h"
 #include "quote.h"
 #include "run.h"
 #include "scene.h"
