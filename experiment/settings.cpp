@@ -76,6 +76,9 @@ std::string SettingText(const TSetting& setting, std::string_view text, bool lab
       rangeText.append(Below(range.LowIn)).append("A < B").append(Below(range.HighIn));
       AppendShortest(rangeText, range.High);
       rangeText = LocalNumber(std::move(rangeText), words);
+      // Where a ball may start, all of it.
+      defaultText =
+          LocalNumber(ShortestText(StartDepths.Low) + ":" + ShortestText(StartDepths.High), words);
       break;
     case TSettingKind::Tracks:
     case TSettingKind::Other:
@@ -84,6 +87,7 @@ std::string SettingText(const TSetting& setting, std::string_view text, bool lab
   Replace(out, "{range}", rangeText);
   Replace(out, "{default}", defaultText);
   Replace(out, "{depths}", StartDepths.Bracketed(words));
+  Replace(out, "{lowest}", LocalNumber(ShortestText(LowestDepth), words));
   return out;
 }
 

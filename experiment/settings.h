@@ -42,7 +42,8 @@ enum class TSettingKind {
 };
 
 /// One setting. Its texts may hold {range} (the interval in the setting's own notation),
-/// {default}, and {depths} (where a ball may start, as "[0, 7)").
+/// {default}, {depths} (where a ball may start, as "[0, 7)") and {lowest} (the lowest point's
+/// depth, LowestDepth).
 struct TSetting {
   std::string_view Name;    ///< the tool's option without "--", and the lab's query key
   std::string_view Symbol;  ///< what the help calls its value: "S", "N", "Y0,Y1,Y2,Y3"
@@ -59,7 +60,7 @@ struct TSetting {
 };
 
 /// The start depths a ball may be released from, and the lowest point's depth, m.
-inline constexpr TInterval StartDepths{0, true, 2 * TrackRadius, false};
+inline constexpr TInterval StartDepths{0, true, LowestDepth, false};
 
 namespace settings {
 
@@ -131,17 +132,17 @@ inline constexpr TSetting Sweep{
     .Takes = "a whole number from {range}",
     .Help =
         "Release one ball alone from each of N start depths, {range}, spread evenly over "
-        "{depths}, and print when each first reaches depth 7: CSV "
+        "{depths}, and print when each first reaches depth {lowest}: CSV "
         "track,start_depth,arrival_step,arrival_time,release_angle (empty arrival: not within "
         "--steps; release_angle: the circle's, in degrees from its lowest point)."};
 inline constexpr TSetting SweepRange{
     .Name = "sweep-range",
     .Symbol = "A:B",
     .Kind = TSettingKind::DepthRange,
-    .Range = {0, true, 2 * TrackRadius, true},
+    .Range = {0, true, LowestDepth, true},
     .Default = 0,
     .Takes = "A:B with {range}",
-    .Help = "The sweep's start depths lie in [A, B), {range} (default 0:7)."};
+    .Help = "The sweep's start depths lie in [A, B), {range} (default {default})."};
 inline constexpr TSetting DampingRate{
     .Name = "damping-rate",
     .Symbol = "K",
