@@ -68,7 +68,7 @@ BENCHMARK(BM_SwingFourBalls)->DenseRange(0, 2);
 void BM_Sweep(benchmark::State& state) {
   SettleVectorState();
   const TSweep sweep{TTrack{}, 0.0005, 20'000, Gravity, 1.0};
-  const std::vector<double> starts = EvenDepths(0, 7, 100);
+  const std::vector<double> starts = EvenDepths(0, LowestDepth, 100);
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state)
     benchmark::DoNotOptimize(ArrivalSteps(sweep, starts, threads));

@@ -26,13 +26,6 @@ std::size_t CommonPrefix(const std::vector<TDrawOp>& a, const std::vector<TDrawO
 
 }  // namespace
 
-TRect TRect::United(const TRect& other) const {
-  if (other.IsEmpty()) return *this;
-  if (IsEmpty()) return other;
-  return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
-          std::max(Bottom, other.Bottom)};
-}
-
 std::vector<TRect> Joined(std::vector<TRect> rects) {
   // A joint rectangle may cover this many pixels more than its two parts: about one ball's.
   constexpr long long Slack = 32 * 32;

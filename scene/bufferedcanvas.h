@@ -7,24 +7,9 @@
 #include <vector>
 
 #include "canvas.h"
+#include "geometry.h"
 
 namespace cycloid {
-
-/// Whole pixels from (Left, Top) up to but not including (Right, Bottom).
-struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-
-  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  long long Area() const {
-    return IsEmpty() ? 0 : static_cast<long long>(Right - Left) * (Bottom - Top);
-  }
-  /// The smallest rectangle holding both; an empty one adds nothing.
-  TRect United(const TRect& other) const;
-  bool operator==(const TRect&) const = default;
-};
 
 /// One drawing operation, with what it is drawn with. Its fields are all 32-bit, with no padding
 /// between them, so that runs of operations compare as plain bytes.

@@ -1,12 +1,34 @@
 // The scene's geometry: the client area it is drawn on and how track units map to its pixels.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace cycloid {
 
 /// Nearest integer, halves to the even neighbour.
 inline int Round(double value) { return static_cast<int>(std::lrint(value)); }
+
+/// Whole pixels from (Left, Top) up to but not including (Right, Bottom).
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  long long Area() const {
+    return IsEmpty() ? 0 : static_cast<long long>(Right - Left) * (Bottom - Top);
+  }
+  /// The smallest rectangle holding both; an empty one adds nothing.
+  TRect United(const TRect& other) const {
+    if (other.IsEmpty()) return *this;
+    if (IsEmpty()) return other;
+    return {std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
+            std::max(Bottom, other.Bottom)};
+  }
+  bool operator==(const TRect&) const = default;
+};
 
 /// The client area's size in pixels and the pixel mapping: a point (X, Y) in track units lies at
 /// column Round(Scale X) + OriginX and row Round(Scale Y) + OriginY.
@@ -39,6 +61,10 @@ inline constexpr TSceneGeometry DesignGeometry = TSceneGeometry::WithScale(40);
 /// The geometry of a swing's scene: the same client area at a smaller scale, so that the whole
 /// arch, the track and its mirror image (the circle's reaches 24.2 units across), fits.
 inline constexpr TSceneGeometry SwingGeometry = TSceneGeometry::WithScale(29);
+
+/// Where the "Neustart" button (Button1) stands on the client area, pixels, the same at every
+/// scale: 75 x 25 with its top left corner at column 80, row 528.
+inline constexpr TRect Button1Place{80, 528, 80 + 75, 528 + 25};
 
 /// The geometry a scene is drawn with: the swing's, or the demonstration's.
 inline constexpr const TSceneGeometry& SceneGeometry(bool swing) {

@@ -52,11 +52,6 @@ struct TScenario {
 /// The colours of balls 0 to 3, which also fix their order of stepping and drawing.
 inline constexpr std::array<TColor, 4> BallColors{clNavy, clRed, clGreen, clYellow};
 
-/// The marks along each ball's curve in a chart, so that no curve is known by its colour alone.
-enum class TBallMark { Circle, Square, Triangle, Diamond };
-inline constexpr std::array<TBallMark, 4> BallMarks{TBallMark::Circle, TBallMark::Square,
-                                                    TBallMark::Triangle, TBallMark::Diamond};
-
 /// The floating-point conditions a step is guarded against, as bits.
 enum TFloatingPointFault : int {
   fpInvalidOperation = 1,

@@ -55,7 +55,7 @@ void TMass::Advance(double dt, double damping, const TTrack& track) {
 double TMass::SpeedAllowed(double y) const {
   // What the bound leaves over the height above the lowest point; AY is the gravity a restart
   // gave, which a swing keeps.
-  const double kinetic = EnergyBound - AY * (2 * TrackRadius - y);
+  const double kinetic = EnergyBound - AY * (LowestDepth - y);
   return std::sqrt(2 * std::max(kinetic, 0.0));
 }
 
@@ -63,8 +63,8 @@ double TMass::HighestDepth() const {
   // Where the bound is all height; without gravity, or unbounded, anywhere on the arch.
   const double end = std::nextafter(0.0, 1.0);
   if (!(AY > 0)) return end;
-  const double depth = 2 * TrackRadius - EnergyBound / AY;
-  return std::clamp(depth, end, std::nextafter(2 * TrackRadius, 0.0));
+  const double depth = LowestDepth - EnergyBound / AY;
+  return std::clamp(depth, end, std::nextafter(LowestDepth, 0.0));
 }
 
 void TMass::Swing(double dt, double damping, const TTrack& track) {
@@ -105,7 +105,7 @@ void TMass::Swing(double dt, double damping, const TTrack& track) {
     VX = -VX;
     mirrored = !mirrored;
   }
-  const bool atBottom = Y >= 2 * TrackRadius || X >= lowest;
+  const bool atBottom = Y >= LowestDepth || X >= lowest;
   EnergyBound -= atBottom || Y <= 0 ? takenKinetic : takenInPlace;
   if (atBottom) {
     // At the bottom the curve is put back under the ball, not beside it (there it runs level),
@@ -119,7 +119,7 @@ void TMass::Swing(double dt, double damping, const TTrack& track) {
       // Fallen below the arch straight down from its end (where the cycloid's tangent stands
       // upright, a long step does so every time): put back beside the ball, at the lowest
       // point; under it, at the end, it would only fall through again.
-      Y = std::nextafter(2 * TrackRadius, 0.0);
+      Y = std::nextafter(LowestDepth, 0.0);
     } else {
       // (Under a point higher than the energy reaches, the depth there need not be found.)
       Y = X <= track.X(highest) ? highest : std::max(track.DepthAtX(X), highest);

@@ -69,7 +69,7 @@ struct TEnergy {
 /// `mass`'s energy per kg under `gravity`: measured from the track's lowest point, the potential
 /// is never negative on the track, and the total falls only as damping and bounces take it.
 inline TEnergy EnergyPerKg(const TMass& mass, double gravity) {
-  return {0.5 * (mass.VY * mass.VY + mass.VX * mass.VX), gravity * (2 * TrackRadius - mass.Y)};
+  return {0.5 * (mass.VY * mass.VY + mass.VX * mass.VX), gravity * (LowestDepth - mass.Y)};
 }
 
 }  // namespace cycloid

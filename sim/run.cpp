@@ -45,8 +45,7 @@ void TEventRecorder::Observe(long long step, const TBallSet& balls) {
       // one it leaves the track on (or, crawling under strong damping, falls past its end).
       // In a swing the lowest point is reached where the ball passes it.
       const TTrack& track = balls.Scenario().Track;
-      const bool reached =
-          balls.Scenario().Swing ? now.X > track.LowestX() : now.Y >= 2 * TrackRadius;
+      const bool reached = balls.Scenario().Swing ? now.X > track.LowestX() : now.Y >= LowestDepth;
       if (events.ArrivalStep < 0 && reached) {
         events.ArrivalStep = step;
         events.ArrivalX = now.X;
@@ -65,7 +64,7 @@ void TPassRecorder::Observe(long long step, const TBallSet& balls) {
   for (std::size_t i = 0; i < masses.size() && i < m_passes.size(); ++i) {
     const TMass& mass = masses[i];
     const bool right = mass.X > lowest;
-    const double along = ArcLength(track, std::min(mass.Y, 2 * TrackRadius));
+    const double along = ArcLength(track, std::min(mass.Y, LowestDepth));
     if (step == 0) {
       m_right[i] = right;
       m_passes[i].clear();

@@ -33,7 +33,6 @@ long long ArrivalStep(const TSweep& sweep, double startDepth) {
   mass.Y = startDepth;
   mass.X = sweep.Track.X(startDepth);
   mass.AY = sweep.Gravity;
-  const double lowest = 2 * TrackRadius;
   for (long long step = 1; step <= sweep.MaxSteps; ++step) {
     const TMass before = mass;
     try {
@@ -41,7 +40,7 @@ long long ArrivalStep(const TSweep& sweep, double startDepth) {
     } catch (const FloatingPointError& error) {
       throw SweepError(startDepth, step, error);
     }
-    if (mass.Y >= lowest) return step;
+    if (mass.Y >= LowestDepth) return step;
     // A step depends on nothing but the ball: one that left it as it was (no gravity, or no
     // time passing) leaves it so for good.
     if (mass.Y == before.Y && mass.X == before.X && mass.VY == before.VY && mass.VX == before.VX &&

@@ -15,7 +15,6 @@ namespace cycloid {
 
 namespace {
 
-constexpr double Lowest = 2 * TrackRadius;
 constexpr double Infinite = std::numeric_limits<double>::infinity();
 
 // The incline's length per metre of depth, and the sine of its angle.
@@ -136,8 +135,20 @@ double FirstTime(const TTrack& track, double s0, double gravity, double rate, do
 
 }  // namespace
 
+double FactorFromRate(double rate, double dt) { return std::exp(-rate * dt); }
+
+double DampingRate(double factor, double dt) {
+  if (factor == 1 || !(dt > 0)) return 0;
+  return -std::log(factor) / dt;
+}
+
+double ReferenceTime(double gravity) {
+  // The cycloid's descent, the same from every depth.
+  return TTrack{TTrackShape::Cycloid}.DescentTime(0, gravity);
+}
+
 double ArcLength(const TTrack& track, double y) {
-  const double height = Lowest - y;
+  const double height = LowestDepth - y;
   switch (track.Shape) {
     case TTrackShape::Circle:
       return CircleRadius * std::acos((CircleRadius - height) / CircleRadius);
@@ -153,7 +164,7 @@ double ArcLength(const TTrack& track, double y) {
 std::optional<double> ReleaseAngle(const TTrack& track, double y) {
   if (!(track == TTrack{TTrackShape::Circle})) return std::nullopt;
   // The lowest point lies CircleRadius below the centre, the release 2 r - y above it.
-  const double cosine = std::clamp(1 - (2 * TrackRadius - y) / CircleRadius, -1.0, 1.0);
+  const double cosine = std::clamp(1 - (LowestDepth - y) / CircleRadius, -1.0, 1.0);
   // To a billionth of a degree, so that 60 reads 60.
   return std::round(std::acos(cosine) * 180 / std::numbers::pi * 1e9) / 1e9;
 }
@@ -192,7 +203,7 @@ double DepthAtArcLength(const TTrack& track, double s) {
       height = along * along / (8 * TrackRadius);
       break;
   }
-  return std::max(Lowest - height, 0.0);
+  return std::max(LowestDepth - height, 0.0);
 }
 
 double TimeToBottom(const TTrack& track, double startDepth, double gravity, double rate,

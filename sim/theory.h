@@ -19,6 +19,17 @@ inline constexpr double TheoryTolerance = 1e-12;
 /// and a quarter of the steps.
 inline constexpr double ChartTolerance = 1e-9;
 
+/// The velocity factor per step of `dt` seconds for a damping rate of `rate` per second.
+double FactorFromRate(double rate, double dt);
+
+/// Damping as a rate per second: a velocity factor `factor` per step of `dt` seconds is
+/// K = -ln(factor) / dt, in 1/s; 0 for a factor of 1 or a step of no time.
+double DampingRate(double factor, double dt);
+
+/// The undamped cycloid's time from any depth to the lowest point, pi sqrt(r / g), seconds:
+/// what the sweep's relative figure measures against. Infinite without gravity.
+double ReferenceTime(double gravity);
+
 /// The arc length along `track` from its lowest point up to depth `y` (0 to 7), metres (track
 /// units): the amplitude of a ball released there. 14 from the cycloid's cusp.
 double ArcLength(const TTrack& track, double y);

@@ -19,8 +19,7 @@ double ArcCos(double x) { return std::atan2(std::sqrt(1 - x * x), x); }
 
 double TrackX(double y) {
   if (!OnCurve(y)) return 0;
-  return TrackRadius * ArcCos((TrackRadius - y) / TrackRadius) -
-         std::sqrt(y * (2 * TrackRadius - y));
+  return TrackRadius * ArcCos((TrackRadius - y) / TrackRadius) - std::sqrt(y * (LowestDepth - y));
 }
 
 double TrackSlope(double y) {
@@ -39,20 +38,17 @@ double TangentX(double y) {
   return s / std::sqrt(s * s + 1);
 }
 
-const double CircleCentreX =
-    std::sqrt(CircleRadius * CircleRadius - 2 * TrackRadius * 2 * TrackRadius);
-const double InclineSlope = std::numbers::pi * TrackRadius / (2 * TrackRadius);
+const double CircleCentreX = std::sqrt(CircleRadius * CircleRadius - LowestDepth * LowestDepth);
+const double InclineSlope = std::numbers::pi * TrackRadius / LowestDepth;
 
 namespace {
 
 // Depth of the circle's centre: its radius above the lowest point.
-constexpr double CircleCentreY = 2 * TrackRadius - CircleRadius;
+constexpr double CircleCentreY = LowestDepth - CircleRadius;
 
 // R^2 - (y - yc)^2 as (R - y + yc)(R + y - yc) = (7 - y)(21 + y): 7 - y is exact near the lowest
 // point, so the radicand stays positive right up to it, where the other form rounds to 0.
-double CircleRadicand(double y) {
-  return (2 * TrackRadius - y) * (CircleRadius - CircleCentreY + y);
-}
+double CircleRadicand(double y) { return (LowestDepth - y) * (CircleRadius - CircleCentreY + y); }
 
 double CircleX(double y) {
   if (!OnCurve(y)) return 0;
@@ -98,11 +94,11 @@ double TTrack::Slope(double y) const {
   return TrackSlope(y);
 }
 
-double TTrack::LowestX() const { return X(std::nextafter(2 * TrackRadius, 0)); }
+double TTrack::LowestX() const { return X(std::nextafter(LowestDepth, 0)); }
 
 double TTrack::DepthAtX(double x) const {
   // X grows with depth: halve the depths between the ends until they meet.
-  double low = 0, high = std::nextafter(2 * TrackRadius, 0);
+  double low = 0, high = std::nextafter(LowestDepth, 0);
   if (!(x > X(std::nextafter(0.0, 1.0)))) return 0;
   if (!(x < X(high))) return high;
   for (int i = 0; i < 100 && std::nextafter(low, high) < high; ++i) {
@@ -123,7 +119,6 @@ double TTrack::TangentX(double y) const {
 }
 
 double TTrack::DescentTime(double startDepth, double gravity) const {
-  const double lowest = 2 * TrackRadius;
   switch (Shape) {
     case TTrackShape::Circle: {
       // A pendulum of length R released theta0 from the vertical takes a quarter period,
@@ -133,7 +128,7 @@ double TTrack::DescentTime(double startDepth, double gravity) const {
     }
     case TTrackShape::Incline: {
       // Uniform acceleration g sin(alpha) along s = sqrt(1 + slope^2) (7 - y0).
-      const double length = std::sqrt(1 + InclineSlope * InclineSlope) * (lowest - startDepth);
+      const double length = std::sqrt(1 + InclineSlope * InclineSlope) * (LowestDepth - startDepth);
       const double sinAlpha = 1 / std::sqrt(1 + InclineSlope * InclineSlope);
       return std::sqrt(2 * length / (gravity * sinAlpha));
     }

@@ -7,8 +7,12 @@
 namespace cycloid {
 
 /// Radius of the rolling circle, track units. The track runs from the cusp at depth 0 down to
-/// its lowest point at depth 2 * TrackRadius = 7, horizontal position 3.5 pi (about 11.0).
+/// its lowest point at depth LowestDepth, horizontal position 3.5 pi (about 11.0).
 inline constexpr double TrackRadius = 3.5;
+
+/// Depth of the lowest point of every track, twice the rolling circle's radius: 7 track units.
+/// A ball has arrived once it reaches it; a ball may start anywhere above it.
+inline constexpr double LowestDepth = 2 * TrackRadius;
 
 /// Principal arccosine, radians in [0, pi], for x in [-1, 1].
 double ArcCos(double x);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ballset.h"
+#include "marks.h"
 #include "wording.h"
 
 namespace cycloid {

@@ -133,6 +133,11 @@ TEST(Experiment, SettingsDescribeTheirOwnRanges) {
   EXPECT_EQ(Takes(settings::SweepRange), "A:B with 0 <= A < B <= 7");
   EXPECT_EQ(SettingText(settings::Gravity, settings::Gravity.Help),
             "Gravity in m/s^2, 0 <= G <= 1000 (default 9.81: then the track's units are metres).");
+  // The sweep's default is every depth a ball may start from.
+  EXPECT_EQ(SettingText(settings::SweepRange, settings::SweepRange.Help),
+            "The sweep's start depths lie in [A, B), 0 <= A < B <= 7 (default 0:7).");
+  EXPECT_NE(SettingText(settings::Sweep, settings::Sweep.Help).find("first reaches depth 7: CSV"),
+            std::string::npos);
   EXPECT_EQ(ReadSetting(settings::Dt, "0").Problem, TProblem::None);
   EXPECT_EQ(ReadSetting(settings::Dt, "0", true).Problem, TProblem::Malformed);
   EXPECT_EQ(ReadSetting(settings::Steps, "1.5").Problem, TProblem::Malformed);
@@ -286,12 +291,13 @@ TEST(Experiment, SweepFiguresShowTheCirclesRise) {
   TExperiment undamped;
   undamped.Scenario.Damping = 1;
   undamped.Dt = 0.001;
-  const std::vector<double> starts = EvenDepths(0, 7, 8);
+  const std::vector<double> starts = EvenDepths(0, LowestDepth, 8);
   std::vector<TSweepResult> sweeps;
   for (const TTrackShape shape : {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline})
     sweeps.push_back(
         {TTrack{shape}, ArrivalSteps({TTrack{shape}, 0.001, 10'000, 9.81, 1}, starts)});
-  const TSweepFigures figures = SweepFigures(undamped, TSweepAxis::Amplitude, 0, 7, starts, sweeps);
+  const TSweepFigures figures =
+      SweepFigures(undamped, TSweepAxis::Amplitude, 0, LowestDepth, starts, sweeps);
   ASSERT_EQ(figures.Curves.size(), 3u);
   ASSERT_TRUE(figures.Relatives);
   // The cycloid's theory lies on 0 %, the circle's rises to 7.3 % from 60 degrees; the incline
@@ -309,7 +315,7 @@ TEST(Experiment, SweepFiguresShowTheCirclesRise) {
   EXPECT_NEAR(figures.Across.High, 14 * std::numbers::pi / 3 + 0.02 * figures.Across.High, 0.5);
   // Without gravity there is no time to measure against, and no lower panel.
   undamped.Scenario.Gravity = 0;
-  EXPECT_FALSE(SweepFigures(undamped, TSweepAxis::Depth, 0, 7, starts, sweeps).Relatives);
+  EXPECT_FALSE(SweepFigures(undamped, TSweepAxis::Depth, 0, LowestDepth, starts, sweeps).Relatives);
 }
 
 // Against the angle: the tracks that swing, each time over its own small-swing time, beside the
@@ -320,7 +326,7 @@ TEST(Experiment, SweepFiguresAgainstTheAngle) {
     TExperiment experiment;
     experiment.Dt = 0.0005;
     experiment.Scenario.Damping = FactorFromRate(rate, experiment.Dt);
-    const std::vector<double> starts = EvenDepths(0, 7, 7);
+    const std::vector<double> starts = EvenDepths(0, LowestDepth, 7);
     std::vector<TSweepResult> sweeps;
     for (const TTrackShape shape :
          {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline}) {
@@ -329,7 +335,8 @@ TEST(Experiment, SweepFiguresAgainstTheAngle) {
           {track, ArrivalSteps({track, experiment.Dt, 20'000, 9.81, experiment.Scenario.Damping},
                                starts)});
     }
-    const TSweepFigures figures = SweepFigures(experiment, TSweepAxis::Angle, 0, 7, starts, sweeps);
+    const TSweepFigures figures =
+        SweepFigures(experiment, TSweepAxis::Angle, 0, LowestDepth, starts, sweeps);
     ASSERT_EQ(figures.Curves.size(), 2u);  // the incline has no swing
     ASSERT_TRUE(figures.Relatives);
     EXPECT_EQ(figures.Table.size(), PendulumTable.size());

@@ -127,7 +127,7 @@ TEST(PlotLayout, RunChartsAtEverySize) {
 TEST(PlotLayout, SweepChartsAtEverySize) {
   TTraceOptions options = Options(0.001, 5000, 1);
   options.Sweep = 20;
-  const std::vector<double> starts = EvenDepths(0, 7, options.Sweep);
+  const std::vector<double> starts = EvenDepths(0, LowestDepth, options.Sweep);
   std::vector<TSweepResult> sweeps;
   for (const TTrackShape shape :
        {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline}) {

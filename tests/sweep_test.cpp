@@ -10,7 +10,7 @@ namespace {
 
 // Undamped, in small steps, every track's arrivals lie on its theory.
 TEST(Sweep, ArrivalsMeetTheTheoryOnEveryTrack) {
-  const std::vector<double> starts = EvenDepths(0, 7, 20);
+  const std::vector<double> starts = EvenDepths(0, LowestDepth, 20);
   for (const TTrackShape shape :
        {TTrackShape::Cycloid, TTrackShape::Circle, TTrackShape::Incline}) {
     const TSweep sweep{TTrack{shape}, 0.0005, 20'000, Gravity, 1.0};

@@ -73,7 +73,7 @@ TEST(Swing, TheCycloidsPassesKeepTime) {
       for (std::size_t k = 0; k < 10; ++k)
         EXPECT_NEAR(swung.Passes[i][k] / theory[k], 1, 0.002) << k;
       EXPECT_GE(swung.Final[i].Y, 0);
-      EXPECT_LT(swung.Final[i].Y, 2 * TrackRadius);
+      EXPECT_LT(swung.Final[i].Y, LowestDepth);
     }
   }
 }
@@ -143,7 +143,7 @@ TEST(Swing, NoStepGivesABallMoreEnergyThanItsStart) {
           // The sums' rounding: a few units in the last place of the largest energy, g 7 J/kg
           // (1.4e-14 J/kg at 9.81 m/s^2); the step's error even at the finest step is billions of
           // times more.
-          const double tolerance = 1e-13 * gravity * 2 * TrackRadius;
+          const double tolerance = 1e-13 * gravity * LowestDepth;
           std::array<double, 4> start{}, worst{}, end{};
           worst.fill(-INFINITY);
           bool onArch = true;
@@ -154,7 +154,7 @@ TEST(Swing, NoStepGivesABallMoreEnergyThanItsStart) {
               if (step == 0) start[i] = energy;
               worst[i] = std::max(worst[i], energy - start[i]);
               end[i] = energy;
-              onArch = onArch && m.Y >= 0 && m.Y < 2 * TrackRadius;
+              onArch = onArch && m.Y >= 0 && m.Y < LowestDepth;
             }
           });
           for (std::size_t i = 0; i < 4; ++i) {

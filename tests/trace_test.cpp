@@ -672,7 +672,7 @@ TEST(TraceSwing, SaysWhyABallNeverPassed) {
 // swinging from one half of it to the other (the ball from the cusp too, whose long steps fall
 // straight through the curve there).
 TEST(TraceSwing, LongStepsStayPhysical) {
-  const double fastest = std::sqrt(2 * Gravity * 2 * TrackRadius);
+  const double fastest = std::sqrt(2 * Gravity * LowestDepth);
   for (const char* name : {"cycloid", "circle", "incline"}) {
     SCOPED_TRACE(name);
     const TTraceResult r =
@@ -692,7 +692,7 @@ TEST(TraceSwing, LongStepsStayPhysical) {
       // Within the rounding of the energy's sums.
       EXPECT_LE(std::hypot(vy, vx), fastest * (1 + 1e-12)) << row;
       EXPECT_GE(y, 0) << row;
-      EXPECT_LT(y, 2 * TrackRadius) << row;
+      EXPECT_LT(y, LowestDepth) << row;
       halves.at(static_cast<std::size_t>(ball))[x > lowest ? 1 : 0] = true;
     }
     EXPECT_EQ(rows, 4u * 2001);

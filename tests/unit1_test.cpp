@@ -99,7 +99,7 @@ TEST_F(WindowTest, Layout) {
   EXPECT_EQ(form.windowTitle(), "Form1");
   EXPECT_EQ(form.Button1->objectName(), "Button1");
   EXPECT_EQ(form.Button1->text(), "Neustart");
-  EXPECT_EQ(form.Button1->geometry(), QRect(80, 528, 75, 25));
+  EXPECT_EQ(form.Button1->geometry(), ToQRect(Button1Place));
   EXPECT_EQ(form.Button1->font(), form.font());
   EXPECT_EQ(form.font().pointSize(), 8);
   EXPECT_EQ(form.nextInFocusChain(), form.Button1);  // first and only tab stop

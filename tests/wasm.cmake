@@ -19,7 +19,7 @@ add_executable(cycloid-wasm-tests
   theory_test.cpp
   track_test.cpp
 )
-target_link_libraries(cycloid-wasm-tests PRIVATE sim gtest_main)
+target_link_libraries(cycloid-wasm-tests PRIVATE sim experiment gtest_main)
 target_link_options(cycloid-wasm-tests PRIVATE ${wasm_node_options})
 target_link_options(cycloid-state-dump PRIVATE ${wasm_node_options})
 include(GoogleTest)

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include "ballset.h"
+#include "marks.h"
 #include "sweepfigures.h"
 
 namespace cycloid {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "experiment.h"
+#include "settings.h"
 
 namespace cycloid {
 

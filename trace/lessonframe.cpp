@@ -86,8 +86,7 @@ TLessonLayout LessonLayout(const TTraceOptions& options) {
     const TTrack& track = options.Tracks[row];
     TSceneLabels labels;
     labels.Lowest = InFrame(
-        place, g,
-        QPointF(g.Column(track.X(std::nextafter(2 * TrackRadius, 0))), g.Row(2 * TrackRadius)));
+        place, g, QPointF(g.Column(track.X(std::nextafter(LowestDepth, 0))), g.Row(LowestDepth)));
     // Left of the arrow up to the lowest point, away from the balls that fly off to the right.
     const double lowestWidth = body.horizontalAdvance("lowest point");
     labels.LowestLabel = QRectF(labels.Lowest.x() - 0.3 * text - lowestWidth,

@@ -16,7 +16,7 @@ namespace {
 
 // Whether a ball is at the lowest point: past its depth, or in a swing past its place.
 bool AtBottom(const TMass& mass, const TScenario& scenario) {
-  return scenario.Swing ? mass.X > scenario.Track.LowestX() : mass.Y >= 2 * TrackRadius;
+  return scenario.Swing ? mass.X > scenario.Track.LowestX() : mass.Y >= LowestDepth;
 }
 
 std::size_t Rows(const TTraceOptions& options) {
@@ -87,7 +87,7 @@ void TMovieRecorder::RecordArcs(long long step, const std::vector<const TBallSet
       const bool passed = scenario.Swing ? step > 0 && far != arc.Far : far;
       const std::vector<TChartPoint>& points = arc.Points.Points();
       if (passed || points.empty() || time >= points.back().X + m_chartTime / 1000) {
-        const double along = ArcLength(scenario.Track, std::min(masses[i].Y, 2 * TrackRadius));
+        const double along = ArcLength(scenario.Track, std::min(masses[i].Y, LowestDepth));
         arc.Points.Add({time, scenario.Swing && far ? -along : along});
       }
       arc.Far = far;

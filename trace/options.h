@@ -43,8 +43,8 @@ struct TTraceOptions : TExperiment {
   double MovieHold = 0;                 ///< seconds the first arrival's frame is held longer
   TMovieStyle MovieStyle = TMovieStyle::Window;
 
-  int Sweep = 0;         ///< start depths of the sweep; 0 for a run of four
-  double SweepFrom = 0;  ///< the sweep's start depths lie in [SweepFrom, SweepTo)
+  int Sweep = 0;                       ///< start depths of the sweep; 0 for a run of four
+  double SweepFrom = StartDepths.Low;  ///< the sweep's start depths lie in [SweepFrom, SweepTo)
   double SweepTo = StartDepths.High;
 
   /// The CSV trace is the default output when nothing else is asked for.

@@ -72,14 +72,14 @@ void TPlotRecorder::Observe(long long step, const TBallSet& balls) {
     m_buckets[i][Energy][bucket].Add({t, energy});
     // In a swing, all the way: on the far half of the arch, below zero.
     if (scenario.Swing) {
-      const double along = ArcLength(scenario.Track, std::min(m.Y, 2 * TrackRadius));
+      const double along = ArcLength(scenario.Track, std::min(m.Y, LowestDepth));
       m_buckets[i][Arc][bucket].Add({t, m.X > scenario.Track.LowestX() ? -along : along});
       continue;
     }
     // Along the track until the ball first reaches its lowest point and flies off.
     if (!m_arrived[i]) {
-      m_buckets[i][Arc][bucket].Add({t, ArcLength(scenario.Track, std::min(m.Y, 2 * TrackRadius))});
-      m_arrived[i] = m.Y >= 2 * TrackRadius;
+      m_buckets[i][Arc][bucket].Add({t, ArcLength(scenario.Track, std::min(m.Y, LowestDepth))});
+      m_arrived[i] = m.Y >= LowestDepth;
     }
   }
 }
@@ -190,7 +190,8 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
 
   double top = chart.PlaceTitle(RunTitle("Depth and energy of the four balls", options));
   std::vector<TLegendRow> rows = BallRows(chart, events, options, false);
-  rows.push_back({"lowest point, 7 m", ReferenceColour, style.LineWidth, Qt::DashLine});
+  rows.push_back({QString("lowest point, %1 m").arg(LowestDepth), ReferenceColour, style.LineWidth,
+                  Qt::DashLine});
   if (theory) {
     QString text = QString("theory: the bottom at %1 s").arg(*theory, 0, 'f', 3);
     if (options.Rate() > 0) {
@@ -217,10 +218,10 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
       time, energies, false};
   chart.DrawAxes(depth, {DepthAxisTitle, "depth (m)"}, QString());
   chart.DrawAxes(energy,
-                 {QString::fromUtf8("energy per kg ½v² + g·(7 m − depth) (J/kg)"),
+                 {QString::fromUtf8("energy per kg ½v² + g·(%1 m − depth) (J/kg)").arg(LowestDepth),
                   QString::fromUtf8("energy (J/kg)"), "J/kg"},
                  TimeAxisTitle);
-  ReferenceLine(painter, depth, style, theory, 2 * TrackRadius);
+  ReferenceLine(painter, depth, style, theory, LowestDepth);
   for (std::size_t i = 0; i < 4; ++i) {
     const QColor colour = ToQColor(BallColors[i]);
     DrawSeries(painter, depth, recorder.Series(i, TPlotRecorder::Depth), colour, style.LineWidth);
@@ -230,7 +231,7 @@ TChartPicture RenderDepthPlot(const TPlotRecorder& recorder,
     MarkBalls(painter, depth, style, i, recorder.Series(i, TPlotRecorder::Depth));
     MarkBalls(painter, energy, style, i, recorder.Series(i, TPlotRecorder::Energy));
   }
-  MarkArrivals(painter, depth, style, events, options.Dt, 2 * TrackRadius);
+  MarkArrivals(painter, depth, style, events, options.Dt, LowestDepth);
   SettleVectorState();
   return {chart.Finish(), chart.Texts()};
 }

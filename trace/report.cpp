@@ -48,6 +48,9 @@ std::string Percent(double fraction, int width, int decimals) {
 
 std::string Shortest(double value) { return ShortestText(value); }
 
+// How close a finer step brings the arrivals to the theory: "0.2 %".
+std::string ToleranceText() { return Printf("%g %%", 100 * ArrivalTolerance); }
+
 }  // namespace
 
 TCsvWriter::TCsvWriter(double dt) : m_dt(dt) {
@@ -109,13 +112,14 @@ std::string TheoryLines(const TTraceOptions& options, std::span<const double> st
         "without damping: pi*sqrt(r/g) = " + Fixed(track.DescentTime(0, scenario.Gravity), 0, 4) +
         Printf(" s (r = %g m, g = %g m/s^2)\n", TrackRadius, scenario.Gravity);
   }
-  if (off && std::max(std::abs(off->first), std::abs(off->second)) >= 0.002 && options.Dt > 0) {
-    if (const std::optional<double> finer = FinerStep(options, starts, track, 0.002)) {
+  if (off && std::max(std::abs(off->first), std::abs(off->second)) >= ArrivalTolerance &&
+      options.Dt > 0) {
+    if (const std::optional<double> finer = FinerStep(options, starts, track, ArrivalTolerance)) {
       out +=
           Printf("the rest is the step's error at dt %g s: a finer step shrinks it;\n", options.Dt);
       out += Printf("  --dt %g", *finer) +
              (rate > 0 ? Printf(" --damping-rate %.3g", rate) : std::string()) +
-             " brings every arrival within 0.2 %\n";
+             " brings every arrival within " + ToleranceText() + "\n";
     }
   }
   return out;
@@ -333,12 +337,13 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
     for (const TSweepResult& sweep : sweeps) {
       // The step that brings the worst track's arrivals close; the others follow.
       if (sweep.Track != sweeps.front().Track) continue;
-      if (const std::optional<double> finer = FinerStep(options, few, sweep.Track, 0.002)) {
+      if (const std::optional<double> finer =
+              FinerStep(options, few, sweep.Track, ArrivalTolerance)) {
         out += Printf("the rest is the step's error at dt %g s: a finer step shrinks it;\n",
                       options.Dt);
         out += Printf("  --dt %g", *finer) +
                (rate > 0 ? Printf(" --damping-rate %.3g", rate) : std::string()) +
-               " brings the arrivals within about 0.2 %\n";
+               " brings the arrivals within about " + ToleranceText() + "\n";
       }
     }
   }

@@ -21,7 +21,7 @@ TForm1::TForm1(QWidget* parent, TClock clock)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_balls(std::move(clock)) {
   m_ui->setupUi(this);
   Button1 = m_ui->Button1;
-  m_buttonPlace = Button1->geometry();
+  Button1->setGeometry(ToQRect(Button1Place));
   HorzScrollBar = new QScrollBar(Qt::Horizontal, this);
   VertScrollBar = new QScrollBar(Qt::Vertical, this);
   for (QScrollBar* bar : {HorzScrollBar, VertScrollBar}) {
@@ -121,7 +121,7 @@ QPoint TForm1::ScrollOffset() const {
 
 void TForm1::UpdateScrollBars() {
   // The contents reach as far as the controls on them: the button's right and bottom edges.
-  const QSize needed(m_buttonPlace.right() + 1, m_buttonPlace.bottom() + 1);
+  const QSize needed(Button1Place.Right, Button1Place.Bottom);
   const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   bool horizontal = width() < needed.width(), vertical = height() < needed.height();
   // Each bar takes room from the other direction.
@@ -140,7 +140,7 @@ void TForm1::UpdateScrollBars() {
 }
 
 void TForm1::Scrolled() {
-  Button1->move(m_buttonPlace.topLeft() - ScrollOffset());
+  Button1->move(ToQRect(Button1Place).topLeft() - ScrollOffset());
   m_damagedWhole = true;
   update();
 }

@@ -79,7 +79,6 @@ class TForm1 : public QWidget {
   QRegion Damage() const;
 
   std::unique_ptr<Ui::TForm1> m_ui;
-  QRect m_buttonPlace;  ///< the button's place in the contents, as the form has it
   TBallSet m_balls;
   bool m_outerSizeFitted = false;  ///< the window manager's frame has been taken off once
   bool m_paintCollected = false;   ///< a tick's scene is on the canvas, waiting to be painted

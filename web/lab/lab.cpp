@@ -22,6 +22,7 @@
 #include "csv.h"
 #include "experiment.h"
 #include "link.h"
+#include "marks.h"
 #include "quote.h"
 #include "run.h"
 #include "scene.h"
@@ -577,7 +578,7 @@ EMSCRIPTEN_KEEPALIVE const char* LabFastest() {
 
 /// The potential energy per kg (J/kg) at the floor: the lowest a ball's can get.
 EMSCRIPTEN_KEEPALIVE double LabFloorPotential() {
-  return Lab.Setting().Scenario.Gravity * (2 * cycloid::TrackRadius - cycloid::FloorY);
+  return Lab.Setting().Scenario.Gravity * (cycloid::LowestDepth - cycloid::FloorY);
 }
 
 /// Whether a ball stands where a ball may start, so that it may be dragged: on its track (in a
@@ -610,8 +611,8 @@ EMSCRIPTEN_KEEPALIVE double LabBallX(int row, int ball) { return cycloid::BallAt
 /// A ball's arc length from the lowest point along its track (m), its depth held at the lowest
 /// point's once past it.
 EMSCRIPTEN_KEEPALIVE double LabArcLength(int row, int ball) {
-  const double along = cycloid::ArcLength(
-      cycloid::TrackAt(row), std::min(LabBallDepth(row, ball), 2 * cycloid::TrackRadius));
+  const double along = cycloid::ArcLength(cycloid::TrackAt(row),
+                                          std::min(LabBallDepth(row, ball), cycloid::LowestDepth));
   // In a swing, below zero on the arch's far half.
   const bool far = Lab.Setting().Scenario.Swing &&
                    cycloid::BallAt(row, ball).X > cycloid::TrackAt(row).LowestX();

@@ -1,0 +1,21 @@
+# Every header a file of sim/ includes in quotes is one of sim/'s own: the physics never reaches
+# into the experiment, the scene or a front end, not even by a relative path.
+#   cmake -DSIM=<source>/sim -P layering_test.cmake
+file(GLOB sources ${SIM}/*.h ${SIM}/*.cpp)
+set(faults)
+foreach(source IN LISTS sources)
+  file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+    if(NOT EXISTS ${SIM}/${header} OR header MATCHES "/")
+      get_filename_component(name ${source} NAME)
+      list(APPEND faults "${name} includes \"${header}\"")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "sim/ includes headers that are not its own:\n  ${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files of sim/ include only sim/'s headers")
