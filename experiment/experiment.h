@@ -17,14 +17,18 @@
 
 namespace cycloid {
 
-/// One set-up of the experiment: the scenario, the damping as it was given, the step, the run's
-/// length and the tracks.
+/// One set-up of the experiment, a value of each of its settings: the scenario (the swing with
+/// it), the damping as it was given, the step, the run's length, the tracks and the sweep.
 struct TExperiment {
   TScenario Scenario;                 ///< start depths, gravity, damping factor, first track
   std::optional<double> DampingRate;  ///< per second, when the damping was given that way
   double Dt = settings::Dt.Default;   ///< seconds per step
   long long Steps = static_cast<long long>(settings::Steps.Default);  ///< after the restart
   std::vector<TTrack> Tracks{TTrack{}};  ///< one sweep (or lesson row) per track
+  int Sweep = 0;                         ///< start depths of the sweep; 0 for a run of four
+  double SweepFrom = StartDepths.Low;    ///< the sweep's start depths lie in [SweepFrom, SweepTo)
+  double SweepTo = StartDepths.High;
+  TSweepAxis SweepAxis = TSweepAxis::Amplitude;  ///< what the sweep's chart has across
 
   /// The damping as a rate per second, however it was given (1/s).
   double Rate() const;

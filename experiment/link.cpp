@@ -162,6 +162,8 @@ bool TakeLinkValue(const TSetting& setting, std::string_view text, TExperiment& 
       return true;
     }
     case TSettingKind::DepthRange:
+    case TSettingKind::Switch:
+    case TSettingKind::Choice:
     case TSettingKind::Other:
       break;
   }

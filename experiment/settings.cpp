@@ -81,6 +81,8 @@ std::string SettingText(const TSetting& setting, std::string_view text, bool lab
           LocalNumber(ShortestText(StartDepths.Low) + ":" + ShortestText(StartDepths.High), words);
       break;
     case TSettingKind::Tracks:
+    case TSettingKind::Switch:
+    case TSettingKind::Choice:
     case TSettingKind::Other:
       break;
   }

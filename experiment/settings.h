@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ enum class TSettingKind {
   Depths,      ///< four start depths in the interval, separated by commas
   Tracks,      ///< a track's name, or a comma list of different ones
   DepthRange,  ///< A:B, a part of the interval
+  Switch,      ///< on where given: a flag on the command line, 1 (or 0 for off) in a link
+  Choice,      ///< one of the setting's Choices, the first its default
   Other,       ///< a flag, a file or a word, which its reader checks alone
 };
 
@@ -57,10 +60,17 @@ struct TSetting {
   std::optional<TInterval> LabRange = std::nullopt;
   std::string_view LabWhy = {};
   std::string_view LabTakes = {};  ///< what the lab's control takes, where it offers less
+  std::span<const std::string_view> Choices = {};  ///< a Choice's words, the default first
 };
 
 /// The start depths a ball may be released from, and the lowest point's depth, m.
 inline constexpr TInterval StartDepths{0, true, LowestDepth, false};
+
+/// The sweep chart's horizontal axis: the amplitude (arc length), the release depth, or the
+/// swing's angle (SwingAngle; the tracks that swing only).
+enum class TSweepAxis { Amplitude, Depth, Angle };
+/// The sweep axes' names, as --sweep-axis takes them, in TSweepAxis's order.
+inline constexpr std::array<std::string_view, 3> SweepAxisNames{"amplitude", "depth", "angle"};
 
 namespace settings {
 
@@ -156,9 +166,40 @@ inline constexpr TSetting DampingRate{
         "is K = 0.335).",
     .Label = "Damping rate"};
 
+inline constexpr TSetting Swing{
+    .Name = "swing",
+    .Symbol = "",
+    .Kind = TSettingKind::Switch,
+    .Range = {0, true, 1, true},
+    .Default = 0,
+    .Takes = "0, 1",
+    .Help =
+        "Continue the track past its lowest point by its mirror image (the cycloid's whole arch, "
+        "the circle's symmetric arc, the incline's V): the balls swing back and forth on it "
+        "instead of flying off, in every run, trace, summary, chart and movie. The summary then "
+        "lists each ball's passes through the lowest point and the times between them against "
+        "the theory; with --summary, --plot-kind period or a lesson movie, --track may be a "
+        "comma list.",
+    .Label = "Swing"};
+inline constexpr TSetting SweepAxis{
+    .Name = "sweep-axis",
+    .Symbol = "AXIS",
+    .Kind = TSettingKind::Choice,
+    .Range = {0, true, 0, true},
+    .Default = 0,
+    .Takes = "amplitude, depth or angle",
+    .Help =
+        "The sweep chart's horizontal axis: amplitude (default; the arc length in m from the "
+        "lowest point to where the ball is let go), depth (the release depth in m) or angle (the "
+        "swing's angle in degrees: a pendulum's from the vertical, the track's tangent from the "
+        "horizontal; the lower panel then gives each time over the track's small-swing time, "
+        "beside the pendulum's table; the incline, which does not swing, is left out).",
+    .Choices = SweepAxisNames};
+
 /// Every setting of the experiment, in the order the lab reads a link's.
-inline constexpr std::array<const TSetting*, 9> All{
-    &Track, &Starts, &Gravity, &Dt, &Steps, &Damping, &DampingRate, &Sweep, &SweepRange};
+inline constexpr std::array<const TSetting*, 11> All{&Track,      &Starts,  &Gravity,     &Dt,
+                                                     &Steps,      &Damping, &DampingRate, &Sweep,
+                                                     &SweepRange, &Swing,   &SweepAxis};
 
 /// The setting of that name; none for a name that is not one.
 const TSetting* Named(std::string_view name);

@@ -29,10 +29,6 @@ struct TFigureRange {
 /// around its value, so that a panel always has room.
 TFigureRange Padded(TFigureRange range, double fraction);
 
-/// The sweep chart's horizontal axis: the amplitude (arc length), the release depth, or the swing's
-/// angle (SwingAngle; the tracks that swing only).
-enum class TSweepAxis { Amplitude, Depth, Angle };
-
 /// The axes the lab's sweep is charted against, in the order of its choice.
 inline constexpr std::array<TSweepAxis, 2> LabSweepAxes{TSweepAxis::Amplitude, TSweepAxis::Angle};
 

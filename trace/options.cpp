@@ -35,13 +35,6 @@ constexpr TSetting Text(std::string_view name, std::string_view symbol, std::str
   return {name, symbol, TSettingKind::Other, {0, true, 0, true}, 0, "", help};
 }
 constexpr TSetting Summary = Flag("summary", "Print a table per ball instead of the CSV trace.");
-constexpr TSetting Swing = Flag(
-    "swing",
-    "Continue the track past its lowest point by its mirror image (the cycloid's whole arch, the "
-    "circle's symmetric arc, the incline's V): the balls swing back and forth on it instead of "
-    "flying off, in every run, trace, summary, chart and movie. The summary then lists each "
-    "ball's passes through the lowest point and the times between them against the theory; "
-    "with --summary, --plot-kind period or a lesson movie, --track may be a comma list.");
 constexpr TSetting Frame =
     Text("frame", "FILE", "Write the scene as the window shows it to FILE ({client} pixels).");
 constexpr TSetting FrameScale{
@@ -108,13 +101,6 @@ constexpr TSetting PlotKind = Text(
     "arc (each ball's arc length from the lowest point over time, with the theory's damped "
     "cosine dashed) or, with --swing, period (each time between two passes through the lowest "
     "point against the swing's amplitude, with the pendulum's theory dashed).");
-constexpr TSetting SweepAxis = Text(
-    "sweep-axis", "AXIS",
-    "The sweep chart's horizontal axis: amplitude (default; the arc length in m from the lowest "
-    "point to where the ball is let go), depth (the release depth in m) or angle (the swing's "
-    "angle in degrees: a pendulum's from the vertical, the track's tangent from the horizontal; "
-    "the lower panel then gives each time over the track's small-swing time, beside the "
-    "pendulum's table; the incline, which does not swing, is left out).");
 constexpr TSetting Help = Flag("help", "Show this help and exit.");
 constexpr TSetting Version = Flag("version", "Show the version and exit.");
 
@@ -160,6 +146,15 @@ TApply Choice(const TSetting& setting, T TTraceOptions::*field,
     }
     return "--" + std::string(setting.Name) + " takes " + list + ", not " + Quote(given);
   };
+}
+
+// One of a Choice setting's words, each standing for the enumerator of its place.
+template <typename T>
+TApply ChoiceOf(const TSetting& setting, T TTraceOptions::*field) {
+  std::vector<std::pair<std::string_view, T>> words;
+  for (std::size_t i = 0; i < setting.Choices.size(); ++i)
+    words.emplace_back(setting.Choices[i], static_cast<T>(i));
+  return Choice<T>(setting, field, words);
 }
 
 TApply Raise(bool TParseState::*flag) {
@@ -301,7 +296,7 @@ const std::vector<TOption>& Options() {
          state.Options.Summary = true;
          return {};
        }},
-      {Swing,
+      {settings::Swing,
        [](TParseState& state, std::string_view) -> std::string {
          state.Options.Scenario.Swing = true;
          return {};
@@ -326,10 +321,7 @@ const std::vector<TOption>& Options() {
        Choice<TPlotKind>(
            PlotKind, &O::PlotKind,
            {{"depth", TPlotKind::Depth}, {"arc", TPlotKind::Arc}, {"period", TPlotKind::Period}})},
-      {SweepAxis, Choice<TSweepAxis>(SweepAxis, &O::SweepAxis,
-                                     {{"amplitude", TSweepAxis::Amplitude},
-                                      {"depth", TSweepAxis::Depth},
-                                      {"angle", TSweepAxis::Angle}})},
+      {settings::SweepAxis, ChoiceOf<TSweepAxis>(settings::SweepAxis, &O::SweepAxis)},
       {Help, Raise(&TParseState::Help)},
       {Version, Raise(&TParseState::Version)},
   };

@@ -25,8 +25,8 @@ enum class TPlotKind { Depth, Arc, Period };
 /// How a movie's frames look: as the window, or with what a lesson needs beside the scene.
 enum class TMovieStyle { Window, Lesson };
 
-/// The experiment's set-up (the step, the run's length, the scenario, the damping as given and
-/// the tracks) and what the tool makes of it.
+/// The experiment's set-up (the step, the run's length, the scenario, the damping as given, the
+/// tracks and the sweep) and what the tool makes of it.
 struct TTraceOptions : TExperiment {
   bool Summary = false;                 ///< a readable table instead of the CSV trace
   std::optional<TPictureTarget> Frame;  ///< a picture of the scene
@@ -36,16 +36,11 @@ struct TTraceOptions : TExperiment {
   int PlotWidth = 1200;                 ///< pixels
   int PlotHeight = 800;                 ///< pixels
   TPlotKind PlotKind = TPlotKind::Depth;
-  TSweepAxis SweepAxis = TSweepAxis::Amplitude;
   std::optional<TPictureTarget> Movie;  ///< an animated GIF of the run
   long long MovieEvery = 1;             ///< the movie shows every this many steps
   double MovieSpeed = 1;                ///< times real speed, 0.05 to 4
   double MovieHold = 0;                 ///< seconds the first arrival's frame is held longer
   TMovieStyle MovieStyle = TMovieStyle::Window;
-
-  int Sweep = 0;                       ///< start depths of the sweep; 0 for a run of four
-  double SweepFrom = StartDepths.Low;  ///< the sweep's start depths lie in [SweepFrom, SweepTo)
-  double SweepTo = StartDepths.High;
 
   /// The CSV trace is the default output when nothing else is asked for.
   bool WritesCsv() const { return !Summary && !Frame && !Plot && !Movie; }
