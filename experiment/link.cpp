@@ -161,8 +161,11 @@ bool TakeLinkValue(const TSetting& setting, std::string_view text, TExperiment& 
       }
       return true;
     }
-    case TSettingKind::DepthRange:
     case TSettingKind::Switch:
+      if (&setting != &settings::Swing || (text != "0" && text != "1")) return false;
+      setUp.Scenario.Swing = text == "1";
+      return true;
+    case TSettingKind::DepthRange:
     case TSettingKind::Choice:
     case TSettingKind::Other:
       break;

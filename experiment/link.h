@@ -15,7 +15,7 @@
 namespace cycloid {
 
 /// The most keys (key=value pairs, every occurrence counted) of a link that are read. The lab's
-/// own links carry at most eleven, its seven settings and the page's four; a hundred leaves a
+/// own links carry at most eleven, its eight settings and the page's three; a hundred leaves a
 /// link written by hand room to repeat keys, while a link of tens of thousands costs no more
 /// than counting them, and the notice says at most about a hundred sentences.
 inline constexpr std::size_t MaxLinkPairs = 100;
@@ -60,13 +60,14 @@ std::vector<std::string_view> LinkValues(const TLink& link, std::string_view key
 
 /// The settings a link may carry, in the order they are read; the page's own (speed, say) are
 /// the page's.
-inline constexpr std::array<const TSetting*, 7> LinkSettings{
-    &settings::Track, &settings::Starts,  &settings::Gravity,    &settings::Dt,
-    &settings::Steps, &settings::Damping, &settings::DampingRate};
+inline constexpr std::array<const TSetting*, 8> LinkSettings{
+    &settings::Track, &settings::Starts,  &settings::Gravity,     &settings::Dt,
+    &settings::Steps, &settings::Damping, &settings::DampingRate, &settings::Swing};
 
 /// Takes `text` as the lab takes a link's (or a field's) value for `setting`, one of
 /// LinkSettings, into `setUp`: a track the lab's Track control offers, four start depths, a
-/// number in the lab's range. False, leaving `setUp` as it was, where the lab refuses it.
+/// number in the lab's range, 1 or 0 for a switch on or off. False, leaving `setUp` as it was,
+/// where the lab refuses it.
 bool TakeLinkValue(const TSetting& setting, std::string_view text, TExperiment& setUp);
 
 /// The set-up a link gives the lab and why anything of it was left out.

@@ -193,4 +193,23 @@ std::string ShortestText(double value) {
   return text;
 }
 
+std::string ShortestAsG(double value) {
+  const std::string shortest = ShortestText(value);
+  // Its significant digits, without the zeros that only place the point.
+  std::string digits;
+  for (const char c : shortest.substr(0, shortest.find_first_of("eE")))
+    if (c >= '0' && c <= '9') digits += c;
+  const std::size_t first = digits.find_first_not_of('0');
+  const int count =
+      first == std::string::npos ? 1 : static_cast<int>(digits.find_last_not_of('0') - first + 1);
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*e", count - 1, value);
+  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  // %g turns to an exponent where the number has more digits before the point than its
+  // precision: give it those digits, up to what a double holds.
+  const int precision = exponent >= count && exponent < 17 ? exponent + 1 : count;
+  std::snprintf(text, sizeof text, "%.*g", precision, value);
+  return text;
+}
+
 }  // namespace cycloid

@@ -13,6 +13,11 @@ void AppendShortest(std::string& out, double value);
 /// AppendShortest's text on its own.
 std::string ShortestText(double value);
 
+/// The same digits as printf's %g writes them, as a person types a setting: fixed notation
+/// unless the exponent is below -4 or the number has more than 17 digits before the point
+/// ("0.0005", "0.335011", "100", "1e-05"), read back as the same double.
+std::string ShortestAsG(double value);
+
 /// The same text found with printf and strtod alone, trying each number of digits in turn.
 std::string ShortestByPrintf(double value);
 

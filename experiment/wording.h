@@ -63,7 +63,7 @@ struct TWords {
   // What a setting takes: " to " between a whole number range's ends, and the words for the
   // settings the lab reads, by name, where they differ from the settings' own (English) ones.
   std::string_view To;
-  std::array<std::pair<std::string_view, std::string_view>, 7> Takes;
+  std::array<std::pair<std::string_view, std::string_view>, 8> Takes;
   const char* StartTakes;  ///< one start depth: followed by the interval
 
   // The lab's link read: a setting named, what it takes, the value given.
@@ -167,7 +167,8 @@ inline constexpr TWords GermanWords{
                {"gravity", "m/s² mit {range}"},
                {"starts", "vier Tiefen in {range}, durch Kommas getrennt"},
                {"track", "cycloid, circle, incline oder cycloid,circle,incline"},
-               {"damping-rate", "eine Rate pro Sekunde mit {range}"}}},
+               {"damping-rate", "eine Rate pro Sekunde mit {range}"},
+               {"swing", "0; 1"}}},
     .StartTakes = "eine Tiefe in m mit ",
     .LinkBoth =
         "Der Link gibt %s und %s zugleich an, die nicht zusammenpassen: die "

@@ -8,6 +8,7 @@
 
 #include "csv.h"
 #include "output.h"
+#include "setuptext.h"
 #include "shortest.h"
 #include "sweep.h"
 #include "theory.h"
@@ -50,6 +51,18 @@ std::string Shortest(double value) { return ShortestText(value); }
 
 // How close a finer step brings the arrivals to the theory: "0.2 %".
 std::string ToleranceText() { return Printf("%g %%", 100 * ArrivalTolerance); }
+
+// The options that take the set-up to a finer step `dt`, the damping kept per second (to the
+// three figures --help gives a rate): "--dt 0.001 --damping-rate 0.335".
+std::string FinerStepOptions(const TTraceOptions& options, double dt) {
+  TExperiment finer = options;
+  finer.Dt = dt;
+  const double rate = options.Rate();
+  finer.DampingRate.reset();
+  if (rate > 0) finer.DampingRate = std::strtod(Printf("%.3g", rate).c_str(), nullptr);
+  constexpr std::array<const TSetting*, 2> Changed{&settings::Dt, &settings::DampingRate};
+  return CommandOptions(finer, Changed);
+}
 
 }  // namespace
 
@@ -117,9 +130,8 @@ std::string TheoryLines(const TTraceOptions& options, std::span<const double> st
     if (const std::optional<double> finer = FinerStep(options, starts, track, ArrivalTolerance)) {
       out +=
           Printf("the rest is the step's error at dt %g s: a finer step shrinks it;\n", options.Dt);
-      out += Printf("  --dt %g", *finer) +
-             (rate > 0 ? Printf(" --damping-rate %.3g", rate) : std::string()) +
-             " brings every arrival within " + ToleranceText() + "\n";
+      out += "  " + FinerStepOptions(options, *finer) + " brings every arrival within " +
+             ToleranceText() + "\n";
     }
   }
   return out;
@@ -341,9 +353,8 @@ std::string FormatSweepSummary(const TTraceOptions& options, const std::vector<d
               FinerStep(options, few, sweep.Track, ArrivalTolerance)) {
         out += Printf("the rest is the step's error at dt %g s: a finer step shrinks it;\n",
                       options.Dt);
-        out += Printf("  --dt %g", *finer) +
-               (rate > 0 ? Printf(" --damping-rate %.3g", rate) : std::string()) +
-               " brings the arrivals within about " + ToleranceText() + "\n";
+        out += "  " + FinerStepOptions(options, *finer) + " brings the arrivals within about " +
+               ToleranceText() + "\n";
       }
     }
   }

@@ -129,6 +129,9 @@ export async function loadCore(geometry = Geometry) {
     quote: text('LabQuote', [S]),
     queryText: text('LabQueryText'),
     toolOptions: text('LabToolOptions'),
+    // The cycloid-trace command that gives the run of a set-up's query (queryText's), its track
+    // given as `track`: a track's name, or a placeholder for one file per track.
+    toolCommand: text('LabToolCommand', [S, S]),
     restart: fn('LabRestart', null, []),
     // One step of every row; throws what went wrong when it failed.
     step() {

@@ -31,9 +31,8 @@ function timeDigits(dt) {
 async function downloadTrace(setUp, sheet) {
   const {steps, dt} = setUp.settings;
   // The track a command names: the one, or a placeholder for each file's.
-  const command = () => `cycloid-trace --track ${setUp.tracks.length > 1 ? words.eachFile
-                                                                         : setUp.tracks[0]} ` +
-                        setUp.options;
+  const command = () => page.core.toolCommand(
+      setUp.experiment, setUp.tracks.length > 1 ? words.eachFile : setUp.tracks[0]);
   if (steps > MaxCsvSteps) {
     status(() => words.csvTooLong(steps, MaxCsvSteps, command().replace(/^cycloid-trace /, '')));
     return;

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "quote.h"
 #include "run.h"
 #include "scene.h"
+#include "setuptext.h"
 #include "shortest.h"
 #include "sweep.h"
 #include "sweepfigures.h"
@@ -284,14 +286,16 @@ std::string SettingJson(const TSetting& setting, const TExperiment& setUp) {
   if (&setting == &settings::Dt) return JsonNumber(setUp.Dt);
   if (&setting == &settings::Steps) return JsonNumber(static_cast<double>(setUp.Steps));
   if (&setting == &settings::Damping) return JsonNumber(setUp.Scenario.Damping);
+  if (&setting == &settings::Swing) return setUp.Scenario.Swing ? "true" : "false";
   return setUp.DampingRate ? JsonNumber(*setUp.DampingRate) : "null";
 }
 
 // The settings of a set-up as the page has them: {"tracks", "starts", "gravity", "dt", "steps",
-// "damping", "dampingRate"}.
+// "damping", "dampingRate", "swing"}.
 std::string SettingsJson(const TExperiment& setUp) {
-  const char* const names[] = {"tracks", "starts",  "gravity",    "dt",
-                               "steps",  "damping", "dampingRate"};
+  const char* const names[] = {"tracks", "starts",  "gravity",     "dt",
+                               "steps",  "damping", "dampingRate", "swing"};
+  static_assert(std::size(names) == LinkSettings.size());
   std::string out = "{";
   for (std::size_t i = 0; i < LinkSettings.size(); ++i) {
     out +=
@@ -309,40 +313,9 @@ std::optional<std::string> LabValue(const TSetting& setting, std::string_view te
   return SettingJson(setting, setUp);
 }
 
-// The damping as the tool's option: --damping-rate K or --damping F.
-std::string DampingOption(const TExperiment& setUp) {
-  return setUp.DampingRate ? "--damping-rate " + ShortestText(*setUp.DampingRate)
-                           : "--damping " + ShortestText(setUp.Scenario.Damping);
-}
-
-std::string TrackList(const TExperiment& setUp) {
-  std::string list;
-  for (const TTrack& track : setUp.Tracks)
-    list += (list.empty() ? "" : ",") + std::string(track.Name());
-  return list;
-}
-
-std::string StartList(const TExperiment& setUp) {
-  std::string list;
-  for (const double depth : setUp.Scenario.Starts)
-    list += (list.empty() ? "" : ",") + ShortestText(depth);
-  return list;
-}
-
 // The options that give the set-up's run in cycloid-trace, its track apart.
 std::string ToolOptions(const TExperiment& setUp) {
-  return "--starts " + StartList(setUp) + " " + DampingOption(setUp) + " --gravity " +
-         ShortestText(setUp.Scenario.Gravity) + " --dt " + ShortestText(setUp.Dt) + " --steps " +
-         std::to_string(setUp.Steps) + (setUp.Scenario.Swing ? " --swing" : "");
-}
-
-// The link's query that reproduces the set-up, in the tool's option names.
-std::string QueryText(const TExperiment& setUp) {
-  const std::string damping = setUp.DampingRate ? "damping-rate=" + ShortestText(*setUp.DampingRate)
-                                                : "damping=" + ShortestText(setUp.Scenario.Damping);
-  return "track=" + TrackList(setUp) + "&starts=" + StartList(setUp) + "&" + damping +
-         "&gravity=" + ShortestText(setUp.Scenario.Gravity) + "&dt=" + ShortestText(setUp.Dt) +
-         "&steps=" + std::to_string(setUp.Steps) + (setUp.Scenario.Swing ? "&swing=1" : "");
+  return CommandOptions(setUp, std::span(RunSettings).subspan(1));
 }
 
 // The chart's theory times given by the page, per row, for the sweep's figures.
@@ -527,12 +500,21 @@ EMSCRIPTEN_KEEPALIVE const char* LabQuote(const char* value) {
 
 /// The link's query for the set-up, without the page's own keys.
 EMSCRIPTEN_KEEPALIVE const char* LabQueryText() {
-  return cycloid::Hand(cycloid::QueryText(Lab.Setting()));
+  return cycloid::Hand(cycloid::LinkQuery(Lab.Setting(), cycloid::RunSettings));
 }
 
 /// The cycloid-trace options that give the set-up's run (its --track apart).
 EMSCRIPTEN_KEEPALIVE const char* LabToolOptions() {
   return cycloid::Hand(cycloid::ToolOptions(Lab.Setting()));
+}
+
+/// The cycloid-trace command that gives the run of the set-up `query` (LabQueryText's), its
+/// --track given as `track`: a track's name, or the page's placeholder for one file per track.
+EMSCRIPTEN_KEEPALIVE const char* LabToolCommand(const char* query, const char* track) {
+  using namespace cycloid;
+  const TExperiment setUp = ReadLabLink(ReadLink(query), {}).SetUp;
+  return Hand("cycloid-trace --" + std::string(settings::Track.Name) + " " + track + " " +
+              ToolOptions(setUp));
 }
 
 EMSCRIPTEN_KEEPALIVE void LabRestart() { Lab.Restart(); }
@@ -859,14 +841,10 @@ EMSCRIPTEN_KEEPALIVE void LabSweepFinish() {
 /// LabSweepAxes[axis].
 EMSCRIPTEN_KEEPALIVE const char* LabSweepCommand(int axis) {
   using namespace cycloid;
-  const TExperiment& swept = Lab.Swept();
-  return Hand("cycloid-trace --sweep " + std::to_string(cycloid::LabSweepCount) + " --track " +
-              TrackList(swept) + " " + DampingOption(swept) + " --gravity " +
-              ShortestText(swept.Scenario.Gravity) + " --dt " + ShortestText(swept.Dt) +
-              " --steps " + std::to_string(swept.Steps) +
-              (LabSweepAxes.at(static_cast<std::size_t>(axis)) == TSweepAxis::Angle
-                   ? " --sweep-axis angle"
-                   : ""));
+  TExperiment swept = Lab.Swept();
+  swept.Sweep = LabSweepCount;
+  swept.SweepAxis = LabSweepAxes.at(static_cast<std::size_t>(axis));
+  return Hand("cycloid-trace " + CommandOptions(swept, SweepSettings));
 }
 
 /// Why no ball of the sweep reached the lowest point, as the end of a sentence; empty when one did.

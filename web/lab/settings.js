@@ -1,21 +1,21 @@
 // The page's own settings beside the experiment's, whose names, ranges, defaults and words come
-// from the one definition in C++ through the core: the playback speed, the swing, whether the
-// theory is shown from the start, and the link that carries them all in its query.
+// from the one definition in C++ through the core: the playback speed, whether the theory is
+// shown from the start, and the link that carries them all in its query.
 
 import {words} from './words.js';
 
 export const Speeds = [0.1, 0.25, 0.5, 1, 2];
 const DefaultSpeed = 1;
 // The keys of a link that are the page's own.
-const PageKeys = ['speed', 'lang', 'swing', 'theory'];
+const PageKeys = ['speed', 'lang', 'theory'];
 // Whether the theory's figures show from the start, or each once the run has reached what it
 // describes (the default: the class predicts first).
 export const TheoryChoices = ['hidden', 'shown'];
 
-// The settings of a link's query: the experiment's as the core reads them, and the speed; with a
-// sentence, in the page's language, for each refused value, whose setting keeps its default, and
-// for each refused language of `language` (as chooseLanguage gives it). The page's own keys are
-// read as the core reads the link, within its bounds.
+// The settings of a link's query: the experiment's (the swing among them) as the core reads them,
+// and the speed; with a sentence, in the page's language, for each refused value, whose setting
+// keeps its default, and for each refused language of `language` (as chooseLanguage gives it).
+// The page's own keys are read as the core reads the link, within its bounds.
 export function fromQuery(core, search, language = {refused: []}) {
   const {settings, problems} = core.readQuery(search, PageKeys);
   settings.speed = DefaultSpeed;
@@ -32,16 +32,6 @@ export function fromQuery(core, search, language = {refused: []}) {
     problems.push(words.languageRefused(core.quote(text), language.chosen));
   }
   if (speeds.length) settings.speed = speeds.at(-1);
-  // A swing on the whole arch: swing=1 (0, or none, for the descent alone).
-  settings.swing = false;
-  const swings = core.linkValues(search, 'swing');
-  for (const text of swings) {
-    if (text === '0' || text === '1') continue;
-    problems.push(words.linkRefused('swing', words.list([0, 1]), core.quote(text),
-                                    swings.some((t) => t === '0' || t === '1')));
-  }
-  const good = swings.filter((text) => text === '0' || text === '1');
-  if (good.length) settings.swing = good.at(-1) === '1';
   settings.theory = TheoryChoices[0];
   const theories = core.linkValues(search, 'theory');
   for (const text of theories) {
@@ -55,8 +45,7 @@ export function fromQuery(core, search, language = {refused: []}) {
 }
 
 // The defaults the experiment starts from, as the core has them.
-export const defaults = (core) => ({...core.defaultSettings(), swing: false,
-                                    theory: TheoryChoices[0]});
+export const defaults = (core) => ({...core.defaultSettings(), theory: TheoryChoices[0]});
 
 // The query that reproduces the set-up the core holds, with the page's speed and, where it is
 // shown from the start, the theory.

@@ -21,8 +21,7 @@ export function taskSetUp() {
   const {core} = page;
   const {settings} = page.store.state;
   return {settings: structuredClone(settings), query: toQuery(core, settings),
-          experiment: core.queryText(),
-          options: core.toolOptions(), dampingText: core.dampingText(),
+          experiment: core.queryText(), dampingText: core.dampingText(),
           tracks: Array.from({length: core.rows()}, (_, r) => core.trackName(r)),
           base: `cycloid-lab-${settings.tracks.length > 1 ? 'all' : settings.tracks[0]}`};
 }

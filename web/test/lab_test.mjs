@@ -518,7 +518,7 @@ behaviour('bad values in a link are said, and their settings keep the defaults',
   await check(said.length === 7, `the notice names every bad value (${notice})`);
   const q = await query(page);
   await check(q.track === 'cycloid' && q.starts === '0,3,5.2,6.5' && q.gravity === '9.81' &&
-                  q.dt === '5e-04' && q.steps === '18000' && q.speed === '1' &&
+                  q.dt === '0.0005' && q.steps === '18000' && q.speed === '1' &&
                   q['damping-rate'] === '0.335' && !('damping' in q),
               `the lab's defaults stand in for them (${JSON.stringify(q)})`);
   await page.locator('#play').click();
@@ -703,7 +703,7 @@ behaviour('a control character in a link, and a link of 20,000 keys', async (che
               `a link of 20,000 keys: the first 100 read, the rest named, all but the first few ` +
                   `folded (${said.length} sentences: ${said.at(-1)})`);
   const q2 = await query(many);
-  await check(q2.steps === '2000' && q2.dt === '5e-04',
+  await check(q2.steps === '2000' && q2.dt === '0.0005',
               `a setting among the keys read is taken, one beyond them is not (${JSON.stringify(q2)})`);
   await many.locator('#language').selectOption('de');
   const german = await sentences();
@@ -900,7 +900,7 @@ behaviour("the sweep's own fine step, and the span of the run's charts", async (
   await page.locator('#sweep').click();
   await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 30000});
   const note = await page.locator('#sweep-note').textContent();
-  await check(/--damping-rate 0\.335\d* --gravity 9\.81 --dt 5e-04 --steps 20000\b/.test(note),
+  await check(/--damping-rate 0\.335\d* --gravity 9\.81 --dt 0\.0005 --steps 20000\b/.test(note),
               `the default sweep is made at dt 0.0005 s (${note})`);
   const across = () => page.evaluate(() => {
     const chart = document.querySelector('#run-charts .u-wrap');
@@ -1262,7 +1262,7 @@ behaviour("each track's spread, the step's error and Finer step", async (check) 
       .filter((row) => row.cells.length === 5 && row.cells[2].textContent.endsWith(' s'))
       .map((row) => Number(row.cells[2].textContent.split(' ')[0]) /
                     Number(row.cells[3].textContent.split(' ')[0]) - 1));
-  await check(finer.dt === '5e-04' && finer['damping-rate'] === '0.335011' && finer.steps === '6000' &&
+  await check(finer.dt === '0.0005' && finer['damping-rate'] === '0.335011' && finer.steps === '6000' &&
               differences.length === 12 && differences.every((d) => Math.abs(d) < 0.002) &&
               await page.locator('#step-note').isHidden(),
               `Finer step re-runs at the summary's step, every arrival within 0.2 % (${
