@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "setupcases.h"
+#include "setuptext.h"
+
 namespace cycloid {
 
 // A pair as a failure shows it.
@@ -21,7 +24,7 @@ void PrintTo(const TLinkPair& pair, std::ostream* out) {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> PageKeys{"speed", "lang", "swing", "theory"};
+constexpr std::array<std::string_view, 3> PageKeys{"speed", "lang", "theory"};
 
 TLinkReading Read(std::string_view query, const TWords& words = EnglishWords) {
   return ReadLabLink(ReadLink(query), PageKeys, words);
@@ -244,6 +247,39 @@ TEST(Link, TakesTheLabsSettings) {
   ASSERT_EQ(both.Problems.size(), 2u);
   EXPECT_NE(both.Problems[0].find("both damping and damping-rate"), std::string::npos);
   EXPECT_NE(both.Problems[1].find("The link's track takes"), std::string::npos);
+}
+
+// Every set-up of the table comes back whole from the link the lab writes for it, the swing too,
+// without a sentence of refusal.
+TEST(Link, CarriesASetUpWholeBothWays) {
+  for (const TSetUpCase& setUpCase : SetUpCases()) {
+    SCOPED_TRACE(setUpCase.Name);
+    const TExperiment written = MadeSetUp(setUpCase);
+    const std::string query = LinkQuery(written, RunSettings);
+    SCOPED_TRACE(query);
+    TLinkReading reading = Read(query);
+    EXPECT_TRUE(reading.Problems.empty()) << reading.Problems.front();
+    TExperiment& read = reading.SetUp;
+    read.Settle();
+    EXPECT_EQ(read.Tracks, written.Tracks);
+    EXPECT_EQ(read.Scenario.Starts, written.Scenario.Starts);
+    EXPECT_EQ(read.Scenario.Gravity, written.Scenario.Gravity);
+    EXPECT_EQ(read.Scenario.Damping, written.Scenario.Damping);
+    EXPECT_EQ(read.DampingRate, written.DampingRate);
+    EXPECT_EQ(read.Dt, written.Dt);
+    EXPECT_EQ(read.Steps, written.Steps);
+    EXPECT_EQ(read.Scenario.Swing, written.Scenario.Swing);
+    // Written again, the same link.
+    EXPECT_EQ(LinkQuery(read, RunSettings), query);
+  }
+  // The swing off, and 0 for off, read as the descent alone; another value refused in words.
+  EXPECT_EQ(LinkQuery(LabSetUpDefaults(), RunSettings).find("swing"), std::string::npos);
+  EXPECT_FALSE(Read("swing=1&swing=0").SetUp.Scenario.Swing);
+  const TLinkReading refused = Read("swing=yes");
+  ASSERT_EQ(refused.Problems.size(), 1u);
+  EXPECT_EQ(refused.Problems[0].rfind("The link's swing takes 0, 1, not 'yes': ", 0), 0u);
+  EXPECT_NE(Read("swing=ja", WordsIn("de")).Problems.at(0).find("swing im Link nimmt 0; 1"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // refusal of what does not go.
 #include "options.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "geometry.h"
+#include "setupcases.h"
+#include "setuptext.h"
 
 namespace cycloid {
 namespace {
@@ -124,6 +127,70 @@ TEST(Options, HelpComesFromTheDefinition) {
   client.append(std::to_string(DesignGeometry.ClientHeight)).append(" pixels)");
   EXPECT_NE(help.find(client), std::string::npos);
   EXPECT_EQ(help.find('{'), std::string::npos);
+}
+
+// Every set-up of the table comes back whole from the command line written for it, as a run
+// (its swing too) and as a sweep on each axis and over part of the depths.
+TEST(Options, CommandLinesCarryASetUpWhole) {
+  const auto split = [](const std::string& line) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t blank = std::min(line.find(' ', at), line.size());
+      words.push_back(line.substr(at, blank - at));
+      at = blank + 1;
+    }
+    return words;
+  };
+  const auto same = [](const TExperiment& read, const TExperiment& written) {
+    EXPECT_EQ(read.Tracks, written.Tracks);
+    EXPECT_EQ(read.Scenario.Starts, written.Scenario.Starts);
+    EXPECT_EQ(read.Scenario.Gravity, written.Scenario.Gravity);
+    EXPECT_EQ(read.Scenario.Damping, written.Scenario.Damping);
+    EXPECT_EQ(read.DampingRate, written.DampingRate);
+    EXPECT_EQ(read.Dt, written.Dt);
+    EXPECT_EQ(read.Steps, written.Steps);
+    EXPECT_EQ(read.Scenario.Swing, written.Scenario.Swing);
+    EXPECT_EQ(read.Sweep, written.Sweep);
+    EXPECT_EQ(read.SweepFrom, written.SweepFrom);
+    EXPECT_EQ(read.SweepTo, written.SweepTo);
+    EXPECT_EQ(read.SweepAxis, written.SweepAxis);
+  };
+  for (const TSetUpCase& setUpCase : SetUpCases()) {
+    SCOPED_TRACE(setUpCase.Name);
+    const TExperiment run = MadeSetUp(setUpCase);
+    // Several tracks make a run only as a swing's summary.
+    const std::string line = CommandOptions(run, RunSettings) + " --summary";
+    SCOPED_TRACE(line);
+    const TParsed parsed = ParseTraceArguments(split(line));
+    ASSERT_EQ(parsed.Error, "");
+    same(*parsed.Options, run);
+
+    for (const TSweepAxis axis : {TSweepAxis::Amplitude, TSweepAxis::Depth, TSweepAxis::Angle}) {
+      TExperiment sweep = run;
+      sweep.Scenario.Swing = false;
+      sweep.Steps = 1000;
+      sweep.Sweep = 20;
+      sweep.SweepAxis = axis;
+      if (axis == TSweepAxis::Depth) {
+        sweep.SweepFrom = 0.5;
+        sweep.SweepTo = 6.25;
+      }
+      // The incline alone has no angle to chart against.
+      if (axis == TSweepAxis::Angle && sweep.Tracks == std::vector{TTrack{TTrackShape::Incline}})
+        continue;
+      const std::string sweepLine = CommandOptions(sweep, SweepSettings);
+      SCOPED_TRACE(sweepLine);
+      const TParsed sweepParsed = ParseTraceArguments(split(sweepLine));
+      ASSERT_EQ(sweepParsed.Error, "");
+      TExperiment expected = sweep;
+      // A sweep releases its balls from its own depths: the four starts stay the tool's.
+      expected.Scenario.Starts = TTraceOptions{}.Scenario.Starts;
+      same(*sweepParsed.Options, expected);
+    }
+  }
+  // What the writer leaves out is what the parser takes when it is not given.
+  EXPECT_EQ(CommandOptions(TExperiment{}, SweepSettings),
+            "--track cycloid --damping 0.99 --gravity 9.81 --dt 0.03 --steps 300");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -66,6 +68,35 @@ TEST(ShortestTest, PrintfAndDragonboxFormsMatchToCharsOnRandomDoubles) {
     value = near(random);
     ASSERT_EQ(ShortestByPrintf(value), ByToChars(value)) << std::hexfloat << value;
     ASSERT_EQ(ShortestByDragonbox(value), ByToChars(value)) << std::hexfloat << value;
+  }
+}
+
+// The shortest digits as %g writes them: the same double read back, in the notation a person
+// types a setting in.
+TEST(ShortestTest, AsGKeepsTheDigitsInPrintfsNotation) {
+  const struct {
+    double Value;
+    const char* Text;
+  } cases[] = {{0, "0"},
+               {0.0005, "0.0005"},
+               {0.0001, "0.0001"},
+               {1e-05, "1e-05"},
+               {0.335, "0.335"},
+               {0.33500837520869506, "0.3350083752086951"},
+               {100, "100"},
+               {120, "120"},
+               {10'000'000, "10000000"},
+               {5.2, "5.2"},
+               {6.999999999999999, "6.999999999999999"},
+               {1e300, "1e+300"},
+               {-0.03, "-0.03"}};
+  for (const auto& [value, text] : cases)
+    EXPECT_EQ(ShortestAsG(value), text) << value;
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> exponent(-12, 12);
+  for (int i = 0; i < 20'000; ++i) {
+    const double value = std::pow(10.0, exponent(random));
+    EXPECT_EQ(std::strtod(ShortestAsG(value).c_str(), nullptr), value) << ShortestText(value);
   }
 }
 
