@@ -2,7 +2,7 @@
 // from disk: the demonstration's scene, its motion, its rest and "Neustart"; the lab's controls,
 // run, sweep, CSV, GIF, a link's set-up, a bad link's notice, and no error anywhere. Each
 // behaviour is a named test (node:test): a failure or a throw in one leaves the others to run.
-//   node --test-reporter=spec engines_test.mjs ENGINE PAGE.html LAB.html   (webkit: xvfb-run)
+//   node --test-reporter=./reporter.mjs engines_test.mjs ENGINE PAGE.html LAB.html   (webkit: xvfb-run)
 import path from 'node:path';
 import {after} from 'node:test';
 import {pathToFileURL} from 'node:url';

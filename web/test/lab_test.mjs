@@ -3,7 +3,7 @@
 // native tool's output for the same options, the GIF decoded, bad values in a link, dragging a
 // ball, and no console errors anywhere. Each behaviour is a named test (node:test) in pages of
 // its own, its checks reported one by one: a failure or a throw in one leaves the others to run.
-//   node --test-reporter=spec lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES
+//   node --test-reporter=./reporter.mjs lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -1088,7 +1088,7 @@ behaviour('the status says what is so now', async (check) => {
   await typeInto(page, 'Gravity', 'xyz');
   await page.locator('#track').selectOption('circle');
   await check(refused.includes('xyz') && switched === '' && await said() === '',
-              `a refusal goes with a language switch and with a new set-up (${refused} / ${switched} / ${await said()})`);
+              `a refusal goes with a language switch and with a new set-up (${refused} Then: "${switched}", "${await said()}")`);
   await page.context().close();
   const none = await open('?steps=0');
   await none.locator('#play').click();

@@ -7,7 +7,7 @@
 // upright tablet the scenes and the clock still in view once the page is scrolled down. Each
 // set-up in each language is a named test (node:test) in a page of its own: a failure or a throw
 // in one leaves the others to run.
-//   node --test-reporter=spec layout_test.mjs ENGINE LAB.html      (webkit: under xvfb-run)
+//   node --test-reporter=./reporter.mjs layout_test.mjs ENGINE LAB.html      (webkit: under xvfb-run)
 import path from 'node:path';
 import {after as afterAll} from 'node:test';
 import {pathToFileURL} from 'node:url';

@@ -3,7 +3,7 @@
 // measured, and the page's pixels against the native build's pictures of the scene and button.
 // Each behaviour is a named test (node:test) in pages of its own: a failure or a throw in one
 // leaves the others to run.
-//   node --test-reporter=spec page_test.mjs PAGE.html SCREENSHOT_DIR [CYCLOID_TRACE BUTTON_SHOT]
+//   node --test-reporter=./reporter.mjs page_test.mjs PAGE.html SCREENSHOT_DIR [CYCLOID_TRACE BUTTON_SHOT]
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';

@@ -4,7 +4,7 @@
 // output for the set-up it names, every press that cannot run must be refused, and the page must
 // be ready for the next task once one ends. Each scenario is a named test (node:test) in a page
 // of its own: a failure or a throw in one leaves the others to run.
-//   node --test-reporter=spec tasks_test.mjs LAB.html CYCLOID_TRACE
+//   node --test-reporter=./reporter.mjs tasks_test.mjs LAB.html CYCLOID_TRACE
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
