@@ -261,14 +261,7 @@ TEST(Link, CarriesASetUpWholeBothWays) {
     EXPECT_TRUE(reading.Problems.empty()) << reading.Problems.front();
     TExperiment& read = reading.SetUp;
     read.Settle();
-    EXPECT_EQ(read.Tracks, written.Tracks);
-    EXPECT_EQ(read.Scenario.Starts, written.Scenario.Starts);
-    EXPECT_EQ(read.Scenario.Gravity, written.Scenario.Gravity);
-    EXPECT_EQ(read.Scenario.Damping, written.Scenario.Damping);
-    EXPECT_EQ(read.DampingRate, written.DampingRate);
-    EXPECT_EQ(read.Dt, written.Dt);
-    EXPECT_EQ(read.Steps, written.Steps);
-    EXPECT_EQ(read.Scenario.Swing, written.Scenario.Swing);
+    ExpectSameSetUp(read, written, false);
     // Written again, the same link.
     EXPECT_EQ(LinkQuery(read, RunSettings), query);
   }

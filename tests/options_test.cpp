@@ -141,20 +141,6 @@ TEST(Options, CommandLinesCarryASetUpWhole) {
     }
     return words;
   };
-  const auto same = [](const TExperiment& read, const TExperiment& written) {
-    EXPECT_EQ(read.Tracks, written.Tracks);
-    EXPECT_EQ(read.Scenario.Starts, written.Scenario.Starts);
-    EXPECT_EQ(read.Scenario.Gravity, written.Scenario.Gravity);
-    EXPECT_EQ(read.Scenario.Damping, written.Scenario.Damping);
-    EXPECT_EQ(read.DampingRate, written.DampingRate);
-    EXPECT_EQ(read.Dt, written.Dt);
-    EXPECT_EQ(read.Steps, written.Steps);
-    EXPECT_EQ(read.Scenario.Swing, written.Scenario.Swing);
-    EXPECT_EQ(read.Sweep, written.Sweep);
-    EXPECT_EQ(read.SweepFrom, written.SweepFrom);
-    EXPECT_EQ(read.SweepTo, written.SweepTo);
-    EXPECT_EQ(read.SweepAxis, written.SweepAxis);
-  };
   for (const TSetUpCase& setUpCase : SetUpCases()) {
     SCOPED_TRACE(setUpCase.Name);
     const TExperiment run = MadeSetUp(setUpCase);
@@ -163,7 +149,7 @@ TEST(Options, CommandLinesCarryASetUpWhole) {
     SCOPED_TRACE(line);
     const TParsed parsed = ParseTraceArguments(split(line));
     ASSERT_EQ(parsed.Error, "");
-    same(*parsed.Options, run);
+    ExpectSameSetUp(*parsed.Options, run, true);
 
     for (const TSweepAxis axis : {TSweepAxis::Amplitude, TSweepAxis::Depth, TSweepAxis::Angle}) {
       TExperiment sweep = run;
@@ -185,7 +171,7 @@ TEST(Options, CommandLinesCarryASetUpWhole) {
       TExperiment expected = sweep;
       // A sweep releases its balls from its own depths: the four starts stay the tool's.
       expected.Scenario.Starts = TTraceOptions{}.Scenario.Starts;
-      same(*sweepParsed.Options, expected);
+      ExpectSameSetUp(*sweepParsed.Options, expected, true);
     }
   }
   // What the writer leaves out is what the parser takes when it is not given.

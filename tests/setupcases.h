@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "experiment.h"
 
 namespace cycloid {
@@ -66,6 +68,24 @@ inline TExperiment MadeSetUp(const TSetUpCase& setUpCase) {
   setUpCase.Make(setUp);
   setUp.Settle();
   return setUp;
+}
+
+/// Expects `read` to be the set-up `written` was: the run's settings, and the sweep's where
+/// `sweep`.
+inline void ExpectSameSetUp(const TExperiment& read, const TExperiment& written, bool sweep) {
+  EXPECT_EQ(read.Tracks, written.Tracks);
+  EXPECT_EQ(read.Scenario.Starts, written.Scenario.Starts);
+  EXPECT_EQ(read.Scenario.Gravity, written.Scenario.Gravity);
+  EXPECT_EQ(read.Scenario.Damping, written.Scenario.Damping);
+  EXPECT_EQ(read.DampingRate, written.DampingRate);
+  EXPECT_EQ(read.Dt, written.Dt);
+  EXPECT_EQ(read.Steps, written.Steps);
+  EXPECT_EQ(read.Scenario.Swing, written.Scenario.Swing);
+  if (!sweep) return;
+  EXPECT_EQ(read.Sweep, written.Sweep);
+  EXPECT_EQ(read.SweepFrom, written.SweepFrom);
+  EXPECT_EQ(read.SweepTo, written.SweepTo);
+  EXPECT_EQ(read.SweepAxis, written.SweepAxis);
 }
 
 }  // namespace cycloid
