@@ -89,6 +89,35 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
   return out;
 }
 
+std::size_t PageKeyIndex(std::span<const TPageKey> keys, std::string_view key) {
+  return static_cast<std::size_t>(
+      std::find_if(keys.begin(), keys.end(), [&](const TPageKey& k) { return k.Key == key; }) -
+      keys.begin());
+}
+
+// The choice of a page's key that `value` gives: itself, or the same number written otherwise.
+const std::string* PageChoice(const TPageKey& key, std::string_view value) {
+  const TRead<double> number = ReadNumber(value);
+  for (const std::string& choice : key.Choices) {
+    if (choice == value) return &choice;
+    const TRead<double> read = ReadNumber(choice);
+    if (number.Problem == TProblem::None && read.Problem == TProblem::None &&
+        read.Value == number.Value)
+      return &choice;
+  }
+  return nullptr;
+}
+
+// A page key's choices as a refusal lists them: numbers with the language's decimal mark.
+std::string ChoicesText(const TPageKey& key, const TWords& words) {
+  std::string out;
+  for (const std::string& choice : key.Choices) {
+    if (!out.empty()) out += words.NumberSeparator;
+    out += ReadNumber(choice).Problem == TProblem::None ? LocalNumber(choice, words) : choice;
+  }
+  return out;
+}
+
 const TSetting* LinkSetting(std::string_view name) {
   for (const TSetting* setting : LinkSettings)
     if (setting->Name == name) return setting;
@@ -173,9 +202,9 @@ bool TakeLinkValue(const TSetting& setting, std::string_view text, TExperiment& 
   return false;
 }
 
-TLinkReading ReadLabLink(const TLink& link, std::span<const std::string_view> pageKeys,
+TLinkReading ReadLabLink(const TLink& link, std::span<const TPageKey> pageKeys,
                          const TWords& words) {
-  TLinkReading reading{LabSetUpDefaults(), {}};
+  TLinkReading reading{LabSetUpDefaults(), {}, std::vector<std::string>(pageKeys.size())};
   std::vector<std::string>& problems = reading.Problems;
   const auto given = [&](std::string_view name) {
     return std::any_of(link.Pairs.begin(), link.Pairs.end(), [&](const TLinkPair& pair) {
@@ -195,6 +224,16 @@ TLinkReading ReadLabLink(const TLink& link, std::span<const std::string_view> pa
     if (setting && pair.Fault == TLinkFault::None && TakeLinkValue(*setting, pair.Value, scratch))
       taken[SettingIndex(setting)] = true;
   }
+  // The page's keys' values taken, in the link's order: the last counts.
+  std::vector<bool> pageTaken(pageKeys.size());
+  for (const TLinkPair& pair : link.Pairs) {
+    const std::size_t k = PageKeyIndex(pageKeys, pair.Key);
+    if (k == pageKeys.size() || pair.Fault != TLinkFault::None) continue;
+    if (const std::string* choice = PageChoice(pageKeys[k], pair.Value)) {
+      reading.PageValues[k] = *choice;
+      pageTaken[k] = true;
+    }
+  }
   const std::string limit = std::to_string(MaxLinkText);
   std::unordered_set<std::string_view> named;  // the keys said to be none of the lab's
   for (const TLinkPair& pair : link.Pairs) {
@@ -207,7 +246,8 @@ TLinkReading ReadLabLink(const TLink& link, std::span<const std::string_view> pa
       continue;
     }
     const TSetting* setting = LinkSetting(pair.Key);
-    const bool page = std::find(pageKeys.begin(), pageKeys.end(), pair.Key) != pageKeys.end();
+    const std::size_t pageKey = PageKeyIndex(pageKeys, pair.Key);
+    const bool page = pageKey < pageKeys.size();
     if (!setting && !page) {
       if (named.insert(pair.Key).second)
         problems.push_back(Fill(words.LinkUnknown, {Quote(pair.Key)}));
@@ -225,7 +265,18 @@ TLinkReading ReadLabLink(const TLink& link, std::span<const std::string_view> pa
       problems.push_back(Fill(words.LinkControl, {pair.Key, Quote(pair.Value)}) + instead);
       continue;
     }
-    if (!setting || excluded(setting)) continue;
+    if (page) {
+      if (!PageChoice(pageKeys[pageKey], pair.Value)) {
+        const TPageKey& key = pageKeys[pageKey];
+        problems.push_back(Fill(words.LinkRefused,
+                                {key.Key, ChoicesText(key, words), Quote(pair.Value)}) +
+                           (pageTaken[pageKey]     ? words.LinkOtherUsed
+                            : key.BrowserLanguage ? words.LinkBrowserLanguage
+                                                  : words.LinkDefaultUsed));
+      }
+      continue;
+    }
+    if (excluded(setting)) continue;
     if (!TakeLinkValue(*setting, pair.Value, reading.SetUp)) {
       problems.push_back(Fill(words.LinkRefused,
                               {setting->Name, Takes(*setting, true, words), Quote(pair.Value)}) +

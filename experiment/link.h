@@ -70,6 +70,16 @@ inline constexpr std::array<const TSetting*, 8> LinkSettings{
 /// where the lab refuses it.
 bool TakeLinkValue(const TSetting& setting, std::string_view text, TExperiment& setUp);
 
+/// A key of the page's own that a link may carry, with the values it takes as the page writes
+/// them: a value that reads as the same number as one of them ("0.50" for "0.5") counts as it.
+/// Where none is taken, the page's default stands, or with `BrowserLanguage` the browser's
+/// language.
+struct TPageKey {
+  std::string Key;
+  std::vector<std::string> Choices;
+  bool BrowserLanguage = false;
+};
+
 /// The set-up a link gives the lab and why anything of it was left out.
 struct TLinkReading {
   /// The lab's defaults (LabSetUpDefaults) where the link gives no value that is taken; of
@@ -79,11 +89,13 @@ struct TLinkReading {
   /// setting nor one of the page's own (once), each key or value with a control character or
   /// too long, and the keys beyond MaxLinkPairs, in the link's order.
   std::vector<std::string> Problems;
+  /// Each page key's value taken (the last of several, as one of its Choices); empty for none.
+  std::vector<std::string> PageValues;
 };
 
-/// Reads the link's settings for the lab; `pageKeys` are the page's own keys, which it reads
-/// from LinkValues, so that only a fault of theirs is said here.
-TLinkReading ReadLabLink(const TLink& link, std::span<const std::string_view> pageKeys,
+/// Reads the link's settings for the lab, and the page's own keys: each value of either checked,
+/// a sentence for each one refused.
+TLinkReading ReadLabLink(const TLink& link, std::span<const TPageKey> pageKeys,
                          const TWords& words = EnglishWords);
 
 }  // namespace cycloid

@@ -72,6 +72,7 @@ struct TWords {
   const char* LinkRefused;  ///< the key, what it takes, the value; then one of:
   const char* LinkOtherUsed;
   const char* LinkDefaultUsed;
+  const char* LinkBrowserLanguage;  ///< where a language refused leaves the browser's
   const char* LinkLeftOut;  ///< after a fault of a page's own key's value
   // A key or a value the lab does not read at all.
   const char* LinkTooLong;     ///< the key, the value, the most characters; then an ending
@@ -120,6 +121,7 @@ inline constexpr TWords EnglishWords{
     .LinkRefused = "The link's %s takes %s, not %s: ",
     .LinkOtherUsed = "its other value is used.",
     .LinkDefaultUsed = "the default is used.",
+    .LinkBrowserLanguage = "the browser's language is used.",
     .LinkLeftOut = "that value is left out.",
     .LinkTooLong = "The link's %s, %s, is longer than the %s characters the lab reads: ",
     .LinkControl = "The link's %s, %s, holds a control character: ",
@@ -177,6 +179,7 @@ inline constexpr TWords GermanWords{
     .LinkRefused = "%s im Link nimmt %s, nicht %s: ",
     .LinkOtherUsed = "sein anderer Wert gilt.",
     .LinkDefaultUsed = "der voreingestellte Wert gilt.",
+    .LinkBrowserLanguage = "die Sprache des Browsers gilt.",
     .LinkLeftOut = "dieser Wert bleibt unbeachtet.",
     .LinkTooLong = "%s im Link, %s, ist länger als die %s Zeichen, die das Labor liest: ",
     .LinkControl = "%s im Link, %s, enthält ein Steuerzeichen: ",

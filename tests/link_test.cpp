@@ -24,7 +24,9 @@ void PrintTo(const TLinkPair& pair, std::ostream* out) {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> PageKeys{"speed", "lang", "theory"};
+const std::vector<TPageKey> PageKeys{{"speed", {"0.1", "0.25", "0.5", "1", "2"}},
+                                     {"lang", {"de", "en"}, true},
+                                     {"theory", {"hidden", "shown"}}};
 
 TLinkReading Read(std::string_view query, const TWords& words = EnglishWords) {
   return ReadLabLink(ReadLink(query), PageKeys, words);
@@ -247,6 +249,26 @@ TEST(Link, TakesTheLabsSettings) {
   ASSERT_EQ(both.Problems.size(), 2u);
   EXPECT_NE(both.Problems[0].find("both damping and damping-rate"), std::string::npos);
   EXPECT_NE(both.Problems[1].find("The link's track takes"), std::string::npos);
+}
+
+// The page's own keys are read as the settings are: every value checked, a number written
+// otherwise taken as its choice, of those taken the last, each refusal saying what stands.
+TEST(Link, TakesThePagesOwnKeys) {
+  const TLinkReading reading =
+      Read("speed=0.50&speed=3&lang=fr&theory=shown&theory=x&speed=2&theory=hidden");
+  EXPECT_EQ(reading.PageValues, (std::vector<std::string>{"2", "", "hidden"}));
+  EXPECT_EQ(reading.Problems,
+            (std::vector<std::string>{
+                "The link's speed takes 0.1, 0.25, 0.5, 1, 2, not '3': its other value is used.",
+                "The link's lang takes de, en, not 'fr': the browser's language is used.",
+                "The link's theory takes hidden, shown, not 'x': its other value is used."}));
+  const TLinkReading german = Read("speed=1,5&theory=x", GermanWords);
+  EXPECT_EQ(german.PageValues, (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(german.Problems,
+            (std::vector<std::string>{
+                "speed im Link nimmt 0,1; 0,25; 0,5; 1; 2, nicht '1,5': der voreingestellte Wert "
+                "gilt.",
+                "theory im Link nimmt hidden; shown, nicht 'x': der voreingestellte Wert gilt."}));
 }
 
 // Every set-up of the table comes back whole from the link the lab writes for it, the swing too,
