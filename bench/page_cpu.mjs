@@ -25,7 +25,9 @@ async function bareAddress() {
   const g = await page.evaluate(() => window.cycloidGeometry);
   await page.close();
   const url = pathToFileURL(path.resolve(bareFile));
-  url.search = `?geometry=${[g.clientWidth, g.clientHeight, g.scale, g.originX, g.originY]}`;
+  const b = g.button;
+  url.search = `?geometry=${[g.clientWidth, g.clientHeight, g.scale, g.originX, g.originY]}` +
+      `&button=${[b.x, b.y, b.width, b.height]}`;
   return url.href;
 }
 const bareHref = await bareAddress();

@@ -1,7 +1,7 @@
 // The scene's canvas on an HTML canvas element: what TWebCanvas draws through, linked into the
 // programs. A paint goes to Module['sceneCanvas'] (the element with id "canvas" when unset),
-// drawn Module['sceneScale'] times its size (1 when unset); each element keeps its own
-// off-screen picture of what its paints start with.
+// drawn Module['sceneScale'] times its size (1 when unset); each element has its own off-screen
+// picture of what its paints start with.
 mergeInto(LibraryManager.library, {
   $Canvas: {
     surface: null,   // the element being painted, its context and its kept picture
@@ -41,9 +41,11 @@ mergeInto(LibraryManager.library, {
     // The element a paint goes to, with what it keeps between paints.
     open: function() {
       var canvas = Module['sceneCanvas'] || document.getElementById('canvas');
-      if (!canvas.cycloidSurface) {
+      // Kept by element for the page to look into (Module['sceneSurfaces']), not on it.
+      var surfaces = Module['sceneSurfaces'] = Module['sceneSurfaces'] || new WeakMap();
+      if (!surfaces.has(canvas)) {
         var kept = document.createElement('canvas');
-        canvas.cycloidSurface = {
+        surfaces.set(canvas, {
           canvas: canvas,
           // A low-latency canvas goes to the screen without waiting for the page's own frames:
           // about half the main thread's time per tick, and less CPU in all.
@@ -54,9 +56,9 @@ mergeInto(LibraryManager.library, {
           pageVersion: 0,  // how many times the canvas was filled whole
           ratio: 0,        // device pixels per CSS pixel the backing stores are made for
           buttonFace: '',  // the colour system colours stand for, as the page's style gives it
-        };
+        });
       }
-      return canvas.cycloidSurface;
+      return surfaces.get(canvas);
     },
   },
 

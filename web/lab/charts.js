@@ -104,7 +104,8 @@ function aligned(lists) {
   return [xs, ...columns];
 }
 
-// Draws a ball's mark (Geometry.BallMarks' numbering), centred on (x, y), `size` across.
+// Draws a ball's mark (by its name, as Geometry.BallMarks gives them), centred on (x, y), `size`
+// across.
 export function drawMark(context, mark, x, y, size, fill) {
   const h = size / 2;
   context.save();
@@ -112,12 +113,12 @@ export function drawMark(context, mark, x, y, size, fill) {
   context.strokeStyle = '#000';
   context.lineWidth = Math.max(1, size / 8);
   context.beginPath();
-  const corners = [
-    null,
-    [[-0.85, -0.85], [0.85, -0.85], [0.85, 0.85], [-0.85, 0.85]],
-    [[0, -1.1], [1.1, 0.8], [-1.1, 0.8]],
-    [[0, -1.15], [1.15, 0], [0, 1.15], [-1.15, 0]],
-  ][mark];
+  const corners = {
+    circle: null,
+    square: [[-0.85, -0.85], [0.85, -0.85], [0.85, 0.85], [-0.85, 0.85]],
+    triangle: [[0, -1.1], [1.1, 0.8], [-1.1, 0.8]],
+    diamond: [[0, -1.15], [1.15, 0], [0, 1.15], [-1.15, 0]],
+  }[mark];
   if (corners) {
     corners.forEach(([u, v], i) => context[i ? 'lineTo' : 'moveTo'](x + u * h, y + v * h));
     context.closePath();
@@ -303,8 +304,8 @@ export class RunCharts {
       this.divs.push(div);
       this.label(r);
       this.container.append(div);
-      const chart = options(title, this.width, rows === 1 ? 340 : 300, () => words.axes[0],
-                            () => words.axes[showDepth ? 2 : 1], series);
+      const chart = options(title, this.width, rows === 1 ? 340 : 300, () => words.axes.time,
+                            () => words.axes[showDepth ? 'depth' : 'arcLength'], series);
       chart.legend.show = false;  // the page's key above the charts says it once
       chart.hooks = {draw: [numberCurves]};
       chart.scales.x.range = this.whole ? this.ranges[r].x : this.ranges[r].descent;
@@ -386,7 +387,7 @@ export class RunCharts {
       if (at === undefined) return;
       for (let b = 0; b < 4; ++b) {
         const arrived = this.core.arrivalStep(r, b);
-        const before = this.settings.swing || arrived < 0 || arrived >= step;
+        const before = this.settings.swing || arrived === null || arrived >= step;
         this.data[r][1 + b][at] = this.depth ? this.core.depth(r, b)
                                 : before ? this.core.arcLength(r, b) : null;
       }
@@ -446,7 +447,7 @@ export class SweepCharts {
     const table = {stroke: '#000', width: 1.5, paths: () => null,
                    points: {show: true, size: 11, width: 1.5, stroke: '#000', fill: '#fff'}};
     // Every word in a function, which gives it in the language of the moment.
-    const xLabel = () => (byAngle ? words.axes[6] : words.axes[4]);
+    const xLabel = () => (byAngle ? words.axes.swingAngle : words.axes.amplitude);
     const labels = () => [xLabel(), ...names.map((name) => words.trackNames[name]),
                           ...names.map((name) => words.theoryKey(words.trackNames[name])),
                           words.pendulumTable];
@@ -481,11 +482,11 @@ export class SweepCharts {
       this.plots.push(new uPlot(chart, data, div));
       this.texts.push({title, said});
     };
-    add(() => (byAngle ? words.sweepTimesAngle : words.sweepTimes), () => words.axes[3],
+    add(() => (byAngle ? words.sweepTimesAngle : words.sweepTimes), () => words.axes.descent,
         (c) => c.simulated, (c) => c.theory, figures.times);
     if (figures.relatives) {
       add(() => (byAngle ? words.sweepRatio : words.sweepRelative),
-          () => (byAngle ? words.axes[7] : words.axes[5]), (c) => c.simulatedRelative,
+          () => (byAngle ? words.axes.smallSwing : words.axes.relative), (c) => c.simulatedRelative,
           (c) => c.theoryRelative, figures.relatives, byAngle ? figures.table : []);
     }
   }

@@ -13,7 +13,7 @@ import {words} from './words.js';
 const $ = (id) => document.getElementById(id);
 
 // The page's own choices as the controls start, and the controls that show them.
-export const Choices = {pauseBottom: true, wholeRun: false, chartKind: 'arc', sweepAxis: 0,
+export const Choices = {pauseBottom: true, wholeRun: false, chartKind: 'arc', sweepAxis: 'amplitude',
                         prediction: null};
 
 // The controls show the settings; a refusal said under a field goes with the text it refused.
@@ -29,7 +29,7 @@ export function showSettings() {
   } else if (settings.damping === 1) {
     damping.value = 'none';
   } else if (settings.damping === page.demonstrationDamping) {
-    damping.value = '0.99';
+    damping.value = String(page.demonstrationDamping);
   } else {
     // A factor of a link's own keeps its place among the choices.
     const custom = new Option(words.perStep(words.number(settings.damping)), String(settings.damping));
@@ -52,7 +52,7 @@ function showChoices({pauseBottom, wholeRun, chartKind, sweepAxis, prediction}) 
   if ($('pause-bottom').checked !== pauseBottom) $('pause-bottom').checked = pauseBottom;
   if ($('whole-run').checked !== wholeRun) $('whole-run').checked = wholeRun;
   if ($('chart-kind').value !== chartKind) $('chart-kind').value = chartKind;
-  if ($('sweep-axis').value !== String(sweepAxis)) $('sweep-axis').value = String(sweepAxis);
+  if ($('sweep-axis').value !== sweepAxis) $('sweep-axis').value = sweepAxis;
   for (const input of document.querySelectorAll('input[name="prediction"]')) {
     const chosen = input.value === prediction;
     if (input.checked !== chosen) input.checked = chosen;
@@ -178,7 +178,7 @@ export function wireControls() {
   choose('pause-bottom', 'pauseBottom', (input) => input.checked);
   choose('whole-run', 'wholeRun', (input) => input.checked);
   choose('chart-kind', 'chartKind', (select) => select.value);
-  choose('sweep-axis', 'sweepAxis', (select) => Number(select.value));
+  choose('sweep-axis', 'sweepAxis', (select) => select.value);
   for (const choice of document.querySelectorAll('input[name="prediction"]')) {
     choice.addEventListener('change', (e) => store.set({prediction: e.target.value}, 'field'));
   }

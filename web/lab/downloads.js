@@ -34,7 +34,7 @@ async function downloadTrace(setUp, sheet) {
   const command = () => page.core.toolCommand(
       setUp.experiment, setUp.tracks.length > 1 ? words.eachFile : setUp.tracks[0]);
   if (steps > MaxCsvSteps) {
-    status(() => words.csvTooLong(steps, MaxCsvSteps, command().replace(/^cycloid-trace /, '')));
+    status(() => words.csvTooLong(steps, MaxCsvSteps, command()));
     return;
   }
   const started = performance.now();

@@ -24,7 +24,10 @@ export class EnergyBars {
     this.rows = rows;
     this.released = [];
     for (let r = 0; r < rows; ++r) {
-      this.released.push([0, 1, 2, 3].map((b) => this.core.energy(r, b, 0) + this.core.energy(r, b, 1)));
+      this.released.push([0, 1, 2, 3].map((b) => {
+        const {kinetic, potential} = this.core.energy(r, b);
+        return kinetic + potential;
+      }));
     }
     this.low = Math.min(0, this.core.floorPotential());
     const most = Math.max(0, ...this.released.flat());
@@ -65,7 +68,8 @@ export class EnergyBars {
       this.energies = [];
       for (let r = 0; r < this.rows; ++r) {
         for (let b = 0; b < 4; ++b) {
-          this.energies.push([this.core.energy(r, b, 0), this.core.energy(r, b, 1)]);
+          const {kinetic, potential} = this.core.energy(r, b);
+          this.energies.push([kinetic, potential]);
         }
       }
       return;
@@ -102,7 +106,7 @@ export class EnergyBars {
       context.textBaseline = 'alphabetic';
       if (this.rows > 1) context.fillText(words.trackNames[this.core.trackName(r)], x0 + groupWidth / 2, 14);
       for (let b = 0; b < 4; ++b) {
-        const kinetic = this.core.energy(r, b, 0), potential = this.core.energy(r, b, 1);
+        const {kinetic, potential} = this.core.energy(r, b);
         energies.push([kinetic, potential]);
         const x = x0 + (b + 1) * groupWidth / 5 - bar / 2;
         // The potential from zero, up or down; the kinetic on top of what stands above zero.

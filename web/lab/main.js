@@ -47,14 +47,18 @@ try {
   box.hidden = false;
   throw error;
 }
-Object.assign(language, chooseLanguage(core.linkValues(linkSearch, 'lang'), preferred));
-// What the link said of it, for its notice.
-const linkLanguage = {...language};
+// The demonstration's damping among the Damping control's choices: the tool's default.
+const demonstration = $('demonstration-damping');
+demonstration.value = demonstration.dataset.wArg = String(core.toolDefault('damping'));
+// The link read as the core reads it, the language first: what it says of the link is worded in
+// the language chosen.
+const linked = fromQuery(core, linkSearch).language;
+Object.assign(language, chooseLanguage(linked === null ? [] : [linked], preferred));
 useLanguage(language.code, core);
 applyWords();
 markKey();
 $('language').value = language.code;
-const {settings, problems} = fromQuery(core, linkSearch, linkLanguage);
+const {settings, problems} = fromQuery(core, linkSearch);
 
 // The page's one state: the set-up, the language, the run as it plays, the task under way, the
 // step's check, the sweep made, what the status says, and the page's own choices.
@@ -138,7 +142,7 @@ store.subscribe((state, changed) => {
   useLanguage(state.language.code, core);
   applyWords();
   markKey();
-  notice(fromQuery(core, linkSearch, linkLanguage).problems);
+  notice(fromQuery(core, linkSearch).problems);
   showSettings();
   $('play').textContent = state.playing ? words.pause : words.play;
   showFullScreen();

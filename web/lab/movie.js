@@ -7,6 +7,7 @@
 
 import {applyPalette, GIFEncoder, quantize} from 'gifenc';
 
+import {Description} from './core.js';
 import {drawNumbers, numberBoxes} from './scene.js';
 
 // The encoder's side, which the worker runs: frames in, in order, and the file at the end; the
@@ -59,9 +60,10 @@ export function frameDelays(steps, dt, speed, {every, count}) {
 // Where the frame's parts go for `rows` tracks: the header, each scene and its arrivals' list,
 // the foot, in the frame's pixels; `text` and `clock` the text's sizes; by the scene's `geometry`.
 function movieLayout(rows, geometry) {
-  const height = FrameHeight, width = Math.round(height * geometry.MovieAspect);
-  const text = Math.ceil(height * geometry.MovieTextShare);
-  const clock = Math.ceil(height * geometry.MovieClockShare);
+  const {textShare, clockShare} = Description.movie;
+  const height = FrameHeight, width = Math.round(height * Description.movie.aspect);
+  const text = Math.ceil(height * textShare);
+  const clock = Math.ceil(height * clockShare);
   const header = Math.ceil(height * 0.12), foot = rows > 1 ? Math.ceil(height * 0.1) : 0;
   const aspect = geometry.ClientWidth / geometry.ClientHeight;
   const line = Math.ceil(text * 1.25);
@@ -163,10 +165,10 @@ function drawFrame(context, layout, core, settings, words, scenes, heading) {
     context.textBaseline = 'top';
     // In a swing, each ball's latest time between two passes instead.
     const arrivals = settings.swing
-        ? [0, 1, 2, 3].map((b) => [b, core.halfPeriod(r, b, 0)]).filter(([, time]) => time >= 0)
+        ? [0, 1, 2, 3].map((b) => [b, core.halfPeriod(r, b).latest]).filter(([, time]) => time !== null)
             .map(([b, time]) => `${words.balls[b]} ${words.fixed(time, 2)} s`)
         : [0, 1, 2, 3].map((b) => [b, core.arrivalStep(r, b)])
-            .filter(([, step]) => step >= 0 && step <= core.stepCount())
+            .filter(([, step]) => step !== null && step <= core.stepCount())
             .map(([b, step]) => `${words.balls[b]} ${words.fixed(step * settings.dt, 2)} s`);
     if (arrivals.length) {
       [settings.swing ? words.halfPeriodKey : words.arrived, ...arrivals].forEach((entry, i) =>
@@ -177,7 +179,7 @@ function drawFrame(context, layout, core, settings, words, scenes, heading) {
   const fastest = rows > 1 && !settings.swing ? core.fastest() : '';
   const top = settings.starts.indexOf(0);
   const down = fastest && Array.from({length: rows}, (_, r) => core.arrivalStep(r, top))
-      .every((step) => step >= 0 && step <= core.stepCount());
+      .every((step) => step !== null && step <= core.stepCount());
   if (down) {
     context.font = `bold ${text}px system-ui, sans-serif`;
     context.textAlign = 'center';

@@ -70,7 +70,7 @@ export function setPlaying(on) {
 function reachedBottom() {
   const {heldBottom, pauseBottom, cycloidRow} = page.store.state;
   if (heldBottom || !pauseBottom) return false;
-  const arrived = (r, b) => page.core.arrivalStep(r, b) >= 0;
+  const arrived = (r, b) => page.core.arrivalStep(r, b) !== null;
   if (cycloidRow !== null) return [0, 1, 2, 3].every((b) => arrived(cycloidRow, b));
   return [0, 1, 2, 3].some((b) => arrived(0, b));
 }

@@ -74,7 +74,7 @@ export class Stopwatch {
       spread.append(value);
       // On the circle, a pendulum, the releases' angles from the lowest point.
       const angles = settings.starts.map((start) => core.releaseAngle(r, start));
-      this.spreads.push({cell: said, angles: angles.every((angle) => angle >= 0)
+      this.spreads.push({cell: said, angles: angles.every((angle) => angle !== null)
           ? words.pendulum(angles.map((angle) => `${words.fixed(angle, 0)}°`)) : ''});
       groups.push(group);
     }
@@ -97,7 +97,7 @@ export class Stopwatch {
       });
     }
     this.cells.forEach((cells, r) => cells.forEach((cell, b) => {
-      const step = this.core.arrivalStep(r, b);
+      const step = this.core.arrivalStep(r, b) ?? -1;
       const seen = open(r, b);
       if (step === cell.shown && seen === cell.open) return;
       cell.shown = step;
@@ -122,15 +122,15 @@ export class Stopwatch {
           .map(({shown}) => readTime(shown * this.dt));
       const text = times.length < 2 ? words.spreadPending
           : words.spread(words.fixed(Math.max(...times) - Math.min(...times), 3));
-      const halves = this.swing ? [0, 1, 2, 3].filter((b) => this.core.halfPeriod(r, b, 0) >= 0)
-          .map((b) => {
-            const theory = this.core.halfPeriod(r, b, 1);
-            const expected = !open(r, b) ? Hidden : theory >= 0 ? words.fixed(theory, 3)
-                : theory === -2 ? Pending : '—';
+      const halves = !this.swing ? [] : [0, 1, 2, 3]
+          .map((b) => [b, this.core.halfPeriod(r, b)])
+          .filter(([, half]) => half.latest !== null)
+          .map(([b, {latest, theory, working, passes}]) => {
+            const expected = !open(r, b) ? Hidden : theory !== null ? words.fixed(theory, 3)
+                : working ? Pending : '—';
             // The ball by its number alone: four of these share a line.
-            return words.halfPeriod(String(b + 1), words.fixed(this.core.halfPeriod(r, b, 0), 3),
-                                    expected, this.core.halfPeriod(r, b, 2));
-          }) : [];
+            return words.halfPeriod(String(b + 1), words.fixed(latest, 3), expected, passes);
+          });
       const swung = halves.length ? `${words.halfPeriods}: ${halves.join(', ')}` : '';
       const said = [text, angles, swung].filter(Boolean).join('; ');
       if (cell.textContent !== said) cell.textContent = said;

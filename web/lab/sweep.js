@@ -68,7 +68,7 @@ export function writeSweepNote() {
     return;
   }
   const tracks = swept.tracks.map((name) => words.trackNames[name]).join(', ');
-  const byAngle = sweepAxis === 1;
+  const byAngle = sweepAxis === 'angle';
   const swinging = swept.tracks.some((name) => name !== 'incline');
   $('sweep-note').textContent = words.sweepNote(tracks, swept.damping[words.code],
                                                 swept.command[sweepAxis]) +

@@ -83,7 +83,7 @@ function theoryOpen() {
   const {core} = page;
   const {settings} = page.store.state;
   const shown = settings.theory === 'shown' || core.stepCount() >= settings.steps;
-  const arrived = (r, b) => core.arrivalStep(r, b) >= 0;
+  const arrived = (r, b) => core.arrivalStep(r, b) !== null;
   const rows = Array.from({length: core.rows()}, (_, r) => r);
   const top = Math.min(...settings.starts);
   const down = (which) => rows.every((r) => which.every((b) => arrived(r, b)));
@@ -115,7 +115,7 @@ export function writePrediction() {
   let complete = true;
   for (let r = 0; r < core.rows() && choice !== null; ++r) {
     const steps = [0, 1, 2, 3].map((b) => core.arrivalStep(r, b));
-    if (steps.some((step) => step < 0)) {
+    if (steps.includes(null)) {
       complete = false;
       continue;
     }
@@ -154,7 +154,7 @@ export function checkStep() {
 // Its figure once the class may see the theory's.
 export function writeStepNote() {
   const {settings, stepCheck} = page.store.state;
-  const show = stepCheck?.off === true && stepCheck.finer > 0;
+  const show = stepCheck?.off === true && stepCheck.finer !== null;
   const note = $('step-note');
   note.hidden = !show;
   const dt = words.number(settings.dt);

@@ -123,8 +123,8 @@ const en = {
   sweepTimed: (ms) => ` (computed and drawn in ${ms} ms)`,
   sweepNone: (why) => `No ball reached the lowest point in the sweep${why}.`,
   sweepDrawn: 'The sweep is drawn below.',
-  csvTooLong: (steps, most, options) => `A CSV of ${steps} steps is too long for the page: ` +
-      `lower Steps to at most ${most}, or run cycloid-trace ${options}.`,
+  csvTooLong: (steps, most, command) => `A CSV of ${steps} steps is too long for the page: ` +
+      `lower Steps to at most ${most}, or run ${command}.`,
   makingCsv: (percent) => `Making the CSV: ${percent} %…`,
   makingSheet: (percent) => `Making the table: ${percent} %…`,
   sweepCsvSaved: 'Saved the sweep’s CSV.',
@@ -147,10 +147,6 @@ const en = {
       `${starts} m; ${damping}; g = ${gravity} m/s²; dt = ${dt} s; t = ${time} s (dashed: theory)`,
   ballKey: (name) => `${name} ball`,
   theoryKey: (name) => `${name} theory`,
-  linkRefused: (key, takes, value, other) => `The link's ${key} takes ${takes}, not ${value}: ` +
-      (other ? 'its other value is used.' : 'the default is used.'),
-  languageRefused: (value, other) => `The link's lang takes de or en, not ${value}: ` +
-      (other ? 'its other value is used.' : 'the browser\'s language is used.'),
 
   runChart: (track, depth) => `${track}: ${depth ? 'depth' : 'arc length'} against time`,
   runChartText: (title) => `${title}, the simulation solid and the theory dashed: `,
@@ -291,8 +287,8 @@ const de = {
   sweepTimed: (ms) => ` (berechnet und gezeichnet in ${ms} ms)`,
   sweepNone: (why) => `In der Messreihe erreichte keine Kugel den tiefsten Punkt${why}.`,
   sweepDrawn: 'Die Messreihe ist unten gezeichnet.',
-  csvTooLong: (steps, most, options) => `Eine CSV mit ${steps} Schritten ist für die Seite zu ` +
-      `lang: Schritte auf höchstens ${most} senken oder cycloid-trace ${options} ausführen.`,
+  csvTooLong: (steps, most, command) => `Eine CSV mit ${steps} Schritten ist für die Seite zu ` +
+      `lang: Schritte auf höchstens ${most} senken oder ${command} ausführen.`,
   makingCsv: (percent) => `CSV wird erstellt: ${percent} %…`,
   makingSheet: (percent) => `Tabelle wird erstellt: ${percent} %…`,
   sweepCsvSaved: 'Die CSV der Messreihe ist gespeichert.',
@@ -316,10 +312,6 @@ const de = {
       '(gestrichelt: Theorie)',
   ballKey: (name) => `Kugel ${name}`,
   theoryKey: (name) => `Theorie ${name}`,
-  linkRefused: (key, takes, value, other) => `${key} im Link nimmt ${takes}, nicht ${value}: ` +
-      (other ? 'sein anderer Wert gilt.' : 'der voreingestellte Wert gilt.'),
-  languageRefused: (value, other) => `lang im Link nimmt de oder en, nicht ${value}: ` +
-      (other ? 'sein anderer Wert gilt.' : 'die Sprache des Browsers gilt.'),
 
   runChart: (track, depth) => `${track}: ${depth ? 'Tiefe' : 'Bogenlänge'} über der Zeit`,
   runChartText: (title) => `${title}, die Simulation durchgezogen, die Theorie gestrichelt: `,
@@ -347,15 +339,13 @@ const de = {
 const Tables = {en, de};
 
 // The language the link's values of `lang` (`given`, in its order) or else the browser's
-// languages (`preferred`) choose, and whether the link chose it; `refused` are the link's values
-// that are none of the languages.
+// languages (`preferred`) choose, and whether the link chose it.
 export function chooseLanguage(given, preferred) {
   const known = given.filter((code) => Object.hasOwn(Tables, code));
-  const refused = given.filter((code) => !Object.hasOwn(Tables, code));
-  if (known.length) return {code: known.at(-1), chosen: true, refused};
+  if (known.length) return {code: known.at(-1), chosen: true};
   const browser = preferred.map((tag) => String(tag).toLowerCase().split(/[-_]/)[0])
                            .find((code) => Object.hasOwn(Tables, code));
-  return {code: browser ?? 'en', chosen: false, refused};
+  return {code: browser ?? 'en', chosen: false};
 }
 
 // The words in use: the page's table for the language and, once the core is there, the shared
@@ -382,13 +372,7 @@ export function useLanguage(code, core = null) {
   const table = withNumbers(Tables[code], code);
   if (core) {
     core.setLanguage(code);
-    Object.assign(table, {
-      axes: [0, 1, 2, 3, 4, 5, 14, 15].map((i) => core.words(i)),
-      pendulumTable: core.words(16),
-      balls: [0, 1, 2, 3].map((b) => core.words(6 + b)),
-      trackNames: {cycloid: core.words(10), circle: core.words(11), incline: core.words(12)},
-      startRange: core.words(13),
-    });
+    Object.assign(table, core.words(code));
     // The names as the page's elements ask for them by key.
     Object.assign(table, table.trackNames,
                   Object.fromEntries(table.balls.map((name, b) => [`ball${b}`, name])));
@@ -404,6 +388,8 @@ export function applyWords(root = document) {
   // A word the table has not yet (the shared ones before the core is there) is left as it is.
   const word = (key, element) => {
     const value = words[key];
+    // A word whose argument the core gives waits for it.
+    if (typeof value === 'function' && element.dataset.wArg === '') return undefined;
     return typeof value === 'function' ? value(words.number(Number(element.dataset.wArg))) : value;
   };
   document.title = words.title;

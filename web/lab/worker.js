@@ -2,7 +2,7 @@
 // WebAssembly module of the worker's own, reporting how far it got. The page ends a task by
 // ending the worker.
 
-import {loadCore, TrackNames} from './core.js';
+import {Description, loadCore} from './core.js';
 import {GifEncoding} from './movie.js';
 import {Languages} from './words.js';
 
@@ -10,11 +10,11 @@ import {Languages} from './words.js';
 // again, faster, once it ran a while: a sweep and a short trace of the default set-up on every
 // track, made before the worker says it is ready, leave the first task nothing to compile.
 function warmUp(core) {
-  const settings = {...core.readQuery('').settings, tracks: TrackNames};
+  const settings = {...core.defaultSettings(), tracks: Description.tracks};
   core.setUp(settings);
   const share = core.sweepShare(0, 1);
   core.sweepFinish(1, [share]);
-  core.sweepFigures(0);
+  core.sweepFigures(Description.sweepAxes[0]);
   core.sweepCsv();
   core.sweepNoArrival();
   core.runCsv(0, 0, Math.min(settings.steps, 300));
@@ -60,10 +60,6 @@ self.onmessage = async ({data}) => {
   }
 };
 
-// A share of the sweep that holds none of its depths: it lays the sweep out (its set-up, its
-// depths, every arrival still to be given) whatever the module held before.
-const NoShare = 2 ** 30;
-
 // Each task by its name: what it answers with, from what its request carries alone. The GIF's
 // frames go to its encoding, kept by the movie's id; every other task sets the module up anew
 // from the request's settings.
@@ -104,7 +100,6 @@ const Tasks = {
   // Every share given (this worker's own among them, whatever it did since), and the figures
   // worked out.
   sweepFinish(data, reply, core) {
-    core.sweepShare(NoShare, NoShare + 1);
     core.sweepFinish(data.parts, data.shares);
     // Its words in every language, for the page may switch.
     const inEach = (text) => Object.fromEntries(Object.keys(Languages).map((code) => {
@@ -112,9 +107,9 @@ const Tasks = {
       return [code, text()];
     }));
     // Its figures and command against each axis the page may chart it on.
-    const axes = [0, 1];
-    reply({done: {figures: axes.map((axis) => core.sweepFigures(axis)),
-                  command: axes.map((axis) => core.sweepCommand(axis)),
+    const byAxis = (made) =>
+      Object.fromEntries(Description.sweepAxes.map((axis) => [axis, made(axis)]));
+    reply({done: {figures: byAxis(core.sweepFigures), command: byAxis(core.sweepCommand),
                   csv: core.sweepCsv(), none: inEach(core.sweepNoArrival),
                   damping: inEach(core.sweepDampingText)}});
   },

@@ -14,7 +14,8 @@ extern "C" {
 double PageNow();
 void PageNotePaint(double milliseconds);
 void PageShowException(const char* text);
-void PageStart(int clientWidth, int clientHeight, int scale, int originX, int originY);
+void PageStart(int clientWidth, int clientHeight, int scale, int originX, int originY,
+               int buttonLeft, int buttonTop, int buttonWidth, int buttonHeight);
 }
 
 namespace cycloid {
@@ -69,7 +70,9 @@ int main() {
   Form1.FormCreate();
   emscripten_set_interval([](void*) { Form1.Timer1Timer(); }, cycloid::TimerInterval, nullptr);
   const cycloid::TSceneGeometry& g = Form1.Geometry;
-  PageStart(g.ClientWidth, g.ClientHeight, g.Scale, g.OriginX, g.OriginY);
+  const cycloid::TRect& button = cycloid::Button1Place;
+  PageStart(g.ClientWidth, g.ClientHeight, g.Scale, g.OriginX, g.OriginY, button.Left, button.Top,
+            button.Right - button.Left, button.Bottom - button.Top);
   Form1.FormPaint();
   return 0;
 }

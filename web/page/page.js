@@ -25,7 +25,8 @@ mergeInto(LibraryManager.library, {
   },
 
   PageStart__deps: ['$Page', '$Canvas'],
-  PageStart: function(clientWidth, clientHeight, scale, originX, originY) {
+  PageStart: function(clientWidth, clientHeight, scale, originX, originY, buttonLeft, buttonTop,
+                      buttonWidth, buttonHeight) {
     // The client area, as large as the window's; the canvas takes its size at the first paint.
     var form = document.getElementById('form1');
     form.style.width = clientWidth + 'px';
@@ -40,11 +41,19 @@ mergeInto(LibraryManager.library, {
     }
     fit();
     window.addEventListener('resize', fit);
+    // The button where the window has it, shown once it is there.
+    var button = {x: buttonLeft, y: buttonTop, width: buttonWidth, height: buttonHeight};
+    var element = document.getElementById('button1');
+    element.style.left = button.x + 'px';
+    element.style.top = button.y + 'px';
+    element.style.width = button.width + 'px';
+    element.style.height = button.height + 'px';
+    element.style.visibility = 'visible';
     window['cycloidGeometry'] = {
       clientWidth: clientWidth, clientHeight: clientHeight, scale: scale, originX: originX,
-      originY: originY,
+      originY: originY, button: button,
     };
-    document.getElementById('button1').addEventListener('click', function() {
+    element.addEventListener('click', function() {
       Module['_Button1Click']();
     });
     // What the page measured, for whoever wants to know: the first paint draws the track, the

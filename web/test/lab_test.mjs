@@ -440,7 +440,7 @@ for (const damping of ['damping-rate=0.335', 'damping=1']) {
     await page.locator('#sweep').click();
     await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
     const sweepsPlotted = [];
-    for (const axis of ['0', '1']) {
+    for (const axis of ['amplitude', 'angle']) {
       await page.locator('#sweep-axis').selectOption(axis);
       sweepsPlotted.push({axis, note: await page.locator('#sweep-note').textContent(),
                           plotted: await page.evaluate(() => window.cycloidLab.sweepPlotted())});
@@ -489,7 +489,7 @@ for (const damping of ['damping-rate=0.335', 'damping=1']) {
           differing.push(`${range} across ${plotted[p].x} against ${tool.across}`);
         }
       });
-      if (axis === '1') {
+      if (axis === 'angle') {
         // The table's rings, after the curves' columns; the incline left out, and said to be.
         const [xs, ...columns] = plotted[1].data;
         const rings = xs.map((x, i) => [x, columns[columns.length - 1][i]]).filter(([, y]) => y !== null);
@@ -1307,7 +1307,7 @@ behaviour('German and English', async (check) => {
               /t = 3,00 s/.test(germanText) && /0,1; 0,25; 0,5; 1; 2/.test(germanText) &&
               /\d\.\d{3} s/.test(await english.locator('#stopwatch').innerText()),
               'German numbers have a decimal comma, English a point');
-  await check(/lang im Link nimmt de oder en, nicht 'fr': sein anderer Wert gilt/.test(germanText) &&
+  await check(/lang im Link nimmt en; de, nicht 'fr': sein anderer Wert gilt/.test(germanText) &&
               (await query(german)).lang === 'de' && (await query(english)).lang === undefined &&
               await german.evaluate(() => document.documentElement.lang) === 'de',
               'the link\'s lang is checked, kept in the link and sets the document\'s language');
@@ -1334,7 +1334,7 @@ behaviour('German and English', async (check) => {
     const page = await open(`?lang=${value}`, {device: {locale: 'de-DE'}});
     const text = await page.locator('body').innerText();
     await check(await page.locator('#play').textContent() === 'Abspielen' &&
-                text.includes(`lang im Link nimmt de oder en, nicht '${value}'`),
+                text.includes(`lang im Link nimmt en; de, nicht '${value}': die Sprache des Browsers gilt.`),
                 `?lang=${value} is refused with a notice and the browser's language is used`);
     await page.context().close();
   }

@@ -90,9 +90,11 @@ async function compareImages(page, first, second, mask = null) {
   }, [first === null ? null : first.toString('base64'), second.toString('base64'), mask]);
 }
 
-// The page's canvas against a PNG of the window's client area, the button masked.
-function compareCanvas(page, reference, ratio) {
-  return compareImages(page, null, reference, [80 * ratio, 528 * ratio, 75 * ratio, 25 * ratio]);
+// The page's canvas against a PNG of the window's client area, the button masked where the
+// page's start placed it.
+async function compareCanvas(page, reference, ratio) {
+  const {x, y, width, height} = await page.evaluate(() => window.cycloidGeometry.button);
+  return compareImages(page, null, reference, [x, y, width, height].map((v) => v * ratio));
 }
 
 const browser = await launchChromium();
@@ -128,10 +130,13 @@ async function open(deviceScaleFactor, ownClock = true) {
 behaviour('the first picture', async (check) => {
   const {page} = await open(1);
   await check(await page.title() === 'Form1', 'the title is "Form1"');
+  // Where the window has it (its C++ places both), and within the client area.
   const button = await page.locator('#button1').boundingBox();
-  await check(button && button.x === 80 && button.y === 528 && button.width === 75 &&
-                  button.height === 25,
-              `"Neustart" at 80, 528, 75 x 25 (${JSON.stringify(button)})`);
+  const {button: place, clientWidth, clientHeight} = await page.evaluate(() => window.cycloidGeometry);
+  await check(button && ['x', 'y', 'width', 'height'].every((side) => button[side] === place[side]) &&
+                  place.width > 0 && place.x + place.width <= clientWidth &&
+                  place.y + place.height <= clientHeight,
+              `"Neustart" at the window's place (${JSON.stringify(button)}, ${JSON.stringify(place)})`);
   await check(await page.locator('#button1').textContent() === 'Neustart', 'the button says "Neustart"');
 
   // The client area the program gives, which the comparisons below hold to the window's.
