@@ -263,7 +263,9 @@ void AppendPalette(std::string& out) {
     out += ':';
     AppendColour(out, ChartTrackColours[t]);
   }
-  out += "},\"marks\":{";
+  out += "},\"dash\":";
+  AppendDash(out, true);
+  out += ",\"marks\":{";
   for (std::size_t m = 0; m < BallMarks.size(); ++m) {
     if (m) out += ',';
     AppendText(out, MarkName(static_cast<TBallMark>(m)));

@@ -105,7 +105,7 @@ TRunFigures RunFigures(const TExperiment& experiment, const TTrack& track, TRunC
 /// off] in widths or [], "mark": name or null, "marks": [t, ...], "points": [[t, v], ...]}],
 /// "legend": [{"text", "colour", "edge", "width", "dash", "mark"}], "reference": {"colour",
 /// "width", "dash", "value", "time"}, "arrivals": {"value", "times": [t or null, ...]},
-/// "markSize", "palette": {"balls": [...], "edges": [...], "tracks": {"cycloid": ...},
+/// "markSize", "palette": {"balls": [...], "edges": [...], "tracks": {"cycloid": ...}, "dash",
 /// "marks": {"circle": [], "square": [[x, y], ...], ...}}}.
 std::string RunFiguresJson(const TRunFigures& figures);
 

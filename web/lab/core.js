@@ -35,7 +35,6 @@ export async function loadCore(geometry = Geometry) {
   };
   const N = 'number', S = 'string';
   const setUp = fn('LabSetUp', N, [N, N, N, N, N, N, N, N, N, N]);
-  const theoryCurve = fn('LabTheoryCurve', N, [N, N, N, N, N]);
   const numbers = fn('LabNumbers', N, []);
   const failure = text('LabFailure');
   const step = fn('LabStep', N, []);
@@ -173,12 +172,6 @@ export async function loadCore(geometry = Geometry) {
     swingTheory: (ms) => swingTheory(ms) === 1,
     arrivalStep: fn('LabArrivalStep', N, [N, N]),
     theoryTime: fn('LabTheoryTime', N, [N, N]),
-    // The theory's arc length (or depth) every `every` seconds from a release at `start` until
-    // it reaches the lowest point, at most `count` values.
-    theoryCurve(row, start, depth, every, count) {
-      const length = theoryCurve(row, start, depth ? 1 : 0, every, count);
-      return Array.from(new Float64Array(module.HEAPF64.buffer, numbers(), length));
-    },
     amplitude: fn('LabAmplitude', N, [N, N]),
     // The circle's release as a pendulum's angle from the lowest point, degrees; -1 elsewhere.
     releaseAngle: fn('LabReleaseAngle', N, [N, N]),
@@ -235,6 +228,7 @@ export async function loadCore(geometry = Geometry) {
     stepCheck: json('LabStepCheck'),
     dampingRate: fn('LabDampingRate', N, []),
     sweepFigures: json('LabSweepFigures', [N]),
+    runFigures: json('LabRunFigures', [N, N, N]),
     sweepCsv: text('LabSweepCsv'),
   };
 }

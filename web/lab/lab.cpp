@@ -26,6 +26,7 @@
 #include "marks.h"
 #include "quote.h"
 #include "run.h"
+#include "runfigures.h"
 #include "scene.h"
 #include "setuptext.h"
 #include "shortest.h"
@@ -644,28 +645,6 @@ EMSCRIPTEN_KEEPALIVE double LabTheoryTime(int row, double startDepth) {
                                setUp.Rate());
 }
 
-/// The theory's arc length (`depth` 0) or depth (1) at `count` times from 0 in steps of `every`
-/// seconds, those before its arrival at the lowest point, for a release at `startDepth` on a
-/// row's track; returns how many there are, at LabNumbers.
-EMSCRIPTEN_KEEPALIVE int LabTheoryCurve(int row, double startDepth, int depth, double every,
-                                        int count) {
-  using namespace cycloid;
-  const auto& setUp = Lab.Setting();
-  const TTrack& track = TrackAt(row);
-  // A swing goes on past the lowest point.
-  const double arrival =
-      setUp.Scenario.Swing ? INFINITY
-                           : TimeToBottom(track, startDepth, setUp.Scenario.Gravity, setUp.Rate());
-  std::vector<double> times;
-  for (int i = 0; i < count && every * i < arrival; ++i)
-    times.push_back(every * i);
-  Numbers = TheoryArcLengths(track, startDepth, setUp.Scenario.Gravity, setUp.Rate(), times);
-  if (depth)
-    for (double& value : Numbers)
-      value = DepthAtArcLength(track, std::abs(value));
-  return static_cast<int>(Numbers.size());
-}
-
 /// The latest numbers a function handed over.
 EMSCRIPTEN_KEEPALIVE const double* LabNumbers() { return cycloid::Numbers.data(); }
 
@@ -860,6 +839,15 @@ EMSCRIPTEN_KEEPALIVE const char* LabSweepNoArrival() {
 /// draws them.
 EMSCRIPTEN_KEEPALIVE const char* LabSweepFigures(int axis) {
   return cycloid::Hand(cycloid::SweepFiguresJson(Lab.Figures(static_cast<std::size_t>(axis))));
+}
+
+/// A row's run chart's figures (RunFiguresJson), in the lab's language: its depth (`depth` 1) or
+/// arc length (0) over the whole run (`whole` 1) or the descent (0).
+EMSCRIPTEN_KEEPALIVE const char* LabRunFigures(int row, int depth, int whole) {
+  using namespace cycloid;
+  return Hand(RunFiguresJson(RunFigures(Lab.Setting(), TrackAt(row),
+                                        depth ? TRunChartKind::Depth : TRunChartKind::Arc,
+                                        whole ? TRunSpan::Whole : TRunSpan::Descent, *Words)));
 }
 
 /// The sweep as cycloid-trace writes it.

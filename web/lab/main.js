@@ -111,6 +111,8 @@ const lab = page.lab = window.cycloidLab = {
   energies: () => energyBars.energies, energyScale: () => [energyBars.low, energyBars.high],
   // The run's first chart's time axis, s.
   runAcross: () => runCharts.across(),
+  // Each run chart's figures and what it draws of them.
+  runPlotted: () => runCharts.plotted(),
   geometry: Geometry,
   // Whether the workers that share the long work have their modules ready.
   workersReady: () => work.ready() === work.size(),

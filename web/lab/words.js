@@ -152,7 +152,6 @@ const en = {
   languageRefused: (value, other) => `The link's lang takes de or en, not ${value}: ` +
       (other ? 'its other value is used.' : 'the browser\'s language is used.'),
 
-  runChart: (track, depth) => `${track}: ${depth ? 'depth' : 'arc length'} against time`,
   runChartText: (title) => `${title}, the simulation solid and the theory dashed: `,
   runChartBall: (name, start, time) => `${name} from ${start} m, by the theory at the lowest ` +
       `point after ${time} s`,
@@ -321,7 +320,6 @@ const de = {
   languageRefused: (value, other) => `lang im Link nimmt de oder en, nicht ${value}: ` +
       (other ? 'sein anderer Wert gilt.' : 'die Sprache des Browsers gilt.'),
 
-  runChart: (track, depth) => `${track}: ${depth ? 'Tiefe' : 'Bogenlänge'} über der Zeit`,
   runChartText: (title) => `${title}, die Simulation durchgezogen, die Theorie gestrichelt: `,
   runChartBall: (name, start, time) => `${name} ab ${start} m, nach der Theorie am tiefsten ` +
       `Punkt nach ${time} s`,
