@@ -70,16 +70,15 @@ TRunFigures RunFigures(const TExperiment& experiment, const TTrack& track, TRunC
   const double total = static_cast<double>(experiment.Steps) * experiment.Dt;
   const double whole = total > 0 ? total : 1;
   double latest = 0;
-  for (const TTrack& other : experiment.Tracks) {
+  const bool descent = span == TRunSpan::Descent && !scenario.Swing;
+  for (const TTrack& other : descent ? experiment.Tracks : std::vector<TTrack>{}) {
     for (const double start : scenario.Starts) {
       const double time = TimeToBottom(other, start, gravity, rate);
       if (std::isfinite(time)) latest = std::max(latest, time);
     }
   }
   // A swing is shown whole.
-  figures.Time = {0, span == TRunSpan::Descent && latest > 0 && !scenario.Swing
-                         ? std::min(whole, DescentSpan * latest)
-                         : whole};
+  figures.Time = {0, descent && latest > 0 ? std::min(whole, DescentSpan * latest) : whole};
 
   // The value axis: from the starts to the floor (depth), or from the lowest point to the
   // longest release (in a swing, as far on the far half), and whatever the run recorded beyond.
@@ -120,8 +119,9 @@ TRunFigures RunFigures(const TExperiment& experiment, const TTrack& track, TRunC
   const double arrivalValue = depth ? LowestDepth : 0;
   for (std::size_t b = 0; b < 4; ++b) {
     const double start = scenario.Starts[b];
-    const double arrival = TimeToBottom(track, start, gravity, rate);
-    const bool arrives = !scenario.Swing && std::isfinite(arrival) && arrival <= figures.Time.High;
+    // A swing goes on past the lowest point.
+    const double arrival = scenario.Swing ? INFINITY : TimeToBottom(track, start, gravity, rate);
+    const bool arrives = std::isfinite(arrival) && arrival <= figures.Time.High;
     const double end = arrives ? arrival : figures.Time.High;
     std::vector<double> times;
     for (int k = 0; k <= RunTheorySamples; ++k)
@@ -154,8 +154,10 @@ TRunFigures RunFigures(const TExperiment& experiment, const TTrack& track, TRunC
   }
   figures.ReferenceValue = arrivalValue;
   // On the cycloid every start takes the same time.
-  const double common = TimeToBottom(track, 0, gravity, rate);
-  if (depth && track == TTrack{} && std::isfinite(common)) figures.ReferenceTime = common;
+  if (depth && track == TTrack{}) {
+    const double common = TimeToBottom(track, 0, gravity, rate);
+    if (std::isfinite(common)) figures.ReferenceTime = common;
+  }
 
   // The legend: each ball's start and arrival, then what the dashed lines are.
   for (std::size_t b = 0; b < 4; ++b) {

@@ -5,15 +5,16 @@
 
 import {words} from './words.js';
 
-// The charts' palette as the tool has it, filled in from the module's figures when the first
-// charts are made: each ball's colour in the scene and the outline a curve of it is drawn over
-// where it needs one on white, each track's colour, the dashes (in line widths) and the marks'
-// outlines by name (in halves of a mark's size; none for the circle).
+// The charts' palette as the tool has it, filled in from the module's figures by takePalette
+// before anything is drawn: each ball's colour in the scene and the outline a curve of it is
+// drawn over where it needs one on white, each track's colour, the dashes (in line widths) and
+// the marks' outlines by name (in halves of a mark's size; none for the circle).
 export const BallStrokes = [];
 export const BallEdges = [];
 export const TrackStrokes = {};
 export const Palette = {dash: [], marks: {}};
-function takePalette(palette) {
+export function takePalette(core) {
+  const {palette} = core.runFigures(0, 0, 1);
   BallStrokes.splice(0, Infinity, ...palette.balls);
   BallEdges.splice(0, Infinity, ...palette.edges);
   Object.assign(TrackStrokes, palette.tracks);
@@ -224,7 +225,6 @@ export class RunCharts {
     this.depth = false;
     this.changed = false;  // samples came in since the last redraw
     this.whole = false;    // the time axis spans the whole run, not just the descent
-    takePalette(core.runFigures(0, 0, 0).palette);
   }
 
   // New charts for a set-up: the theory worked out in full (drawn as `reveal` lets it), the

@@ -3,7 +3,7 @@
 
 // First: the browser's language checked before any library hands it to Intl.
 import './locale.js';
-import {RunCharts, SweepCharts} from './charts.js';
+import {RunCharts, SweepCharts, takePalette} from './charts.js';
 import {Choices, showSettings, wireControls, writeAddress} from './controls.js';
 import {Geometry, loadCore} from './core.js';
 import {wireDownloads} from './downloads.js';
@@ -52,6 +52,7 @@ Object.assign(language, chooseLanguage(core.linkValues(linkSearch, 'lang'), pref
 const linkLanguage = {...language};
 useLanguage(language.code, core);
 applyWords();
+takePalette(core);
 markKey();
 $('language').value = language.code;
 const {settings, problems} = fromQuery(core, linkSearch, linkLanguage);

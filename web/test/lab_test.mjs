@@ -1186,7 +1186,7 @@ for (const damping of ['0.99', '1']) {
       const {data} = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
       const found = new Set();
       for (let i = 0; i < data.length; i += 4) found.add(`${data[i]},${data[i + 1]},${data[i + 2]}`);
-      return ['0,0,128', '255,0,0', '0,128,0', '225,195,0'].filter((c) => found.has(c)).length;
+      return ['0,0,128', '255,0,0', '0,128,0', '255,255,0'].filter((c) => found.has(c)).length;
     });
     await page.context().close();
     const starts = [0, 3, 5.2, 6.5];
