@@ -187,6 +187,73 @@ TRunFigures RunFigures(const TExperiment& experiment, const TTrack& track, TRunC
   return figures;
 }
 
+TPeriodFigures PeriodFigures(const TExperiment& experiment, const std::vector<TSwingRun>& runs,
+                             const TWords& words) {
+  TPeriodFigures figures;
+  const double rate = experiment.Rate(), gravity = experiment.Scenario.Gravity;
+  // Each half-period with the amplitude the ball swung out to in it.
+  TFigureRange amplitudes{0, 0}, times{INFINITY, -INFINITY};
+  for (const TSwingRun& run : runs) {
+    const auto shape = static_cast<std::size_t>(run.Track.Shape);
+    TPeriodCurves curves{
+        run.Track, ChartTrackColours[shape], ChartTrackTheoryColours[shape], {}, {}};
+    for (std::size_t i = 0; i < 4; ++i) {
+      for (std::size_t k = 1; k < run.Passes[i].size() && k < run.Amplitudes[i].size(); ++k) {
+        const double interval =
+            static_cast<double>(run.Passes[i][k] - run.Passes[i][k - 1]) * experiment.Dt;
+        curves.Measured.push_back({run.Amplitudes[i][k], interval});
+        amplitudes.High = std::max(amplitudes.High, run.Amplitudes[i][k]);
+        times = {std::min(times.Low, interval), std::max(times.High, interval)};
+      }
+    }
+    std::sort(curves.Measured.begin(), curves.Measured.end(),
+              [](const TFigurePoint& a, const TFigurePoint& b) { return a.X < b.X; });
+    figures.Curves.push_back(std::move(curves));
+  }
+  // The theory from the smallest swing to the widest measured, or to the arch's end.
+  if (!(amplitudes.High > 0)) amplitudes.High = ArcLength(experiment.Scenario.Track, 0);
+  for (TPeriodCurves& curves : figures.Curves) {
+    for (int k = 1; k <= 200; ++k) {
+      const double amplitude = amplitudes.High * k / 200;
+      const double time = HalfPeriod(curves.Track, amplitude, gravity, rate);
+      if (!std::isfinite(time)) continue;
+      curves.Theory.push_back({amplitude, time});
+      times = {std::min(times.Low, time), std::max(times.High, time)};
+    }
+  }
+  if (!(times.High >= times.Low)) times = {0, 1};
+  figures.Values = {0, times.High > 0 ? times.High * 1.06 : 1};
+  figures.Across = {0, amplitudes.High * 1.04};
+
+  figures.Title = words.PeriodTitle;
+  figures.Settings =
+      Filled(words.PeriodSettings,
+             {Short(experiment.Dt, words), experiment.DampingText(words), Short(gravity, words)});
+  figures.AcrossTitle = words.AmplitudeAxis;
+  figures.ValueTitle = words.PeriodAxis;
+  // Each track's measured times in numbers: on an axis from zero, the circle's few per cent
+  // look as small as they are.
+  for (const TPeriodCurves& curves : figures.Curves) {
+    std::string text =
+        Filled(words.Simulated, {words.Tracks[static_cast<std::size_t>(curves.Track.Shape)]});
+    if (!curves.Measured.empty()) {
+      const auto [shortest, longest] = std::minmax_element(
+          curves.Measured.begin(), curves.Measured.end(),
+          [](const TFigurePoint& a, const TFigurePoint& b) { return a.Y < b.Y; });
+      text +=
+          Filled(words.PeriodRange, {Fixed(shortest->Y, 3, words), Fixed(longest->Y, 3, words)});
+      // How much longer the longest is, where the times settle to a small swing's (not on the
+      // incline's V, whose time shrinks to nothing with its swing).
+      if (SmallSwingTime(curves.Track, gravity, rate))
+        text += Filled(words.PeriodLonger, {Fixed(100 * (longest->Y / shortest->Y - 1), 1, words)});
+    }
+    figures.Legend.push_back({text, curves.Colour, std::nullopt, 0, false, TBallMark::Circle});
+  }
+  figures.Legend.push_back(
+      {words.PendulumTheory, TheoryKeyColour, std::nullopt, 1, true, std::nullopt});
+  return figures;
+}
+
 namespace {
 
 void AppendNumber(std::string& out, double value) {

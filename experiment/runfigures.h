@@ -98,6 +98,35 @@ TRunFigures RunFigures(const TExperiment& experiment, const TTrack& track, TRunC
                        TRunSpan span, const TWords& words = EnglishWords,
                        const TRunRecord* recorded = nullptr);
 
+/// One track's curves in the chart of swings: each time between two passes through the lowest
+/// point against the amplitude the ball swung out to in it (every ball's, in the order of the
+/// amplitude), and the pendulum's theory (HalfPeriod).
+struct TPeriodCurves {
+  TTrack Track;
+  TChartColour Colour, TheoryColour;
+  std::vector<TFigurePoint> Measured;  ///< (amplitude m, time s), marked each
+  std::vector<TFigurePoint> Theory;    ///< dashed
+};
+
+/// The chart of swings on each track's arch, from zero so that a change of a few per cent looks
+/// like one.
+struct TPeriodFigures {
+  std::string Title, Settings;
+  std::string AcrossTitle, ValueTitle;
+  TFigureRange Across;  ///< the amplitude, m
+  TFigureRange Values;  ///< the time between passes, s
+  std::vector<TPeriodCurves> Curves;
+  /// Each track's shortest and longest time measured (and how much longer, where the times
+  /// settle to a small swing's), then the theory's row; a row of Width 0 is a mark alone.
+  std::vector<TRunLegendRow> Legend;
+  double MarkSize = 0.55;  ///< the measured points' marks, in the chart's text heights
+};
+
+/// The figures of the chart of the swings `runs` (SwingRuns') of `experiment`, in `words`'
+/// language.
+TPeriodFigures PeriodFigures(const TExperiment& experiment, const std::vector<TSwingRun>& runs,
+                             const TWords& words = EnglishWords);
+
 /// The figures as JSON, numbers to 17 significant digits, for the lab to draw and tests to
 /// compare: {"kind": "depth" or "arc", "span": "descent" or "whole", "swing", "track", "title",
 /// "settings", "timeTitle", "valueTitle", "time": [low, high], "values": [...], "downward",

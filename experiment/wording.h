@@ -97,6 +97,15 @@ struct TWords {
   const char* UndampedKey;         ///< after TheoryBottomKey: the undamped time (s)
   const char* TheoryDashed;        ///< every theory curve
   const char* TheoryDashedCosine;  ///< every theory curve, damped
+
+  // The chart of a swing's times between passes.
+  const char* PeriodTitle;
+  const char* PeriodSettings;  ///< step (s), the damping, gravity (m/s^2)
+  const char* PeriodAxis;
+  const char* Simulated;       ///< a track's name: its measured times
+  const char* PeriodRange;     ///< after Simulated: the shortest and the longest (s)
+  const char* PeriodLonger;    ///< after PeriodRange: how much longer the longest is (%)
+  const char* PendulumTheory;  ///< every theory curve
 };
 
 inline constexpr TWords EnglishWords{
@@ -162,6 +171,13 @@ inline constexpr TWords EnglishWords{
     .UndampedKey = " (undamped %s s)",
     .TheoryDashed = "dashed: theory",
     .TheoryDashedCosine = "dashed: theory, damped cosine",
+    .PeriodTitle = "Time between passes against the swing's amplitude",
+    .PeriodSettings = "dt %s s, %s, gravity %s m/s²",
+    .PeriodAxis = "time between passes (s)",
+    .Simulated = "%s, simulated",
+    .PeriodRange = ": %s s to %s s",
+    .PeriodLonger = " (%s % longer)",
+    .PendulumTheory = "dashed: the pendulum's theory for the amplitude",
 };
 
 inline constexpr TWords GermanWords{
@@ -235,6 +251,13 @@ inline constexpr TWords GermanWords{
     .UndampedKey = " (ungedämpft %s s)",
     .TheoryDashed = "gestrichelt: Theorie",
     .TheoryDashedCosine = "gestrichelt: Theorie, gedämpfter Kosinus",
+    .PeriodTitle = "Zeit zwischen zwei Durchgängen über der Amplitude",
+    .PeriodSettings = "dt %s s, %s, Schwerkraft %s m/s²",
+    .PeriodAxis = "Zeit zwischen zwei Durchgängen (s)",
+    .Simulated = "%s, simuliert",
+    .PeriodRange = ": %s s bis %s s",
+    .PeriodLonger = " (%s % länger)",
+    .PendulumTheory = "gestrichelt: Theorie des Pendels für die Amplitude",
 };
 
 /// The words of the language tagged `code` ("de"); English for any other.

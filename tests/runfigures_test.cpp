@@ -204,3 +204,49 @@ TEST(RunFigures, JsonReadsBackInEachLanguage) {
 
 }  // namespace
 }  // namespace cycloid
+
+namespace cycloid {
+namespace {
+
+// The swings' chart: its time axis from zero, above every time measured and every theory's; each
+// track's measured times in the order of their amplitude; its legend with each track's shortest
+// and longest time, in the language.
+TEST(PeriodFigures, FromZeroWithEachTracksTimes) {
+  TExperiment experiment;
+  experiment.Dt = 0.001;
+  experiment.DampingRate = 0.2;
+  experiment.Scenario.Swing = true;
+  experiment.Tracks = {TTrack{}, TTrack{TTrackShape::Circle}};
+  std::vector<TSwingRun> runs;
+  for (const TTrack& track : experiment.Tracks) {
+    TSwingRun run{track, {}, {}, {}};
+    // Ball 0 passes after 1.9 s and 1.8 s more, at amplitudes 6 and 5 m; the others not twice.
+    run.Passes[0] = {950, 2850, 4650};
+    run.Amplitudes[0] = {7, 6, 5};
+    runs.push_back(run);
+  }
+  for (const TWords* words : {&EnglishWords, &GermanWords}) {
+    SCOPED_TRACE(words->Code);
+    const TPeriodFigures figures = PeriodFigures(experiment, runs, *words);
+    EXPECT_EQ(figures.Values.Low, 0);
+    EXPECT_EQ(figures.Across.Low, 0);
+    ASSERT_EQ(figures.Curves.size(), 2u);
+    for (const TPeriodCurves& curves : figures.Curves) {
+      ASSERT_EQ(curves.Measured.size(), 2u);
+      EXPECT_EQ(curves.Measured[0].X, 5);
+      EXPECT_DOUBLE_EQ(curves.Measured[0].Y, 1.8);
+      EXPECT_GT(figures.Across.High, 6);
+      EXPECT_FALSE(curves.Theory.empty());
+      for (const TFigurePoint& p : curves.Theory)
+        EXPECT_LT(p.Y, figures.Values.High);
+      EXPECT_EQ(curves.Colour, TrackColour(curves.Track));
+    }
+    ASSERT_EQ(figures.Legend.size(), 3u);
+    const std::string range = words == &EnglishWords ? "1.800 s to 1.900 s" : "1,800 s bis 1,900 s";
+    EXPECT_NE(figures.Legend[1].Text.find(range), std::string::npos) << figures.Legend[1].Text;
+    EXPECT_EQ(figures.Legend[1].Text.find(words->Tracks[1]), 0u) << figures.Legend[1].Text;
+  }
+}
+
+}  // namespace
+}  // namespace cycloid

@@ -278,9 +278,6 @@ TChartPicture RenderPlot(const TPlotRecorder& recorder, const std::array<TBallEv
 namespace {
 
 QColor TrackQColour(const TTrack& track) { return ToQColor(TrackColour(track)); }
-QColor TrackTheoryQColour(const TTrack& track) {
-  return ToQColor(ChartTrackTheoryColours[static_cast<std::size_t>(track.Shape)]);
-}
 
 }  // namespace
 
@@ -374,81 +371,30 @@ TChartPicture RenderSweepPlot(const TTraceOptions& options, const std::vector<do
 
 TChartPicture RenderPeriodPlot(const TTraceOptions& options, const std::vector<TSwingRun>& runs,
                                QSize size) {
+  const TPeriodFigures figures = PeriodFigures(options, runs);
   TChart chart(size);
   QPainter& painter = chart.Painter();
   const TChartStyle& style = chart.Style();
-  const double rate = options.Rate(), gravity = options.Scenario.Gravity;
-  // Each half-period with the amplitude the ball swung out to in it.
-  std::vector<std::vector<TFigurePoint>> measured;
-  TRange amplitudes{0, 0}, times{INFINITY, -INFINITY};
-  for (const TSwingRun& run : runs) {
-    std::vector<TFigurePoint> points;
-    for (std::size_t i = 0; i < 4; ++i) {
-      for (std::size_t k = 1; k < run.Passes[i].size() && k < run.Amplitudes[i].size(); ++k) {
-        const double interval =
-            static_cast<double>(run.Passes[i][k] - run.Passes[i][k - 1]) * options.Dt;
-        points.push_back({run.Amplitudes[i][k], interval});
-        amplitudes.High = std::max(amplitudes.High, run.Amplitudes[i][k]);
-        times = {std::min(times.Low, interval), std::max(times.High, interval)};
-      }
-    }
-    std::sort(points.begin(), points.end(),
-              [](const TFigurePoint& a, const TFigurePoint& b) { return a.X < b.X; });
-    measured.push_back(std::move(points));
-  }
-  // The theory from the smallest swing to the widest measured, or to the arch's end.
-  std::vector<std::vector<TFigurePoint>> theory;
-  if (!(amplitudes.High > 0)) amplitudes.High = ArcLength(options.Scenario.Track, 0);
-  for (const TSwingRun& run : runs) {
-    std::vector<TFigurePoint> points;
-    for (int k = 1; k <= 200; ++k) {
-      const double amplitude = amplitudes.High * k / 200;
-      const double time = HalfPeriod(run.Track, amplitude, gravity, rate);
-      if (!std::isfinite(time)) continue;
-      points.push_back({amplitude, time});
-      times = {std::min(times.Low, time), std::max(times.High, time)};
-    }
-    theory.push_back(std::move(points));
-  }
-  if (!(times.High >= times.Low)) times = {0, 1};
 
-  double top = chart.PlaceTitle(
-      QString("Time between passes against the swing's amplitude: dt %1 s, %2, gravity %3 m/s²")
-          .arg(Number(options.Dt), QString::fromStdString(options.DampingText()), Number(gravity)));
-  // Each track's measured times in numbers: on an axis from zero, the circle's few per cent
-  // look as small as they are.
+  double top = chart.PlaceTitle(QString::fromStdString(figures.Title + ": " + figures.Settings));
   std::vector<TLegendRow> rows;
-  for (std::size_t t = 0; t < runs.size(); ++t) {
-    QString text = QString("%1, simulated").arg(runs[t].Track.Name());
-    if (!measured[t].empty()) {
-      const auto [shortest, longest] = std::minmax_element(
-          measured[t].begin(), measured[t].end(),
-          [](const TFigurePoint& a, const TFigurePoint& b) { return a.Y < b.Y; });
-      text += QString(": %1 s to %2 s").arg(shortest->Y, 0, 'f', 3).arg(longest->Y, 0, 'f', 3);
-      // How much longer the longest is, where the times settle to a small swing's (not on the
-      // incline's V, whose time shrinks to nothing with its swing).
-      if (SmallSwingTime(runs[t].Track, gravity, rate))
-        text += QString(" (%1 % longer)").arg(100 * (longest->Y / shortest->Y - 1), 0, 'f', 1);
-    }
-    rows.push_back(
-        {text, TrackQColour(runs[t].Track), 0.6 * style.Em, Qt::NoPen, TBallMark::Circle});
+  for (const TRunLegendRow& row : figures.Legend) {
+    // A row of no width is its mark alone.
+    rows.push_back({QString::fromStdString(row.Text), ToQColor(row.Colour),
+                    row.Width > 0 ? PenWidth(style, row.Width) : 0.6 * style.Em,
+                    row.Width > 0 ? PenStyle(row.Dashed) : Qt::NoPen, row.Mark});
   }
-  rows.push_back({QString("dashed: the pendulum's theory for the amplitude"),
-                  ToQColor(TheoryKeyColour), style.LineWidth, Qt::DashLine});
   top = DrawLegendStrip(chart, top + 0.3 * style.Em, rows);
-  // From zero, so that a change of a few per cent looks like one.
-  const TRange values{0, times.High > 0 ? times.High * 1.06 : 1};
-  const TRange across{0, amplitudes.High * 1.04};
-  const TFrameArea area = FrameArea(chart, top, {values});
-  const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)), across,
-                     values, false};
-  chart.DrawAxes(panel, {"time between passes (s)", "half-period (s)", "s"},
-                 "amplitude: arc length from the lowest point (m)");
-  for (std::size_t t = 0; t < runs.size(); ++t) {
-    for (const TFigurePoint& p : measured[t])
+  const TFrameArea area = FrameArea(chart, top, {figures.Values});
+  const TPanel panel{QRectF(QPointF(area.Left, area.Top), QPointF(area.Right, area.Bottom)),
+                     figures.Across, figures.Values, false};
+  chart.DrawAxes(panel, {QString::fromStdString(figures.ValueTitle), "half-period (s)", "s"},
+                 QString::fromStdString(figures.AcrossTitle));
+  for (const TPeriodCurves& curves : figures.Curves) {
+    for (const TFigurePoint& p : curves.Measured)
       DrawMark(painter, QPointF(panel.X(p.X), panel.Y(p.Y)), TBallMark::Circle,
-               TrackQColour(runs[t].Track), 0.55 * style.Em);
-    DrawSeries(painter, panel, theory[t], TrackTheoryQColour(runs[t].Track), style.LineWidth,
+               ToQColor(curves.Colour), figures.MarkSize * style.Em);
+    DrawSeries(painter, panel, curves.Theory, ToQColor(curves.TheoryColour), style.LineWidth,
                Qt::DashLine);
   }
   SettleVectorState();
