@@ -80,6 +80,33 @@ struct TWords {
   const char* LinkKeyTooLong;  ///< the key, the most characters
   const char* LinkKeyControl;  ///< the key
   const char* LinkBeyond;      ///< the keys given, the most read, those beyond, the first of those
+
+  // A run's charts: their titles (the track named), the run's settings, the curves' names and
+  // the legend's rows.
+  const char* RunArcTitle;         ///< the track
+  const char* RunDepthTitle;       ///< the track
+  const char* WholeArch;           ///< a swing's track
+  const char* RunSettings;         ///< step (s), the damping, gravity (m/s^2), steps
+  const char* BallKey;             ///< a ball's name: its measured curve
+  const char* TheoryKey;           ///< a ball's name: its theory's curve
+  const char* BallFrom;            ///< a ball's name, its start depth (m)
+  const char* BallFromArc;         ///< a ball's name, its start depth, its arc length (m)
+  const char* AtTheBottom;         ///< after BallFrom: when it first got there (s)
+  const char* NotAtTheBottom;      ///< after BallFrom
+  const char* LowestPointKey;      ///< the lowest point's depth (m)
+  const char* TheoryBottomKey;     ///< the theory's time to the bottom (s)
+  const char* UndampedKey;         ///< after TheoryBottomKey: the undamped time (s)
+  const char* TheoryDashed;        ///< every theory curve
+  const char* TheoryDashedCosine;  ///< every theory curve, damped
+
+  // The chart of a swing's times between passes.
+  const char* PeriodTitle;
+  const char* PeriodSettings;  ///< step (s), the damping, gravity (m/s^2)
+  const char* PeriodAxis;
+  const char* Simulated;       ///< a track's name: its measured times
+  const char* PeriodRange;     ///< after Simulated: the shortest and the longest (s)
+  const char* PeriodLonger;    ///< after PeriodRange: how much longer the longest is (%)
+  const char* PendulumTheory;  ///< every theory curve
 };
 
 inline constexpr TWords EnglishWords{
@@ -131,6 +158,28 @@ inline constexpr TWords EnglishWords{
     .LinkBeyond =
         "The link gives %s keys, more than the %s the lab reads: the last %s, from %s on, are "
         "left out.",
+    .RunArcTitle = "Arc length from the lowest point on the %s",
+    .RunDepthTitle = "Depth of the four balls on the %s",
+    .WholeArch = "%s's whole arch",
+    .RunSettings = "dt %s s, %s, gravity %s m/s², %s steps",
+    .BallKey = "%s ball",
+    .TheoryKey = "%s theory",
+    .BallFrom = "%s from %s m",
+    .BallFromArc = "%s from %s m (s = %s m)",
+    .AtTheBottom = ", at the bottom %s s",
+    .NotAtTheBottom = ", not at the bottom",
+    .LowestPointKey = "lowest point, %s m",
+    .TheoryBottomKey = "theory: the bottom at %s s",
+    .UndampedKey = " (undamped %s s)",
+    .TheoryDashed = "dashed: theory",
+    .TheoryDashedCosine = "dashed: theory, damped cosine",
+    .PeriodTitle = "Time between passes against the swing's amplitude",
+    .PeriodSettings = "dt %s s, %s, gravity %s m/s²",
+    .PeriodAxis = "time between passes (s)",
+    .Simulated = "%s, simulated",
+    .PeriodRange = ": %s s to %s s",
+    .PeriodLonger = " (%s % longer)",
+    .PendulumTheory = "dashed: the pendulum's theory for the amplitude",
 };
 
 inline constexpr TWords GermanWords{
@@ -190,6 +239,28 @@ inline constexpr TWords GermanWords{
     .LinkBeyond =
         "Der Link gibt %s Schlüssel an, mehr als die %s, die das Labor liest: die letzten %s, ab "
         "%s, bleiben unbeachtet.",
+    .RunArcTitle = "%s: Bogenlänge ab dem tiefsten Punkt",
+    .RunDepthTitle = "%s: Tiefe der vier Kugeln",
+    .WholeArch = "%s, ganzer Bogen",
+    .RunSettings = "dt %s s, %s, Schwerkraft %s m/s², %s Schritte",
+    .BallKey = "Kugel %s",
+    .TheoryKey = "Theorie %s",
+    .BallFrom = "%s ab %s m",
+    .BallFromArc = "%s ab %s m (s = %s m)",
+    .AtTheBottom = ", unten nach %s s",
+    .NotAtTheBottom = ", nicht unten angekommen",
+    .LowestPointKey = "tiefster Punkt, %s m",
+    .TheoryBottomKey = "Theorie: unten nach %s s",
+    .UndampedKey = " (ungedämpft %s s)",
+    .TheoryDashed = "gestrichelt: Theorie",
+    .TheoryDashedCosine = "gestrichelt: Theorie, gedämpfter Kosinus",
+    .PeriodTitle = "Zeit zwischen zwei Durchgängen über der Amplitude",
+    .PeriodSettings = "dt %s s, %s, Schwerkraft %s m/s²",
+    .PeriodAxis = "Zeit zwischen zwei Durchgängen (s)",
+    .Simulated = "%s, simuliert",
+    .PeriodRange = ": %s s bis %s s",
+    .PeriodLonger = " (%s % länger)",
+    .PendulumTheory = "gestrichelt: Theorie des Pendels für die Amplitude",
 };
 
 /// The words of the language tagged `code` ("de"); English for any other.

@@ -105,7 +105,7 @@ TEST(PlotLayout, RunChartsAtEverySize) {
       ASSERT_EQ(chart.Image.size(), size);
       ExpectReadable(chart);
       // What a reader needs is there: the title, both axes' labels, the legend.
-      EXPECT_TRUE(Has(chart, "Depth and energy") || Has(chart, "dt "));
+      EXPECT_TRUE(Has(chart, "Depth of the four balls") || Has(chart, "dt "));
       EXPECT_TRUE(Has(chart, "depth"));
       EXPECT_TRUE(Has(chart, "energy"));
       EXPECT_TRUE(Has(chart, "time (s)"));

@@ -16,6 +16,7 @@ add_executable(cycloid-wasm-tests
   link_test.cpp
   mass_test.cpp
   run_test.cpp
+  runfigures_test.cpp
   theory_test.cpp
   track_test.cpp
 )

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <QPolygonF>
 
 namespace cycloid {
 
@@ -268,8 +270,8 @@ void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChart
   painter.setClipRect(panel.Frame);
   painter.setRenderHint(QPainter::Antialiasing);
   const std::vector<QColor> layers =
-      colour == QColor(Qt::yellow) ? std::vector<QColor>{QColor(150, 140, 0), colour}  // an edge
-                                   : std::vector<QColor>{colour};                      // to see it
+      colour == QColor(Qt::yellow) ? std::vector<QColor>{ToQColor(YellowEdge), colour}  // an edge
+                                   : std::vector<QColor>{colour};                       // to see it
   if (points.size() == 1) {
     // A run of no steps: its start, as a dot that shows whole even on the panel's edge.
     const double radius = 2.5 * width;
@@ -391,44 +393,38 @@ void TThinnedCurve::Add(TChartPoint point) {
   m_points.push_back(m_last);
 }
 
+QColor ToQColor(TChartColour colour) { return QColor(colour.R, colour.G, colour.B); }
+
 void DrawMark(QPainter& painter, QPointF at, TBallMark mark, const QColor& colour, double size) {
   const double h = size / 2;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(Qt::black, std::max(1.0, size / 8)));
   painter.setBrush(colour);
-  switch (mark) {
-    case TBallMark::Circle:
-      painter.drawEllipse(at, h, h);
-      break;
-    case TBallMark::Square:
-      painter.drawRect(QRectF(at.x() - 0.85 * h, at.y() - 0.85 * h, 1.7 * h, 1.7 * h));
-      break;
-    case TBallMark::Triangle: {
-      const QPointF corners[] = {at + QPointF(0, -1.1 * h), at + QPointF(1.1 * h, 0.8 * h),
-                                 at + QPointF(-1.1 * h, 0.8 * h)};
-      painter.drawPolygon(corners, 3);
-      break;
-    }
-    case TBallMark::Diamond: {
-      const QPointF corners[] = {at + QPointF(0, -1.15 * h), at + QPointF(1.15 * h, 0),
-                                 at + QPointF(0, 1.15 * h), at + QPointF(-1.15 * h, 0)};
-      painter.drawPolygon(corners, 4);
-      break;
-    }
+  const std::span<const TFigurePoint> corners = MarkCorners(mark);
+  if (corners.empty()) {
+    painter.drawEllipse(at, h, h);
+  } else if (mark == TBallMark::Square) {
+    // A rectangle, which the painter snaps to the pixels as a polygon it would not.
+    painter.drawRect(QRectF(at.x() + corners[0].X * h, at.y() + corners[0].Y * h,
+                            (corners[2].X - corners[0].X) * h, (corners[2].Y - corners[0].Y) * h));
+  } else {
+    QPolygonF outline;
+    for (const TFigurePoint& corner : corners)
+      outline << at + QPointF(corner.X * h, corner.Y * h);
+    painter.drawPolygon(outline);
   }
   painter.restore();
 }
 
-void DrawMarks(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
-               TBallMark mark, const QColor& colour, double size, int count, double phase) {
-  if (points.empty() || count < 1) return;
+void DrawMarksAt(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
+                 const std::vector<double>& places, TBallMark mark, const QColor& colour,
+                 double size) {
+  if (points.empty()) return;
   painter.save();
   painter.setClipRect(panel.Frame.adjusted(-size, -size, size, size));
-  const double spacing = (panel.Across.High - panel.Across.Low) / count;
   std::size_t k = 0;
-  for (int j = 0; j < count; ++j) {
-    const double x = panel.Across.Low + (j + phase) * spacing;
+  for (const double x : places) {
     if (x < points.front().X || x > points.back().X) continue;
     while (k + 1 < points.size() && points[k + 1].X <= x)
       ++k;
@@ -436,6 +432,12 @@ void DrawMarks(QPainter& painter, const TPanel& panel, const std::vector<TChartP
     if (panel.Frame.contains(at)) DrawMark(painter, at, mark, colour, size);
   }
   painter.restore();
+}
+
+void DrawMarks(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
+               TBallMark mark, const QColor& colour, double size, int count, double phase) {
+  if (count < 1) return;
+  DrawMarksAt(painter, panel, points, MarkPlaces(panel.Across, count, phase), mark, colour, size);
 }
 
 double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>& rows) {
@@ -461,7 +463,7 @@ double DrawLegendStrip(TChart& chart, double top, const std::vector<TLegendRow>&
     if (chart.Reserve(QRectF(QPointF(x, y), QSizeF(width, metrics.height())))) {
       const double middle = y + metrics.height() / 2;
       if (row.Colour == QColor(Qt::yellow)) {
-        painter.setPen(QPen(QColor(150, 140, 0), row.Width + 2, row.Style, Qt::FlatCap));
+        painter.setPen(QPen(ToQColor(YellowEdge), row.Width + 2, row.Style, Qt::FlatCap));
         painter.drawLine(QPointF(x, middle), QPointF(x + swatch, middle));
       }
       painter.setPen(QPen(row.Colour, row.Width, row.Style, Qt::FlatCap));

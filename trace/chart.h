@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include "ballset.h"
+#include "chartstyle.h"
 #include "marks.h"
 #include "sweepfigures.h"
 
@@ -167,6 +168,9 @@ class TThinnedCurve {
   long long m_count = 0, m_lowAt = 0, m_highAt = 0;
 };
 
+/// A chart's colour as Qt's.
+QColor ToQColor(TChartColour colour);
+
 /// A ball's mark, centred on `at`, `size` pixels across, filled with `colour` and edged in black.
 void DrawMark(QPainter& painter, QPointF at, TBallMark mark, const QColor& colour, double size);
 
@@ -175,6 +179,11 @@ void DrawMark(QPainter& painter, QPointF at, TBallMark mark, const QColor& colou
 /// curves' marks do not sit on one another; at each the curve's last point at or before it.
 void DrawMarks(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
                TBallMark mark, const QColor& colour, double size, int count, double phase);
+
+/// The same at the times `places` (in increasing order).
+void DrawMarksAt(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
+                 const std::vector<double>& places, TBallMark mark, const QColor& colour,
+                 double size);
 
 /// One row of a legend: a short line in the curve's colour and style (with its ball's mark, if
 /// it has one), and its text.

@@ -336,8 +336,8 @@ QImage TLessonFrame::Chart(const QRect& place, const TLessonArcs& arcs, double c
     if (BallColors[i] == clYellow)
       DrawSeries(painter, panel, shown, Qt::black, style.LineWidth * 2);
     DrawSeries(painter, panel, shown, ToQColor(BallColors[i]), style.LineWidth * 1.4);
-    DrawMarks(painter, panel, shown, BallMarks[i], ToQColor(BallColors[i]), 0.6 * style.Em, 8,
-              0.2 * static_cast<double>(i + 1));
+    DrawMarks(painter, panel, shown, BallMarks[i], ToQColor(BallColors[i]), 0.6 * style.Em,
+              ChartMarkCount, MarkPhase(i));
   }
   for (std::size_t i = 0; i < arcs.size(); ++i) {
     if (!arcs[i].Arrival || *arcs[i].Arrival > chartTime) continue;

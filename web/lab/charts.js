@@ -3,18 +3,30 @@
 // sweep's time to the bottom against amplitude, and how many per cent it lies above the
 // undamped cycloid's time, as the tool's sweep chart has them.
 
-import {Geometry} from './core.js';
+import {Description} from './core.js';
 import {words} from './words.js';
 
-// The balls' colours as the scene has them, the yellow deepened to show on white.
-export const BallStrokes = ['rgb(0,0,128)', 'rgb(255,0,0)', 'rgb(0,128,0)', 'rgb(225,195,0)'];
-// Each track's colour in the sweep's chart, as the tool draws it.
-export const TrackStrokes = {
-  cycloid: 'rgb(30,80,200)',
-  circle: 'rgb(220,110,0)',
-  incline: 'rgb(0,140,70)',
-};
-const Dash = [7, 5];
+// The charts' palette as the tool has it, filled in from the module's description by takePalette
+// before anything is drawn: each ball's colour in the scene and the outline a curve of it is
+// drawn over where it needs one on white, each track's colour, the dashes (in line widths) and
+// the marks' outlines by name (in halves of a mark's size; none for the circle).
+export const BallStrokes = [];
+export const BallEdges = [];
+export const TrackStrokes = {};
+export const Palette = {dash: [], marks: {}};
+export function takePalette() {
+  const {palette} = Description;
+  BallStrokes.splice(0, Infinity, ...palette.balls);
+  BallEdges.splice(0, Infinity, ...palette.edges);
+  Object.assign(TrackStrokes, palette.tracks);
+  Object.assign(Palette, {dash: palette.dash, marks: palette.marks});
+}
+// The page's own look: a curve's line width, CSS pixels, of which the figures' widths and dashes
+// are multiples; its text's height, of which their marks' sizes are.
+const LineWidth = 2.5;
+const TextHeight = 12;
+// A dashed line of `width` pixels, in the palette's dashes.
+const dashes = (width) => Palette.dash.map((length) => length * width);
 // At most this many samples of a run per chart.
 const MaxSamples = 1500;
 
@@ -35,8 +47,6 @@ function verticalSize(u, values) {
   // The ticks (10), their gap to the figures (5), the title (18) and a little air.
   return Math.max(50, Math.ceil(widest) + 10 + 5 + 18 + 6);
 }
-// The deepest the balls are shown: the window's bottom edge.
-const maxDepth = () => (Geometry.ClientHeight - Geometry.OriginY) / Geometry.Scale;
 
 function options(title, width, height, xLabel, yLabel, series) {
   return {
@@ -104,22 +114,17 @@ function aligned(lists) {
   return [xs, ...columns];
 }
 
-// Draws a ball's mark (by its name, as Geometry.BallMarks gives them), centred on (x, y), `size`
-// across.
+// Draws a ball's mark (by its name, as the palette and Geometry.BallMarks give them), centred on
+// (x, y), `size` across.
 export function drawMark(context, mark, x, y, size, fill) {
   const h = size / 2;
+  const corners = Palette.marks[mark];
   context.save();
   context.fillStyle = fill;
   context.strokeStyle = '#000';
   context.lineWidth = Math.max(1, size / 8);
   context.beginPath();
-  const corners = {
-    circle: null,
-    square: [[-0.85, -0.85], [0.85, -0.85], [0.85, 0.85], [-0.85, 0.85]],
-    triangle: [[0, -1.1], [1.1, 0.8], [-1.1, 0.8]],
-    diamond: [[0, -1.15], [1.15, 0], [0, 1.15], [-1.15, 0]],
-  }[mark];
-  if (corners) {
+  if (corners?.length) {
     corners.forEach(([u, v], i) => context[i ? 'lineTo' : 'moveTo'](x + u * h, y + v * h));
     context.closePath();
   } else {
@@ -130,37 +135,63 @@ export function drawMark(context, mark, x, y, size, fill) {
   context.restore();
 }
 
-// Each ball's marks along its simulated curve: eight across, each ball's moved on a fifth of
-// their spacing from the one before, at the last sample at or before each.
-function markCurves(u) {
+// Each ball's marks along its simulated curve, at the figures' places, at the last sample at or
+// before each: `figures(u)` gives the chart's figures.
+function markCurves(u, figures) {
   const ratio = devicePixelRatio || 1;
   const [xs] = u.data;
-  const [low, high] = [u.scales.x.min, u.scales.x.max];
   for (let b = 0; b < 4; ++b) {
+    const {marks: places, mark, colour} = figures.series[b];
     const values = u.data[1 + b];
+    // A mark no further from its sample than half their spacing: the curve has reached it.
+    const near = places.length > 1 ? (places[1] - places[0]) / 2 : Infinity;
     let i = 0;
-    for (let j = 0; j < 8; ++j) {
-      const x = low + (j + 0.2 * (b + 1)) * (high - low) / 8;
+    for (const x of places) {
       while (i + 1 < xs.length && xs[i + 1] <= x) ++i;
       // The latest sample there is, if the curve has reached that far.
       let k = i;
       while (k >= 0 && values[k] === null) --k;
-      if (k < 0 || xs[k] < x - (high - low) / 16) continue;
-      drawMark(u.ctx, Geometry.BallMarks[b], u.valToPos(xs[k], 'x', true),
-               u.valToPos(values[k], 'y', true), 9 * ratio, BallStrokes[b]);
+      if (k < 0 || xs[k] < x - near || x < u.scales.x.min || x > u.scales.x.max) continue;
+      drawMark(u.ctx, mark, u.valToPos(xs[k], 'x', true), u.valToPos(values[k], 'y', true),
+               figures.markSize * TextHeight * ratio, colour);
     }
   }
+}
+
+// A curve drawn over its outline, where the figures give it one (yellow on white): a uPlot
+// drawSeries hook, which strokes the series' path again, wider in the outline's colour and then
+// in its own.
+function outlineSeries(u, i) {
+  const series = u.series[i];
+  const path = series._paths?.stroke;
+  if (!series.edge || !series.show || !path) return;
+  const ratio = devicePixelRatio || 1;
+  const context = u.ctx;
+  context.save();
+  const {left, top, width, height} = u.bbox;
+  context.beginPath();
+  context.rect(left, top, width, height);
+  context.clip();
+  context.lineJoin = context.lineCap = 'round';
+  context.setLineDash([]);
+  context.strokeStyle = series.edge;
+  context.lineWidth = (series.width + 2) * ratio;
+  context.stroke(path);
+  context.strokeStyle = series.colour;
+  context.lineWidth = series.width * ratio;
+  context.stroke(path);
+  context.restore();
 }
 
 // Marks each ball's curves with its number where they begin, so that no curve is known by its
 // colour alone: a uPlot draw hook for the run's charts, whose series 1 to 4 are the balls'
 // simulated values and 5 to 8 their theory.
-function numberCurves(u) {
-  markCurves(u);
+function numberCurves(u, figures) {
+  markCurves(u, figures);
   const context = u.ctx;
   const ratio = devicePixelRatio || 1;
   context.save();
-  context.font = `bold ${Math.round(12 * ratio)}px system-ui, sans-serif`;
+  context.font = `bold ${Math.round(TextHeight * ratio)}px system-ui, sans-serif`;
   context.textAlign = 'right';
   context.textBaseline = 'middle';
   context.lineWidth = 3 * ratio;
@@ -217,31 +248,34 @@ export class RunCharts {
     }
   }
 
-  // What the charts hold for the set-up: the theory's curves and the axes' ranges.
+  // Each row's figures over the descent and over the whole run, in the page's language.
+  refigure() {
+    const depth = this.depth ? 1 : 0;
+    this.figures = Array.from({length: this.core.rows()}, (_, r) => ({
+      descent: this.core.runFigures(r, depth, 0), whole: this.core.runFigures(r, depth, 1)}));
+  }
+
+  // A row's figures for the time axis shown.
+  shown(r) {
+    return this.figures[r][this.whole ? 'whole' : 'descent'];
+  }
+
+  // What the charts hold for the set-up: the theory's curves from the figures, and room for the
+  // balls' samples.
   compute() {
-    const core = this.core, settings = this.settings, showDepth = this.depth;
+    const settings = this.settings;
     const samples = Math.floor(settings.steps / this.every) + 1;
     const interval = this.every * settings.dt;
-    const rows = core.rows();
+    this.refigure();
+    const rows = this.figures.length;
     this.data = [];
     this.theory = [];
     this.open = Array.from({length: rows}, () => [false, false, false, false]);
     this.sampleAt = [];
-    this.ranges = [];
-    // The descent's time axis: up to a little after the theory's last arrival on any track.
-    const arrivals = Array.from({length: rows}, (_, r) => settings.starts.map((start) =>
-        core.theoryTime(r, start)));
-    const latest = Math.max(0, ...arrivals.flat().filter(Number.isFinite));
     for (let r = 0; r < rows; ++r) {
       const grid = Array.from({length: samples}, (_, i) => [i * interval, null]);
-      const end = (samples - 1) * interval;
-      const theory = settings.starts.map((start, b) => {
-        const values = core.theoryCurve(r, start, showDepth, interval, samples);
-        const points = values.map((v, i) => [i * interval, v]);
-        const arrival = arrivals[r][b];
-        if (arrival <= end && !settings.swing) points.push([arrival, showDepth ? Geometry.LowestDepth : 0]);
-        return points;
-      });
+      // The whole run's theory: the descent's axis shows the part of it that it spans.
+      const theory = this.figures[r].whole.series.slice(4).map((series) => series.points);
       const data = aligned([grid, ...theory]);
       const [xs] = data;
       // Where each sample step's values go.
@@ -254,17 +288,6 @@ export class RunCharts {
       // The theory's curves kept aside, plotted once `reveal` lets them.
       this.theory.push(data.slice(2));
       this.data.push([xs, ...measured, ...measured.map((column) => column.slice())]);
-      // Fixed scales, which the balls' values fill in: the whole run across; depth growing
-      // downward, as in the scene, to the floor; arc length up to the longest release's.
-      const longest = Math.max(1, ...theory.map((points) => points[0]?.[1] ?? 0));
-      // The descent, or the whole run.
-      const whole = Math.max(end, settings.dt);
-      // A swing is shown whole, below zero on the arch's far half.
-      this.ranges.push({x: [0, whole],
-                        descent: [0, latest > 0 && !settings.swing ? Math.min(whole, 1.25 * latest)
-                                                                   : whole],
-                        y: showDepth ? {range: [0, maxDepth()], dir: -1}
-                                     : {range: [settings.swing ? -1.05 * longest : 0, 1.05 * longest]}});
     }
     if (this.reveals) this.reveal(this.reveals);
     if (this.core.stepCount() === 0) this.record(0);
@@ -283,20 +306,14 @@ export class RunCharts {
     if (!this.data) this.compute();
     // What was sampled so far is drawn here.
     this.changed = false;
-    const core = this.core, showDepth = this.depth;
-    const names = words.balls;
     this.plots.forEach((plot) => plot.destroy());
     this.container.replaceChildren();
     this.plots = [];
     const rows = this.data.length;
-    const series = [
-      ...names.map((name, b) => ({label: words.ballKey(name), stroke: BallStrokes[b], width: 2.5})),
-      ...names.map((name, b) => ({label: words.theoryKey(name), stroke: BallStrokes[b],
-                                  width: 1.5, dash: Dash, spanGaps: true})),
-    ];
     this.divs = [];
     for (let r = 0; r < rows; ++r) {
-      const title = words.runChart(words.trackNames[core.trackName(r)], showDepth);
+      const figures = () => this.shown(r);
+      const {title, series, time, values, downward} = figures();
       const div = document.createElement('div');
       // What the chart shows, for a screen reader.
       div.setAttribute('role', 'img');
@@ -304,12 +321,17 @@ export class RunCharts {
       this.divs.push(div);
       this.label(r);
       this.container.append(div);
-      const chart = options(title, this.width, rows === 1 ? 340 : 300, () => words.axes.time,
-                            () => words.axes[showDepth ? 'depth' : 'arcLength'], series);
+      const chart = options(title, this.width, rows === 1 ? 340 : 300, () => figures().timeTitle,
+                            () => figures().valueTitle,
+                            series.map((one) => ({label: one.name, stroke: one.colour,
+                                                  colour: one.colour, edge: one.edge,
+                                                  width: one.width * LineWidth,
+                                                  dash: one.dash.map((length) => length * one.width * LineWidth),
+                                                  spanGaps: true})));
       chart.legend.show = false;  // the page's key above the charts says it once
-      chart.hooks = {draw: [numberCurves]};
-      chart.scales.x.range = this.whole ? this.ranges[r].x : this.ranges[r].descent;
-      chart.scales.y = this.ranges[r].y;
+      chart.hooks = {draw: [(u) => numberCurves(u, figures())], drawSeries: [outlineSeries]};
+      chart.scales.x.range = time;
+      chart.scales.y = {range: values, dir: downward ? -1 : 1};
       this.plots.push(new uPlot(chart, this.data[r], div));
     }
   }
@@ -318,11 +340,15 @@ export class RunCharts {
   // once, their axes as they are drawn again, after the page's next frame.
   relabel() {
     // Charts on their way are drawn in the language of the moment.
-    if (this.pending) return;
+    if (this.pending || !this.figures) return;
+    this.refigure();
     this.plots.forEach((plot, r) => {
-      const title = words.runChart(words.trackNames[this.core.trackName(r)], this.depth);
+      const {title, series} = this.shown(r);
       this.divs[r].dataset.title = title;
       plot.root.querySelector('.u-title').textContent = title;
+      series.forEach((one, k) => {
+        plot.series[1 + k].label = one.name;
+      });
       this.label(r);
     });
     const plots = this.plots;
@@ -372,6 +398,19 @@ export class RunCharts {
   showWhole(on) {
     this.whole = on;
     this.plot();
+  }
+
+  // Each row's figures, over the descent and the whole run, and what its chart draws of them, for
+  // tests that hold them to the tool's.
+  plotted() {
+    return this.plots.map((plot, r) => ({
+      figures: this.figures[r],
+      x: [plot.scales.x.min, plot.scales.x.max], y: [plot.scales.y.min, plot.scales.y.max],
+      dir: plot.scales.y.dir,
+      title: plot.root.querySelector('.u-title').textContent,
+      series: plot.series.slice(1).map(({label, colour, edge, width, dash}) =>
+        ({label, colour, edge, width, dash})),
+      theory: this.theory[r]}));
   }
 
   // Takes the balls' values at a step the charts sample.
@@ -439,7 +478,7 @@ export class SweepCharts {
     const series = [
       ...names.map((name) => ({stroke: TrackStrokes[name], width: 2, spanGaps: true,
                                points: {show: true, size: 4}})),
-      ...names.map((name) => ({stroke: TrackStrokes[name], width: 1.5, dash: Dash, spanGaps: true,
+      ...names.map((name) => ({stroke: TrackStrokes[name], width: 1.5, dash: dashes(1.5), spanGaps: true,
                                points: {show: false}})),
     ];
     // Against the angle the lower chart marks the pendulum's table: hollow rings, no line.
@@ -449,7 +488,7 @@ export class SweepCharts {
     // Every word in a function, which gives it in the language of the moment.
     const xLabel = () => (byAngle ? words.axes.swingAngle : words.axes.amplitude);
     const labels = () => [xLabel(), ...names.map((name) => words.trackNames[name]),
-                          ...names.map((name) => words.theoryKey(words.trackNames[name])),
+                          ...names.map((name) => words.trackTheoryKeys[name]),
                           words.pendulumTable];
     this.plots.forEach((plot) => plot.destroy());
     this.container.replaceChildren();

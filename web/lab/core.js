@@ -111,10 +111,6 @@ export async function loadCore(geometry = Geometry) {
     // The step a ball first reached the lowest point; null while it has not.
     arrivalStep: (row, ball) => lab.arrivalStep(row, ball),
     theoryTime: (row, start) => lab.theoryTime(row, start),
-    // The theory's arc length (or depth) every `every` seconds from a release at `start` until
-    // it reaches the lowest point, at most `count` values.
-    theoryCurve: (row, start, depth, every, count) =>
-      lab.theoryCurve(row, start, depth, every, count),
     amplitude: (row, depth) => lab.amplitude(row, depth),
     // The circle's release as a pendulum's angle from the lowest point, degrees; null elsewhere.
     releaseAngle: (row, depth) => lab.releaseAngle(row, depth),
@@ -170,6 +166,9 @@ export async function loadCore(geometry = Geometry) {
     stepCheck: () => lab.stepCheck(),
     dampingRate: () => lab.dampingRate(),
     sweepFigures: (axis) => JSON.parse(lab.sweepFigures(axis)),
+    // A row's run chart's figures in the language in use: its depth (or arc length) over the
+    // whole run (or the descent).
+    runFigures: (row, depth, whole) => JSON.parse(lab.runFigures(row, Boolean(depth), Boolean(whole))),
     sweepCsv: () => lab.sweepCsv(),
   };
 }

@@ -91,7 +91,7 @@ function setUpLine() {
 async function downloadPicture() {
   const {core, scenes, runCharts, sweepCharts} = page;
   const {swept} = page.store.state;
-  const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], words.ballKey(words.balls[b]),
+  const key = [0, 1, 2, 3].map((b) => [BallStrokes[b], words.ballKeys[b],
                                        Geometry.BallMarks[b]]);
   // The sweep goes into the picture only where it was made of the set-up the heading names.
   const sweep = swept?.experiment === core.queryText();

@@ -22,6 +22,7 @@
 #include "link.h"
 #include "marks.h"
 #include "quote.h"
+#include "runfigures.h"
 #include "setuptext.h"
 #include "shortest.h"
 #include "wording.h"
@@ -132,17 +133,28 @@ val WordsValue(const TWords& w) {
   axes.set("relative", w.RelativeAxis);
   axes.set("swingAngle", w.SwingAngleAxis);
   axes.set("smallSwing", w.SmallSwingAxis);
-  val tracks = val::object();
-  for (std::size_t i = 0; i < Shapes.size(); ++i)
+  // A key's pattern with the name it keys.
+  const auto key = [](std::string_view pattern, const std::string& name) {
+    std::string out(pattern);
+    return out.replace(out.find("%s"), 2, name);
+  };
+  val tracks = val::object(), theories = val::object();
+  for (std::size_t i = 0; i < Shapes.size(); ++i) {
     tracks.set(TTrack{Shapes[i]}.Name(), w.Tracks[i]);
-  std::vector<std::string> balls;
-  for (std::size_t b = 0; b < 4; ++b)
+    theories.set(TTrack{Shapes[i]}.Name(), key(w.TheoryKey, w.Tracks[i]));
+  }
+  std::vector<std::string> balls, ballKeys;
+  for (std::size_t b = 0; b < 4; ++b) {
     balls.push_back(BallName(b, w));
+    ballKeys.push_back(key(w.BallKey, BallName(b, w)));
+  }
   val out = val::object();
   out.set("axes", axes);
   out.set("pendulumTable", w.PendulumTableKey);
   out.set("balls", Strings(balls));
   out.set("trackNames", tracks);
+  out.set("ballKeys", Strings(ballKeys));
+  out.set("trackTheoryKeys", theories);
   out.set("startRange", StartDepths.Bracketed(w));
   return out;
 }
@@ -177,7 +189,7 @@ class TLabCore {
   /// What the page reads once: {tracks, settings: {name: {low, high, toolDefault, takes: {en,
   /// de}}}, defaults (the lab's settings), words: {en, de}, geometry: {still, swing}, ballMarks,
   /// ballRadius, lowestDepth, sweepDepthCount, sweepAxes, movie: {aspect, textShare, clockShare},
-  /// arrivalTolerance}.
+  /// arrivalTolerance, palette: the run charts' (ChartPaletteJson's)}.
   val Describe() const {
     val settingsOut = val::object();
     for (const TSetting* setting : LinkSettings)
@@ -213,6 +225,7 @@ class TLabCore {
     out.set("sweepAxes", Strings(axes));
     out.set("movie", movie);
     out.set("arrivalTolerance", ArrivalTolerance);
+    out.set("palette", val::global("JSON").call<val>("parse", ChartPaletteJson()));
     return out;
   }
 
@@ -403,22 +416,12 @@ class TLabCore {
     return TimeToBottom(TrackAt(row), startDepth, setUp.Scenario.Gravity, setUp.Rate());
   }
 
-  /// The theory's arc length (or with `depth` the depth) at `count` times from 0 in steps of
-  /// `every` seconds, those before its arrival at the lowest point (in a swing, all), for a
-  /// release at `startDepth` on a row's track.
-  val TheoryCurve(int row, double startDepth, bool depth, double every, int count) const {
-    const TExperiment& setUp = m_lab.Setting();
-    const TTrack& track = TrackAt(row);
-    const double arrival = setUp.Scenario.Swing ? INFINITY : TheoryTime(row, startDepth);
-    std::vector<double> times;
-    for (int i = 0; i < count && every * i < arrival; ++i)
-      times.push_back(every * i);
-    std::vector<double> values =
-        TheoryArcLengths(track, startDepth, setUp.Scenario.Gravity, setUp.Rate(), times);
-    if (depth)
-      for (double& value : values)
-        value = DepthAtArcLength(track, std::abs(value));
-    return Numbers(values);
+  /// A row's run chart's figures (RunFiguresJson's), in the language: its depth (or arc
+  /// length) over the whole run (or the descent).
+  std::string RunFiguresOf(int row, bool depth, bool whole) const {
+    return RunFiguresJson(RunFigures(m_lab.Setting(), TrackAt(row),
+                                     depth ? TRunChartKind::Depth : TRunChartKind::Arc,
+                                     whole ? TRunSpan::Whole : TRunSpan::Descent, *m_words));
   }
 
   /// The release from `depth` on a row's track as a pendulum's angle from the lowest point,
@@ -625,7 +628,7 @@ EMSCRIPTEN_BINDINGS(cycloid_lab) {
       .function("swingTheory", &TLabCore::SwingTheory)
       .function("arrivalStep", &TLabCore::ArrivalStep)
       .function("theoryTime", &TLabCore::TheoryTime)
-      .function("theoryCurve", &TLabCore::TheoryCurve)
+      .function("runFigures", &TLabCore::RunFiguresOf)
       .function("releaseAngle", &TLabCore::ReleaseAngleOf)
       .function("amplitude", &TLabCore::Amplitude)
       .function("stepCheck", &TLabCore::StepCheck)

@@ -3,7 +3,7 @@
 
 // First: the browser's language checked before any library hands it to Intl.
 import './locale.js';
-import {RunCharts, SweepCharts} from './charts.js';
+import {RunCharts, SweepCharts, takePalette} from './charts.js';
 import {Choices, showSettings, wireControls, writeAddress} from './controls.js';
 import {Geometry, loadCore} from './core.js';
 import {wireDownloads} from './downloads.js';
@@ -56,6 +56,7 @@ const linked = fromQuery(core, linkSearch).language;
 Object.assign(language, chooseLanguage(linked === null ? [] : [linked], preferred));
 useLanguage(language.code, core);
 applyWords();
+takePalette();
 markKey();
 $('language').value = language.code;
 const {settings, problems} = fromQuery(core, linkSearch);
@@ -115,6 +116,8 @@ const lab = page.lab = window.cycloidLab = {
   energies: () => energyBars.energies, energyScale: () => [energyBars.low, energyBars.high],
   // The run's first chart's time axis, s.
   runAcross: () => runCharts.across(),
+  // Each run chart's figures and what it draws of them.
+  runPlotted: () => runCharts.plotted(),
   geometry: Geometry,
   // Whether the workers that share the long work have their modules ready.
   workersReady: () => work.ready() === work.size(),

@@ -145,10 +145,7 @@ const en = {
   workerFailed: 'the worker failed',
   setUpLine: (tracks, starts, damping, gravity, dt, time) => `Cycloid lab: ${tracks}; starts ` +
       `${starts} m; ${damping}; g = ${gravity} m/s²; dt = ${dt} s; t = ${time} s (dashed: theory)`,
-  ballKey: (name) => `${name} ball`,
-  theoryKey: (name) => `${name} theory`,
 
-  runChart: (track, depth) => `${track}: ${depth ? 'depth' : 'arc length'} against time`,
   runChartText: (title) => `${title}, the simulation solid and the theory dashed: `,
   runChartBall: (name, start, time) => `${name} from ${start} m, by the theory at the lowest ` +
       `point after ${time} s`,
@@ -310,10 +307,7 @@ const de = {
   setUpLine: (tracks, starts, damping, gravity, dt, time) => `Zykloiden-Labor: ${tracks}; ` +
       `Start ${starts} m; ${damping}; g = ${gravity} m/s²; dt = ${dt} s; t = ${time} s ` +
       '(gestrichelt: Theorie)',
-  ballKey: (name) => `Kugel ${name}`,
-  theoryKey: (name) => `Theorie ${name}`,
 
-  runChart: (track, depth) => `${track}: ${depth ? 'Tiefe' : 'Bogenlänge'} über der Zeit`,
   runChartText: (title) => `${title}, die Simulation durchgezogen, die Theorie gestrichelt: `,
   runChartBall: (name, start, time) => `${name} ab ${start} m, nach der Theorie am tiefsten ` +
       `Punkt nach ${time} s`,

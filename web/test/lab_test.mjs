@@ -3,7 +3,8 @@
 // native tool's output for the same options, the GIF decoded, bad values in a link, dragging a
 // ball, and no console errors anywhere. Each behaviour is a named test (node:test) in pages of
 // its own, its checks reported one by one: a failure or a throw in one leaves the others to run.
-//   node --test-reporter=./reporter.mjs lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES
+//   node --test-reporter=./reporter.mjs lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES \
+//     CYCLOID_RUN_FIGURES
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -14,9 +15,9 @@ import {pathToFileURL} from 'node:url';
 import {behaviours, launchChromium} from './harness.mjs';
 import {gifFrames, sameCsv} from './labfiles.mjs';
 
-const [labFile, traceTool, figuresTool] = process.argv.slice(2);
-if (!labFile || !traceTool || !figuresTool) {
-  console.error('usage: node lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES');
+const [labFile, traceTool, figuresTool, runFiguresTool] = process.argv.slice(2);
+if (!labFile || !traceTool || !figuresTool || !runFiguresTool) {
+  console.error('usage: node lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES CYCLOID_RUN_FIGURES');
   process.exit(2);
 }
 
@@ -504,6 +505,79 @@ for (const damping of ['damping-rate=0.335', 'damping=1']) {
                   `with ${damping} the page's sweep charts plot cycloid-trace ${command[1]}'s ${compared} ` +
                       `figures on its axes (${differing.slice(0, 5).join('; ') || 'all equal'})`);
     }
+  });
+}
+
+// Where two figures differ: numbers within what the maths libraries round apart in the last
+// bits, everything else exactly; each difference with its path.
+function figureDifferences(a, b, at = '') {
+  if (typeof a === 'number' && typeof b === 'number') {
+    return Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b)) ? [] : [`${at} ${a} against ${b}`];
+  }
+  if (Array.isArray(a) && Array.isArray(b)) {
+    return a.length !== b.length ? [`${at} ${a.length} items against ${b.length}`]
+                                 : a.flatMap((item, i) => figureDifferences(item, b[i], `${at}[${i}]`));
+  }
+  if (a && b && typeof a === 'object' && typeof b === 'object') {
+    return [...new Set([...Object.keys(a), ...Object.keys(b)])]
+        .flatMap((key) => figureDifferences(a[key], b[key], `${at}.${key}`));
+  }
+  return a === b ? [] : [`${at} ${JSON.stringify(a)} against ${JSON.stringify(b)}`];
+}
+
+// The run's charts draw the tool's run charts' figures, number for number and word for word: for
+// one track, three tracks (in German) and the swing, each kind over the descent and the whole
+// run; each chart on the figures' ranges and direction, with their title, curves' names, colours,
+// widths and dashes, and their theory.
+for (const [link, what, tracks, language] of [
+  ['', 'one track', 'cycloid', 'en'],
+  ['?track=cycloid,circle,incline&lang=de', 'three tracks in German', 'cycloid,circle,incline', 'de'],
+  ['?swing=1&track=circle&steps=20000', 'the swing', 'circle', 'en'],
+]) {
+  behaviour(`the run's charts draw the tool's figures: ${what}`, async (check) => {
+    const page = await open(link);
+    const options = (await page.evaluate(() => window.cycloidLab.toolOptions())).split(' ');
+    for (const kind of ['arc', 'depth']) {
+      await page.locator('#chart-kind').selectOption(kind);
+      for (const span of ['descent', 'whole']) {
+        await page.locator('#whole-run').setChecked(span === 'whole');
+        await page.waitForFunction(([k, s]) => {
+          const [first] = window.cycloidLab.runPlotted();
+          return first?.figures.whole.kind === k && first.x[1] === first.figures[s].time[1];
+        }, [kind, span], {timeout: 30000});
+        const plotted = await page.evaluate(() => window.cycloidLab.runPlotted());
+        const tool = JSON.parse(execFileSync(runFiguresTool,
+            [kind, span, language, ...options, '--track', tracks], {encoding: 'utf8'}));
+        const differing = [];
+        if (plotted.length !== tool.length) differing.push(`${plotted.length} charts against ${tool.length}`);
+        plotted.forEach(({figures, x, y, dir, title, series, theory}, r) => {
+          const shown = figures[span];
+          differing.push(...figureDifferences(shown, tool[r]).map((d) => `row ${r}${d}`));
+          // What the chart draws of them.
+          const drawn = {x, y, dir, title, names: series.map((s) => s.label),
+                         colours: series.map((s) => s.colour), edges: series.map((s) => s.edge),
+                         dashed: series.map((s) => s.dash.length > 0),
+                         widths: series.map((s) => s.width / series[0].width)};
+          const expected = {x: shown.time, y: shown.values, dir: shown.downward ? -1 : 1,
+                            title: shown.title, names: shown.series.map((s) => s.name),
+                            colours: shown.series.map((s) => s.colour),
+                            edges: shown.series.map((s) => s.edge),
+                            dashed: shown.series.map((s) => s.dash.length > 0),
+                            widths: shown.series.map((s) => s.width / shown.series[0].width)};
+          differing.push(...figureDifferences(drawn, expected).map((d) => `row ${r} drawn${d}`));
+          // The theory's columns hold the whole run's theory curves, point for point.
+          figures.whole.series.slice(4).forEach((one, b) => {
+            const held = theory[b].filter((v) => v !== null).length;
+            if (held !== one.points.length) differing.push(`row ${r} theory ${b}: ${held} of ${one.points.length} points`);
+          });
+        });
+        await check(differing.length === 0 && tool.length === tracks.split(',').length,
+                    `with ${what}, the ${kind} chart over the ${span} is cycloid-run-figures ` +
+                        `${kind} ${span} ${language} ${options.join(' ')} --track ${tracks}'s ` +
+                        `(${differing.slice(0, 5).join('; ') || 'all equal'})`);
+      }
+    }
+    await page.context().close();
   });
 }
 
@@ -1112,7 +1186,7 @@ for (const damping of ['0.99', '1']) {
       const {data} = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
       const found = new Set();
       for (let i = 0; i < data.length; i += 4) found.add(`${data[i]},${data[i + 1]},${data[i + 2]}`);
-      return ['0,0,128', '255,0,0', '0,128,0', '225,195,0'].filter((c) => found.has(c)).length;
+      return ['0,0,128', '255,0,0', '0,128,0', '255,255,0'].filter((c) => found.has(c)).length;
     });
     await page.context().close();
     const starts = [0, 3, 5.2, 6.5];
