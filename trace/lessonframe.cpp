@@ -136,6 +136,24 @@ void TLessonFrame::Draw(QPainter& painter, const TMovieFrame& frame,
     painter.drawRoundedRect(ToQRectF(rect.Box), rect.Radius, rect.Radius);
   }
   for (const TFigurePath& path : frame.Paths) {
+    if (path.Points.size() > 8) {
+      // A chart's curve, which may go up and down in every column: stroked as the charts stroke
+      // theirs, a column's extremes in short pieces, on a panel whose units are the frame's
+      // pixels.
+      double left = path.Points[0].X, right = left, top = path.Points[0].Y, bottom = top;
+      for (const TFigurePoint& p : path.Points) {
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+      }
+      const QRectF around = QRectF(QPointF(left, top), QPointF(right, bottom))
+                                .adjusted(-path.Width, -path.Width, path.Width, path.Width);
+      const TPanel pixels{
+          around, {around.left(), around.right()}, {around.top(), around.bottom()}, true};
+      DrawSeries(painter, pixels, path.Points, ToQColor(path.Colour), path.Width);
+      continue;
+    }
     QPolygonF line;
     for (const TFigurePoint& p : path.Points)
       line << QPointF(p.X, p.Y);
