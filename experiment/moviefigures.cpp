@@ -301,12 +301,22 @@ TSceneLabels SceneLabels(const TExperiment& experiment, const TFigureBox& place,
                        std::min(listHeight, place.Bottom() - top)};
   } else {
     // The name right of the track's start; the arrivals in the empty top right, inside the
-    // wall and clear of the name, above the lowest point.
+    // wall and clear of the name, above the lowest point. Where the two do not fit side by side
+    // (a narrow column, long words), the name goes to the foot of the scene's left, under the
+    // track and over the floor, where no ball goes.
     const TFigurePoint start = InFrame(place, g, g.Column(0), g.Row(0));
-    labels.Name = {start.X + BallRadius * g.Scale * scale + 0.5 * text, place.Y + 0.15 * text,
-                   nameWidth, Lines(1, text * 1.2)};
+    const double clear = start.X + BallRadius * g.Scale * scale + 0.5 * text;
+    labels.Name = {clear, place.Y + 0.15 * text, nameWidth, Lines(1, text * 1.2)};
     const double right = InFrame(place, g, WallColumn(g), 0).X - 0.4 * text;
-    const double left = std::max(right - listWidth, labels.Name.Right() + 0.4 * text);
+    double after = labels.Name.Right() + 0.4 * text;
+    if (right - listWidth < after) {
+      const double floor = InFrame(place, g, 0, FloorRow(g)).Y;
+      labels.Name = {place.X + 0.4 * text, floor - 0.3 * text - labels.Name.Height,
+                     std::min(nameWidth, labels.Lowest.X - place.X - 0.8 * text),
+                     labels.Name.Height};
+      after = clear;
+    }
+    const double left = std::max(right - listWidth, after);
     const double top = place.Y + 0.3 * text;
     labels.Arrivals = {left, top, right - left,
                        std::min(top + listHeight, labels.Lowest.Y - 0.5 * text) - top};

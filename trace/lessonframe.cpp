@@ -64,17 +64,18 @@ std::vector<TLessonText> TLessonLayout::Texts() const {
 QRectF PaintFigureText(QPainter& painter, const TFigureText& text) {
   const QStringList lines = QString::fromStdString(text.Text).split('\n');
   const QRectF box = ToQRectF(text.Box);
-  // Turned upward, the box's height is the line's room.
+  // Turned upward, the box's height is the lines' length and its width their height.
   const double room = text.Upward ? box.height() : box.width();
   QFont font = SansSerif(text.Size, text.Bold);
   double widest = 0;
   for (const QString& line : lines)
     widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(line));
-  double size = text.Size;
-  if (widest > room && widest > 0) {
-    size = text.Size * room / widest;
-    font = SansSerif(size, text.Bold);
-  }
+  // Its lines as high as the box, too.
+  const double high = text.Upward ? box.width() : box.height();
+  const double tall = static_cast<double>(lines.size()) * text.Size * MovieLineSpacing;
+  const double fit = std::min({1.0, widest > 0 ? room / widest : 1.0, high / tall});
+  const double size = text.Size * fit;
+  if (fit < 1) font = SansSerif(size, text.Bold);
   painter.save();
   painter.setFont(font);
   painter.setPen(Qt::black);
