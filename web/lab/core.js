@@ -59,7 +59,6 @@ export async function loadCore(geometry = Geometry) {
   const queryRead = json('LabQueryRead', [S]);
   const geometryAt = fn('LabGeometry', N, [N]);
   const ballMark = fn('LabBallMark', N, [N]);
-  const movie = fn('LabMovie', N, [N]);
   const SweepCount = fn('LabSweepDepthCount', N, [])();
 
   // The scene's pixel mapping, which a swing's set-up makes smaller.
@@ -84,7 +83,6 @@ export async function loadCore(geometry = Geometry) {
     LowestDepth: fn('LabLowestDepth', N, [])(),
     BallRadius: fn('LabBallRadius', N, [])(),
     BallMarks: [0, 1, 2, 3].map((b) => ballMark(b)),
-    MovieAspect: movie(0), MovieTextShare: movie(1), MovieClockShare: movie(2),
   });
 
   return {
@@ -235,6 +233,10 @@ export async function loadCore(geometry = Geometry) {
     stepCheck: json('LabStepCheck'),
     dampingRate: fn('LabDampingRate', N, []),
     sweepFigures: json('LabSweepFigures', [N]),
+    // A lesson movie at `speed` times real speed: restarts the run and gives the plan of its
+    // frames; then the figures of the frame at the step the run is at, in the language set.
+    moviePlan: json('LabMoviePlan', [N]),
+    movieFrame: json('LabMovieFrame'),
     sweepCsv: text('LabSweepCsv'),
   };
 }

@@ -24,6 +24,7 @@
 #include "experiment.h"
 #include "link.h"
 #include "marks.h"
+#include "moviefigures.h"
 #include "quote.h"
 #include "run.h"
 #include "scene.h"
@@ -73,6 +74,7 @@ class TLab {
   }
 
   void Restart() {
+    m_movie.reset();
     m_rows.clear();
     for (const TTrack& track : m_setUp.Tracks) {
       m_rows.push_back(std::make_unique<TLabRow>(m_setUp.On(track)));
@@ -114,8 +116,19 @@ class TLab {
       row->Events.Observe(m_step, row->Balls);
       if (m_setUp.Scenario.Swing) row->Passes.Observe(m_step, row->Balls);
     }
+    if (m_movie) m_movie->Observe(m_step, Sets());
     return true;
   }
+
+  // A lesson movie of the run from its restart: what its frames say, noted on every step from
+  // here on, until the next restart.
+  const TMovieRun& StartMovie() {
+    Restart();
+    m_movie = std::make_unique<TMovieRun>(m_setUp);
+    m_movie->Observe(0, Sets());
+    return *m_movie;
+  }
+  const TMovieRun* Movie() const { return m_movie.get(); }
 
   void Paint(std::size_t row) {
     TLabRow& r = *m_rows.at(row);
@@ -211,6 +224,14 @@ class TLab {
   const TSweepFigures& Figures(std::size_t axis) const { return m_figures.at(axis); }
 
  private:
+  std::vector<const TBallSet*> Sets() const {
+    std::vector<const TBallSet*> sets;
+    for (const auto& row : m_rows)
+      sets.push_back(&row->Balls);
+    return sets;
+  }
+
+  std::unique_ptr<TMovieRun> m_movie;  // the lesson movie being filmed, if one is
   TLabSetUp m_setUp;
   std::vector<std::unique_ptr<TLabRow>> m_rows;
   long long m_step = 0;
@@ -335,6 +356,9 @@ const char* Hand(std::string text) {
 
 // The language the page speaks.
 const TWords* Words = &EnglishWords;
+
+// The plan of the lesson movie being filmed.
+TMoviePlan MoviePlanNow;
 
 // What went wrong in the latest call that failed, for the page to show.
 std::string Failure;
@@ -731,11 +755,23 @@ EMSCRIPTEN_KEEPALIVE double LabGeometry(int which) {
   return values[which];
 }
 
-/// A movie's frame: 0 its width over its height, 1 its text's height and 2 its clock's as shares
-/// of its height.
-EMSCRIPTEN_KEEPALIVE double LabMovie(int which) {
-  const double values[] = {cycloid::MovieAspect, cycloid::MovieTextShare, cycloid::MovieClockShare};
-  return values[which];
+/// A lesson movie of the run from its restart at `speed` times real speed, as often as it plays
+/// smoothly: restarts the run, from which on every step notes what the frames say. The plan of its
+/// frames as JSON (MoviePlanJson), null where the run fails to set up.
+EMSCRIPTEN_KEEPALIVE const char* LabMoviePlan(double speed) {
+  using namespace cycloid;
+  MoviePlanNow = MoviePlan(Lab.Setting(), 0, speed);
+  if (Guarded([] { Lab.StartMovie(); })) return nullptr;
+  return Hand(MoviePlanJson(MoviePlanNow));
+}
+
+/// The figures of that movie's frame at the step the run is at, in the lab's language, as JSON
+/// (MovieFrameJson); null with no movie begun.
+EMSCRIPTEN_KEEPALIVE const char* LabMovieFrame() {
+  using namespace cycloid;
+  if (!Lab.Movie()) return nullptr;
+  return Hand(MovieFrameJson(
+      MovieFrame(Lab.Setting(), MoviePlanNow, *Lab.Movie(), Lab.StepCount(), *Words)));
 }
 
 /// A ball's mark along its curves in the charts: 0 circle, 1 square, 2 triangle, 3 diamond.
