@@ -95,11 +95,15 @@ TMoviePlan MoviePlan(const TExperiment& experiment, long long every, double spee
   TMoviePlan plan{std::max(experiment.Steps, 0LL), experiment.Dt, 1, speed > 0 ? speed : 1, hold};
   if (every > 0) {
     plan.Every = every;
+    plan.Count = static_cast<std::size_t>(plan.Steps / plan.Every) + 1;
   } else {
     // As often as the frame rate allows, and no more frames than the most.
     const double apart = std::ceil(MovieFrameSeconds * plan.Speed / plan.Dt);
     plan.Every = std::max({1LL, std::isfinite(apart) ? static_cast<long long>(apart) : 1LL,
                            (plan.Steps + MovieMostFrames) / MovieMostFrames});
+    plan.Count = static_cast<std::size_t>(plan.Steps / plan.Every) + 1;
+    const long long last = plan.FrameStep(plan.Count - 1);
+    if (plan.Count > 1 && 2 * (plan.Steps + 1 - last) < plan.Every) --plan.Count;
   }
   return plan;
 }
@@ -268,10 +272,11 @@ TFigurePoint InFrame(const TFigureBox& place, const TSceneGeometry& g, double co
 struct TSceneLabels {
   TFigurePoint Lowest;
   TFigureBox Name, LowestLabel, Arrivals;
+  bool NameBelow = false;  ///< the name at the foot of the scene
 };
 
 TSceneLabels SceneLabels(const TExperiment& experiment, const TFigureBox& place,
-                         const TTrack& track, double text, const TWords& words) {
+                         const TTrack& track, double text, const TWords& words, bool nameBelow) {
   const bool swing = experiment.Scenario.Swing;
   const TSceneGeometry& g = SceneGeometry(swing);
   const double total = static_cast<double>(experiment.Steps) * experiment.Dt;
@@ -309,7 +314,8 @@ TSceneLabels SceneLabels(const TExperiment& experiment, const TFigureBox& place,
     labels.Name = {clear, place.Y + 0.15 * text, nameWidth, Lines(1, text * 1.2)};
     const double right = InFrame(place, g, WallColumn(g), 0).X - 0.4 * text;
     double after = labels.Name.Right() + 0.4 * text;
-    if (right - listWidth < after) {
+    if (nameBelow || right - listWidth < after) {
+      labels.NameBelow = true;
       const double floor = InFrame(place, g, 0, FloorRow(g)).Y;
       labels.Name = {place.X + 0.4 * text, floor - 0.3 * text - labels.Name.Height,
                      std::min(nameWidth, labels.Lowest.X - place.X - 0.8 * text),
@@ -322,6 +328,24 @@ TSceneLabels SceneLabels(const TExperiment& experiment, const TFigureBox& place,
                        std::min(top + listHeight, labels.Lowest.Y - 0.5 * text) - top};
   }
   return labels;
+}
+
+// Every scene's labels: their names all at the top, or all at the foot where one does not fit at
+// the top.
+std::vector<TSceneLabels> AllSceneLabels(const TExperiment& experiment, const TMovieFrame& frame,
+                                         const TWords& words) {
+  std::vector<TSceneLabels> all;
+  for (const bool below : {false, true}) {
+    all.clear();
+    bool moved = false;
+    for (std::size_t row = 0; row < frame.Scenes.size() && row < experiment.Tracks.size(); ++row) {
+      all.push_back(SceneLabels(experiment, frame.Scenes[row], experiment.Tracks[row], frame.Text,
+                                words, below));
+      moved = moved || all.back().NameBelow;
+    }
+    if (!moved || below) break;
+  }
+  return all;
 }
 
 // The frame's boxes: the header, the scenes and charts, the footer.
@@ -518,9 +542,9 @@ TMovieFrame MovieLayout(const TExperiment& experiment, const TWords& words) {
   const auto [clock, setUp] = HeaderBoxes(frame, experiment, words);
   frame.Texts.push_back(Text("clock", "", clock, frame.Clock, TFigureAlign::Left, true, true));
   frame.Texts.push_back(Text("set-up", "", setUp, frame.Text, TFigureAlign::Right, true));
-  for (std::size_t row = 0; row < frame.Scenes.size() && row < experiment.Tracks.size(); ++row) {
-    const TSceneLabels labels =
-        SceneLabels(experiment, frame.Scenes[row], experiment.Tracks[row], frame.Text, words);
+  const std::vector<TSceneLabels> all = AllSceneLabels(experiment, frame, words);
+  for (std::size_t row = 0; row < all.size(); ++row) {
+    const TSceneLabels& labels = all[row];
     const std::string scene = "scene " + std::to_string(row + 1);
     frame.Texts.push_back(Text(scene + " name", "", labels.Name, frame.Text * 1.2));
     frame.Texts.push_back(Text(scene + " lowest point", "", labels.LowestLabel, frame.Text));
@@ -557,10 +581,11 @@ TMovieFrame MovieFrame(const TExperiment& experiment, const TMoviePlan& plan, co
   const bool swing = experiment.Scenario.Swing;
   const TSceneGeometry& g = SceneGeometry(swing);
   const std::vector<TMovieArcs>& arcs = run.Arcs();
-  for (std::size_t row = 0; row < frame.Scenes.size() && row < arcs.size(); ++row) {
+  const std::vector<TSceneLabels> all = AllSceneLabels(experiment, frame, words);
+  for (std::size_t row = 0; row < all.size() && row < arcs.size(); ++row) {
     const TFigureBox place = frame.Scenes[row];
     const TTrack& track = experiment.Tracks[row];
-    const TSceneLabels labels = SceneLabels(experiment, place, track, text, words);
+    const TSceneLabels& labels = all[row];
     const std::string scene = "scene " + std::to_string(row + 1);
     // The floor and the wall the balls land on and bounce off; a swing holds its balls on the
     // arch.

@@ -80,8 +80,10 @@ struct TMoviePlan {
   double Speed = 1;
   double Hold = 0;
 
-  /// Frames at steps 0, Every, ... up to Steps.
-  std::size_t Frames() const { return static_cast<std::size_t>(Steps / Every) + 1; }
+  /// Frames at steps 0, Every, ... up to Steps (at the movie's own rate, the last left out where
+  /// it would last less than half a frame: a GIF shows no frame of no time).
+  std::size_t Count = 1;
+  std::size_t Frames() const { return Count; }
   long long FrameStep(std::size_t frame) const { return static_cast<long long>(frame) * Every; }
   /// When the frame of `step` begins in the movie, in centiseconds, rounded once: each frame
   /// stands for the steps up to the next one, the last for the rest of the run and its own step,

@@ -54,7 +54,8 @@ std::vector<TMovieFrame> Film(const TExperiment& experiment, const TMoviePlan& p
 
 // However the steps divide, at whatever speed and with whatever hold: the frames' delays add up
 // to the run's (steps + 1) steps divided by the speed, plus the hold, rounded once; none is
-// negative, and a movie planned by its own frame rate keeps to the most frames.
+// negative, and a movie planned by its own frame rate keeps to the most frames and has no frame
+// too short for a GIF to show.
 TEST(MovieFigures, DelaysAddUpToTheRoundedWhole) {
   struct Case {
     const char* name;
@@ -73,6 +74,8 @@ TEST(MovieFigures, DelaysAddUpToTheRoundedWhole) {
       {"its own rate", 100, 0.01, 0, 0.5, 0, {}},
       {"its own rate, a long run", 1'000'000, 0.0005, 0, 1, 0, {}},
       {"its own rate, fast", 4000, 0.005, 0, 4, 0, {}},
+      {"its own rate, a step past its last frame", 6000, 0.0005, 0, 1, 0, {}},
+      {"its own rate, a frame's worth past it", 6079, 0.0005, 0, 1, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,9 +85,13 @@ TEST(MovieFigures, DelaysAddUpToTheRoundedWhole) {
         c.arrival ? std::optional(plan.HeldStep(*c.arrival)) : std::nullopt;
     const std::vector<long long> delays = plan.Delays(held);
     ASSERT_EQ(delays.size(), plan.Frames());
-    EXPECT_EQ(plan.FrameStep(plan.Frames() - 1), c.steps / plan.Every * plan.Every);
-    for (const long long delay : delays)
-      EXPECT_GE(delay, 0);
+    // Every step filmed up to the last (at the movie's own rate, the last frame may show the
+    // rest of the run where a frame of its own would last less than half the others).
+    const long long last = plan.FrameStep(plan.Frames() - 1);
+    EXPECT_GT(last + (c.every == 0 ? plan.Every + plan.Every / 2 : plan.Every), c.steps);
+    EXPECT_LE(last, c.steps);
+    for (std::size_t i = 0; i < delays.size(); ++i)
+      EXPECT_GE(delays[i], c.every == 0 ? 2 : 0) << i;
     const double whole = static_cast<double>(c.steps + 1) * c.dt / c.speed + (held ? c.hold : 0);
     EXPECT_EQ(std::accumulate(delays.begin(), delays.end(), 0LL), std::llround(whole * 100));
     if (c.every == 0) {

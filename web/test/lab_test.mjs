@@ -413,9 +413,10 @@ function sameFigures(tool, lab, where = '') {
 // a few frames (every box, text, line and mark, the charts' axes and curves) are
 // cycloid-movie-figures' for the same set-up at the same speed, in the same language.
 for (const [name, search, frames] of [
-  ['one track', '?steps=150&speed=0.5', [0, 20, 37]],
-  ['the race of three tracks', '?track=cycloid,circle,incline&steps=300', [0, 10, 60, 75]],
-  ['a swing of two tracks, in German', '?track=cycloid,circle&swing=1&steps=400&lang=de', [0, 50, 100]],
+  ['one track', '?steps=3000&speed=0.5', [0, 40, 75]],
+  ['the race of three tracks', '?track=cycloid,circle,incline&steps=6000', [0, 30, 60, 75]],
+  ['a swing of two tracks, in German', '?track=cycloid,circle&swing=1&steps=8000&lang=de',
+   [0, 50, 100]],
 ]) {
   behaviour(`the GIF's frames are the tool's lesson frames: ${name}`, async (check) => {
     const page = await open(search);
