@@ -1,8 +1,10 @@
 // The figures of the lesson movie cycloid-trace films for its arguments, as JSON on standard
 // output: the plan of its frames and the figures of the frames asked for (by index), in the
-// language asked for; what the lab's test holds the lab's GIF frames to. With --png, each of those
-// frames is also painted as the tool paints it, to PREFIX-INDEX.png.
-//   cycloid-movie-figures [--frames I,J,...] [--language de] [--png PREFIX] [OPTION]...
+// language asked for; what the lab's test holds the lab's GIF frames to. With --own-rate, the
+// frames are the movie's own rate's, as the lab films them, whatever --movie-every says; with
+// --png, each of those frames is also painted as the tool paints it, to PREFIX-INDEX.png.
+//   cycloid-movie-figures [--frames I,J,...] [--language de] [--own-rate] [--png PREFIX]
+//                         [OPTION]...
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -22,8 +24,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments{"--movie", "-", "--movie-style", "lesson"};
   std::set<std::size_t> asked{0};
   std::string language = "en", png;
+  bool ownRate = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
+    if (argument == "--own-rate") {
+      ownRate = true;
+      continue;
+    }
     if ((argument == "--frames" || argument == "--language" || argument == "--png") &&
         i + 1 < argc) {
       const std::string value = argv[++i];
@@ -51,7 +58,7 @@ int main(int argc, char** argv) {
   const TTraceOptions& options = *parsed.Options;
   const TWords& words = WordsIn(language);
   const TMoviePlan plan =
-      MoviePlan(options, options.MovieEvery, options.MovieSpeed, options.MovieHold);
+      MoviePlan(options, ownRate ? 0 : options.MovieEvery, options.MovieSpeed, options.MovieHold);
   std::unique_ptr<QGuiApplication> app;
   std::unique_ptr<TLessonFrame> painter;
   if (!png.empty()) {

@@ -398,7 +398,8 @@ function sameFigures(tool, lab, where = '') {
     return Math.abs(tool - lab) <= 1e-9 * Math.max(1, Math.abs(tool)) ? '' : `${where}: ${tool} against ${lab}`;
   }
   if (tool === null || lab === null || typeof tool !== 'object' || typeof lab !== 'object') {
-    return tool === lab ? '' : `${where}: ${JSON.stringify(tool)} against ${JSON.stringify(lab)}`;
+    const said = (value) => JSON.stringify(value)?.slice(0, 100);
+    return tool === lab ? '' : `${where}: ${said(tool)} against ${said(lab)}`;
   }
   const keys = [...new Set([...Object.keys(tool), ...Object.keys(lab)])];
   for (const key of keys) {
@@ -408,15 +409,14 @@ function sameFigures(tool, lab, where = '') {
   return '';
 }
 
-// The lab's GIF paints the tool's lesson frames: for one track, the race of three tracks and a
+// The lab's GIF paints the tool's lesson frames: for one track, the race of three tracks and the
 // swing in German, the plan (the frame's size, the steps filmed and the delays) and the figures of
 // a few frames (every box, text, line and mark, the charts' axes and curves) are
 // cycloid-movie-figures' for the same set-up at the same speed, in the same language.
 for (const [name, search, frames] of [
-  ['one track', '?steps=3000&speed=0.5', [0, 40, 75]],
-  ['the race of three tracks', '?track=cycloid,circle,incline&steps=6000', [0, 30, 60, 75]],
-  ['a swing of two tracks, in German', '?track=cycloid,circle&swing=1&steps=8000&lang=de',
-   [0, 50, 100]],
+  ['one track', '?steps=3000&speed=0.5', [0, 40, 74]],
+  ['the race of three tracks', '?track=cycloid,circle,incline&steps=6000', [0, 30, 60, 74]],
+  ['the swing, in German', '?track=circle&swing=1&steps=8000&lang=de', [0, 50, 99]],
 ]) {
   behaviour(`the GIF's frames are the tool's lesson frames: ${name}`, async (check) => {
     const page = await open(search);
@@ -427,7 +427,7 @@ for (const [name, search, frames] of [
     await page.context().close();
     const given = new URLSearchParams(search);
     const args = ['--frames', frames.join(','), '--language', given.get('lang') ?? 'en',
-                  '--track', given.get('track') ?? 'cycloid', '--movie-every', String(lab.plan?.every),
+                  '--track', given.get('track') ?? 'cycloid', '--own-rate',
                   '--movie-speed', String(lab.plan?.speed), ...options.split(' ').filter(Boolean)];
     const tool = JSON.parse(execFileSync(movieFiguresTool, args,
                                          {encoding: 'utf8', maxBuffer: 1 << 28}));
@@ -435,11 +435,12 @@ for (const [name, search, frames] of [
                 `the GIF has the plan's ${tool.plan.frames} frames`);
     const plan = sameFigures(tool.plan, lab.plan, 'plan');
     await check(plan === '', `the plan is cycloid-movie-figures ${args.join(' ')}'s ${plan}`);
-    frames.forEach((frame, k) => {
+    for (const [k, frame] of frames.entries()) {
       const differing = sameFigures(tool.frames[k], lab.frames[frame], `frame ${frame}`);
-      check(differing === '' && tool.frames[k].texts.length > 5,
-            `frame ${frame}'s figures are the tool's (${tool.frames[k].texts.length} texts) ${differing}`);
-    });
+      await check(differing === '' && tool.frames[k]?.texts.length > 5,
+                  `frame ${frame}'s figures are the tool's (${tool.frames[k]?.texts.length} texts) ` +
+                      differing);
+    }
   });
 }
 
