@@ -445,7 +445,7 @@ void Chart(TMovieFrame& frame, std::size_t row, const TMovieArcs& arcs, double c
   const double left = c.X + 0.5 * em + line + 0.3 * em + labelWidth + 0.3 * em;
   // Room on the right for half the widest time label.
   const auto timeTicksFor = [&](double right) {
-    return Ticks(across, std::clamp(static_cast<int>((right - left) / (3.5 * em)), 1, 10));
+    return Ticks(across, std::clamp(static_cast<int>((right - left) / (2.5 * em)), 1, 10));
   };
   double right = c.Right() - 1.2 * em;
   double widest = 0;
