@@ -268,11 +268,11 @@ TLinkReading ReadLabLink(const TLink& link, std::span<const TPageKey> pageKeys,
     if (page) {
       if (!PageChoice(pageKeys[pageKey], pair.Value)) {
         const TPageKey& key = pageKeys[pageKey];
-        problems.push_back(Fill(words.LinkRefused,
-                                {key.Key, ChoicesText(key, words), Quote(pair.Value)}) +
-                           (pageTaken[pageKey]     ? words.LinkOtherUsed
-                            : key.BrowserLanguage ? words.LinkBrowserLanguage
-                                                  : words.LinkDefaultUsed));
+        problems.push_back(
+            Fill(words.LinkRefused, {key.Key, ChoicesText(key, words), Quote(pair.Value)}) +
+            (pageTaken[pageKey]    ? words.LinkOtherUsed
+             : key.BrowserLanguage ? words.LinkBrowserLanguage
+                                   : words.LinkDefaultUsed));
       }
       continue;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "json.h"
 #include "mass.h"
 #include "shortest.h"
 #include "theory.h"
@@ -256,30 +257,9 @@ TPeriodFigures PeriodFigures(const TExperiment& experiment, const std::vector<TS
 
 namespace {
 
-void AppendNumber(std::string& out, double value) {
-  if (std::isfinite(value)) {
-    AppendShortest(out, value);
-  } else {
-    out += "null";
-  }
-}
+void AppendNumber(std::string& out, double value) { JsonNumber(out, value); }
 
-void AppendText(std::string& out, const std::string& text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+void AppendText(std::string& out, const std::string& text) { JsonText(out, text); }
 
 void AppendColour(std::string& out, std::optional<TChartColour> colour) {
   if (colour) {
@@ -289,13 +269,7 @@ void AppendColour(std::string& out, std::optional<TChartColour> colour) {
   }
 }
 
-void AppendRange(std::string& out, TFigureRange range) {
-  out += '[';
-  AppendNumber(out, range.Low);
-  out += ',';
-  AppendNumber(out, range.High);
-  out += ']';
-}
+void AppendRange(std::string& out, TFigureRange range) { JsonPair(out, range.Low, range.High); }
 
 void AppendDash(std::string& out, bool dashed) {
   if (!dashed) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "json.h"
 #include "shortest.h"
 #include "theory.h"
 
@@ -142,24 +143,10 @@ TSweepFigures SweepFigures(const TExperiment& experiment, TSweepAxis axis, doubl
 
 namespace {
 
-void AppendRange(std::string& out, TFigureRange range) {
-  out += '[';
-  AppendShortest(out, range.Low);
-  out += ',';
-  AppendShortest(out, range.High);
-  out += ']';
-}
+void AppendRange(std::string& out, TFigureRange range) { JsonPair(out, range.Low, range.High); }
 
 void AppendPoints(std::string& out, const std::vector<TFigurePoint>& points) {
-  out += '[';
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    out += i == 0 ? "[" : ",[";
-    AppendShortest(out, points[i].X);
-    out += ',';
-    AppendShortest(out, points[i].Y);
-    out += ']';
-  }
-  out += ']';
+  JsonList(out, points, [&](const TFigurePoint& p) { JsonPair(out, p.X, p.Y); });
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ struct TWords {
   const char* Fastest;
   const char* FastestOther;
 
+  // A lesson movie's frame: under the clock the set-up (the start depths; the damping, the
+  // gravity and the speed), the speed itself, a short axis title, the lowest point's label, the
+  // heads of a scene's lists, and the line at the foot when the cycloid's balls are all down.
+  const char* MovieReleased;
+  const char* MoviePhysics;
+  const char* RealSpeed;
+  const char* TimesRealSpeed;
+  const char* ArcLengthShortAxis;
+  const char* LowestPointShort;
+  const char* ArrivedHead;
+  const char* HalfPeriodHead;
+  const char* ArriveTogether;
+
   // The damping.
   const char* NoDamping;
   const char* DampingRate;        ///< rate (1/s), its factor per step
@@ -73,7 +86,7 @@ struct TWords {
   const char* LinkOtherUsed;
   const char* LinkDefaultUsed;
   const char* LinkBrowserLanguage;  ///< where a language refused leaves the browser's
-  const char* LinkLeftOut;  ///< after a fault of a page's own key's value
+  const char* LinkLeftOut;          ///< after a fault of a page's own key's value
   // A key or a value the lab does not read at all.
   const char* LinkTooLong;     ///< the key, the value, the most characters; then an ending
   const char* LinkControl;     ///< the key, the value; then an ending
@@ -127,6 +140,15 @@ inline constexpr TWords EnglishWords{
     .PendulumTableKey = "the pendulum's table",
     .Fastest = "From %s m the %s is the fastest path to the lowest point: %s s; %s.",
     .FastestOther = "the %s %s s",
+    .MovieReleased = "released at rest from %s m",
+    .MoviePhysics = "%s; g = %s m/s²; %s",
+    .RealSpeed = "real speed",
+    .TimesRealSpeed = "%s × real speed",
+    .ArcLengthShortAxis = "arc length (m)",
+    .LowestPointShort = "lowest point",
+    .ArrivedHead = "arrived:",
+    .HalfPeriodHead = "half-period:",
+    .ArriveTogether = "The cycloid's balls arrive together: t = %s s",
     .NoDamping = "no damping",
     .DampingRate = "damping %.3g /s (%.4g per step)",
     .DampingFactor = "damping %g per step (%.3g /s)",
@@ -200,6 +222,15 @@ inline constexpr TWords GermanWords{
     .PendulumTableKey = "Pendeltabelle",
     .Fastest = "Ab %s m ist der schnellste Weg zum tiefsten Punkt die Bahn %s: %s s; %s.",
     .FastestOther = "%s %s s",
+    .MovieReleased = "aus der Ruhe losgelassen ab %s m",
+    .MoviePhysics = "%s; g = %s m/s²; %s",
+    .RealSpeed = "Echtzeit",
+    .TimesRealSpeed = "%s × Echtzeit",
+    .ArcLengthShortAxis = "Bogenlänge (m)",
+    .LowestPointShort = "tiefster Punkt",
+    .ArrivedHead = "angekommen:",
+    .HalfPeriodHead = "Halbperiode:",
+    .ArriveTogether = "Die Kugeln der Zykloide kommen zusammen an: t = %s s",
     .NoDamping = "keine Dämpfung",
     .DampingRate = "Dämpfung %.3g /s (%.4g pro Schritt)",
     .DampingFactor = "Dämpfung %g pro Schritt (%.3g /s)",

@@ -71,9 +71,8 @@ inline constexpr const TSceneGeometry& SceneGeometry(bool swing) {
   return swing ? SwingGeometry : DesignGeometry;
 }
 
-/// A movie for a classroom's projector: its frame's proportions, and the heights of its text and
-/// of its clock as shares of the frame's height, readable from the back of the room.
-inline constexpr double MovieAspect = 16.0 / 9.0;
+/// A movie for a classroom's projector (its frame in experiment/moviefigures.h): the heights of
+/// its text and of its clock as shares of the frame's height, readable from the back of the room.
 inline constexpr double MovieTextShare = 0.033;
 inline constexpr double MovieClockShare = 0.075;
 

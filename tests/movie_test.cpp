@@ -322,7 +322,8 @@ TEST(TraceMovie, RaceFramesKeepTheirTextsApart) {
   const auto text = [](const std::vector<TLessonText>& texts, const std::string& name) {
     const auto found = std::find_if(texts.begin(), texts.end(),
                                     [&](const TLessonText& t) { return t.Name == name; });
-    return found == texts.end() ? std::string() : found->Text.toStdString();
+    // A text's lines as one.
+    return found == texts.end() ? std::string() : found->Text.split('\n').join(' ').toStdString();
   };
   TMovieRecorder movie(options);
   const QRectF frame(QPointF(0, 0), LessonFrameSize());
@@ -341,7 +342,7 @@ TEST(TraceMovie, RaceFramesKeepTheirTextsApart) {
       // Step 70: every ball on the cycloid at 2.10 s, and the foot says so.
       held = true;
       EXPECT_EQ(text(texts, "scene 1 arrivals"),
-                "arrived:\n1 navy 2.10 s\n2 red 2.10 s\n3 green 2.10 s\n4 yellow 2.10 s");
+                "arrived: 1 navy 2.10 s 2 red 2.10 s 3 green 2.10 s 4 yellow 2.10 s");
       EXPECT_EQ(foot, "The cycloid's balls arrive together: t = 2.10 s");
     } else if (!foot.empty()) {
       fastest = true;
@@ -349,7 +350,7 @@ TEST(TraceMovie, RaceFramesKeepTheirTextsApart) {
         const std::string list = text(texts, scene + " arrivals");
         const std::size_t navy = list.find("1 navy ");
         ASSERT_NE(navy, std::string::npos) << list;
-        const std::string time = list.substr(navy + 7, list.find('\n', navy) - navy - 7);
+        const std::string time = list.substr(navy + 7, list.find(" s ", navy) - navy - 7);
         EXPECT_NE(foot.find(" " + time), std::string::npos) << foot << " lacks " << time;
       }
       EXPECT_EQ(foot,

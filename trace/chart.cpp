@@ -30,31 +30,6 @@ QFont SansSerif(double pixels, bool bold) {
   return font;
 }
 
-std::vector<double> Ticks(TRange range, int count) {
-  const double span = range.High - range.Low;
-  if (!(span > 0) || !std::isfinite(span) || count < 1) return {range.Low};
-  const double rough = span / count;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  double step = power;
-  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-    step = factor * power;
-    if (step >= rough) break;
-  }
-  // Whole multiples of the step, counted: in a range narrower than its values' rounding, adding
-  // the step to a tick may not change it. At most count + 1 of them lie in the range.
-  const double first = std::ceil(range.Low / step);
-  const double last = std::floor(range.High / step + 1e-9);
-  const long long n = last >= first ? std::min<long long>(count, std::llround(last - first)) : -1;
-  std::vector<double> ticks;
-  for (long long i = 0; i <= n; ++i) {
-    const double t = (first + static_cast<double>(i)) * step;
-    if (t < range.Low - step * 1e-9 || t > range.High + step * 1e-9) continue;
-    const double tick = std::abs(t) < step * 1e-9 ? 0.0 : t;
-    if (ticks.empty() || tick > ticks.back()) ticks.push_back(tick);
-  }
-  return ticks;
-}
-
 QString Number(double value) { return QString::number(value, 'g', 6); }
 
 QStringList TickLabels(const std::vector<double>& ticks) {
@@ -359,38 +334,6 @@ void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChart
     }
   }
   painter.restore();
-}
-
-TThinnedCurve::TThinnedCurve(double span, int columns)
-    : m_span(span > 0 ? span : 1), m_slices(16 * static_cast<std::size_t>(std::max(columns, 1))) {}
-
-void TThinnedCurve::Add(TChartPoint point) {
-  // Slices of the span, and one more for everything beyond it (or before it); a point never
-  // goes back to an earlier slice, as the points come in the order of their X.
-  const double at = point.X / m_span * static_cast<double>(m_slices);
-  const std::size_t slice =
-      at >= 0 && at < static_cast<double>(m_slices) ? static_cast<std::size_t>(at) : m_slices;
-  if (m_count == 0 || slice != m_slice) {
-    m_slice = slice;
-    m_sliceStart = m_points.size();
-    m_first = m_low = m_high = m_last = point;
-    m_count = 1;
-    m_lowAt = m_highAt = 0;
-    m_points.push_back(point);
-    return;
-  }
-  if (point.Y < m_low.Y) m_low = point, m_lowAt = m_count;
-  if (point.Y > m_high.Y) m_high = point, m_highAt = m_count;
-  m_last = point;
-  const long long lastAt = m_count++;
-  // The slice's points again: the first, the lowest and highest in their order, the last.
-  m_points.resize(m_sliceStart);
-  m_points.push_back(m_first);
-  const bool lowFirst = m_lowAt < m_highAt;
-  for (const auto& [p, when] : {lowFirst ? std::pair{m_low, m_lowAt} : std::pair{m_high, m_highAt},
-                                lowFirst ? std::pair{m_high, m_highAt} : std::pair{m_low, m_lowAt}})
-    if (when > 0 && when < lastAt) m_points.push_back(p);
-  m_points.push_back(m_last);
 }
 
 QColor ToQColor(TChartColour colour) { return QColor(colour.R, colour.G, colour.B); }

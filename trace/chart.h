@@ -18,6 +18,7 @@
 #include "ballset.h"
 #include "chartstyle.h"
 #include "marks.h"
+#include "moviefigures.h"
 #include "sweepfigures.h"
 
 namespace cycloid {
@@ -123,9 +124,6 @@ struct TFrameArea {
 };
 TFrameArea FrameArea(const TChart& chart, double top, std::initializer_list<TRange> values);
 
-/// Round numbers for axis ticks: about `count` of them, steps of 1, 2 or 5 times a power of ten.
-std::vector<double> Ticks(TRange range, int count);
-
 /// A number as a chart shows it: up to six significant digits, with a decimal point in any locale.
 QString Number(double value);
 
@@ -139,34 +137,6 @@ QStringList TickLabels(const std::vector<double>& ticks);
 /// in short pieces. A curve of one point is drawn as a dot.
 void DrawSeries(QPainter& painter, const TPanel& panel, const std::vector<TChartPoint>& points,
                 const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine);
-
-/// A curve that comes a point at a time (in the order of their X), kept for a panel spanning X
-/// from 0 to `span` at most `columns` device pixels wide: in each of 16 x `columns` equal slices
-/// of the span only the first, lowest, highest and last point, in the order they came, which is
-/// all DrawSeries draws of a column (slices this fine put a column's extremes inside its own
-/// slices but for a sliver at its edges, wherever the panel's columns fall); the points beyond
-/// the span in one slice more. However many points come, at most 64 x `columns` + 4 are kept,
-/// and a line through them looks as one through all of them.
-class TThinnedCurve {
- public:
-  TThinnedCurve(double span, int columns);
-
-  void Add(TChartPoint point);
-  /// The points kept, in the order they came.
-  const std::vector<TChartPoint>& Points() const { return m_points; }
-  /// The most points it keeps.
-  std::size_t MostPoints() const { return 4 * (m_slices + 1); }
-
- private:
-  double m_span;
-  std::size_t m_slices;
-  std::vector<TChartPoint> m_points;  ///< the slices' kept points; the latest slice's at the end
-  std::size_t m_slice = 0;            ///< the latest slice
-  std::size_t m_sliceStart = 0;       ///< where its points begin in m_points
-  // The latest slice's points: the first, lowest, highest and last, with when each came.
-  TChartPoint m_first{}, m_low{}, m_high{}, m_last{};
-  long long m_count = 0, m_lowAt = 0, m_highAt = 0;
-};
 
 /// A chart's colour as Qt's.
 QColor ToQColor(TChartColour colour);

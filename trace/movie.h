@@ -1,7 +1,6 @@
 // A run filmed as a looping GIF: every --movie-every step as the window shows it, or as a lesson.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,25 +37,21 @@ class TMovieRecorder {
   std::vector<TLessonText> LessonTexts() const {
     return m_lesson ? m_lesson->Texts() : std::vector<TLessonText>{};
   }
+  /// The figures of the lesson frame filmed last; none in the window's style.
+  const std::optional<TMovieFrame>& LessonFigures() const { return m_figures; }
   /// The points the charts of the lesson frame filmed last were drawn through; none in the
   /// window's style.
-  std::size_t LessonChartPoints() const { return m_lesson ? m_lesson->ChartPoints() : 0; }
+  std::size_t LessonChartPoints() const { return m_figures ? m_figures->ChartPoints : 0; }
 
  private:
-  long long Hundredths(long long step) const;
-  void RecordArcs(long long step, const std::vector<const TBallSet*>& sets);
-
   TTraceOptions m_options;
-  long long m_lastFrame = 0;  ///< the step of the last frame filmed
-  bool m_arrived = false;     ///< the arrival the movie holds has happened
-  /// In a race, the cycloid's row, whose balls' common arrival is held, and which have arrived.
-  std::optional<std::size_t> m_cycloidRow;
-  std::array<bool, 4> m_cycloidArrived{};
+  TMoviePlan m_plan;
+  TMovieRun m_run;                       ///< what the frames say of the run, and the arrival held
+  long long m_lastFrame = 0;             ///< the step of the last frame filmed
   std::optional<long long> m_holdStep;   ///< the frame that is held, once a ball got there
   TQtCanvas m_canvas;                    ///< the window's scene, keeping its picture
-  std::optional<TLessonFrame> m_lesson;  ///< how a lesson's frames are drawn
-  std::vector<TLessonArcs> m_arcs;       ///< per track, per ball
-  double m_chartTime = 1;                ///< seconds the lesson's chart spans
+  std::optional<TLessonFrame> m_lesson;  ///< how a lesson's frames are painted
+  std::optional<TMovieFrame> m_figures;  ///< the lesson frame filmed last
   QImage m_frame;
   TGifMovie m_gif;
 };

@@ -170,5 +170,10 @@ export async function loadCore(geometry = Geometry) {
     // whole run (or the descent).
     runFigures: (row, depth, whole) => JSON.parse(lab.runFigures(row, Boolean(depth), Boolean(whole))),
     sweepCsv: () => lab.sweepCsv(),
+    // A lesson movie at `speed` times real speed: restarts the run and gives the plan of its
+    // frames (null where the run fails to set up); then the figures of the frame at the step the
+    // run is at, in the language set (null with no movie begun).
+    moviePlan: (speed) => JSON.parse(lab.moviePlan(speed) || 'null'),
+    movieFrame: () => JSON.parse(lab.movieFrame() || 'null'),
   };
 }

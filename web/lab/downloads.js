@@ -5,7 +5,7 @@
 import {BallStrokes, TrackStrokes} from './charts.js';
 import {Geometry, loadCore} from './core.js';
 import {composePicture, download} from './files.js';
-import {frameSteps, makeGif} from './movie.js';
+import {makeGif} from './movie.js';
 import {page} from './store.js';
 import {goOn, runTask, say, taskSetUp} from './tasks.js';
 import {status} from './views.js';
@@ -118,16 +118,11 @@ let movies = 0;  // the movies begun, each encoded under its number
 async function downloadMovie(setUp) {
   const movie = ++movies;
   try {
-    const {steps, dt, speed} = setUp.settings;
-    say(() => words.makingGif(0, frameSteps(steps, dt, speed).count));
     movieCore ??= await loadCore({});
     goOn();
     // The frames drawn here in the page's language as the movie started, encoded in a worker.
     const language = words, {settings: set} = setUp;
-    const heading = language.movieSetUp(language.list(set.starts), setUp.dampingText,
-                                        language.number(set.gravity),
-                                        language.times(language.number(set.speed)));
-    const file = await makeGif(movieCore, set, language, heading, (done, all) => {
+    const file = await makeGif(movieCore, set, language, (done, all) => {
       say(() => words.makingGif(done, all));
     }, {encode: (frame) => {
       goOn();

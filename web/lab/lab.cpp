@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chartstyle.h"
 #include "labstate.h"
 #include "link.h"
 #include "marks.h"
@@ -46,8 +47,8 @@ val Numbers(const std::vector<double>& values) { return val::array(values); }
 val NumberOrNull(std::optional<double> value) { return value ? val(*value) : val::null(); }
 
 // The page's names of the settings a set-up carries, in LinkSettings' order.
-constexpr std::array<const char*, 8> PageSettingNames{
-    "tracks", "starts", "gravity", "dt", "steps", "damping", "dampingRate", "swing"};
+constexpr std::array<const char*, 8> PageSettingNames{"tracks", "starts",  "gravity",     "dt",
+                                                      "steps",  "damping", "dampingRate", "swing"};
 static_assert(PageSettingNames.size() == LinkSettings.size());
 
 constexpr std::array<TTrackShape, 3> Shapes{TTrackShape::Cycloid, TTrackShape::Circle,
@@ -188,8 +189,8 @@ class TLabCore {
  public:
   /// What the page reads once: {tracks, settings: {name: {low, high, toolDefault, takes: {en,
   /// de}}}, defaults (the lab's settings), words: {en, de}, geometry: {still, swing}, ballMarks,
-  /// ballRadius, lowestDepth, sweepDepthCount, sweepAxes, movie: {aspect, textShare, clockShare},
-  /// arrivalTolerance, palette: the run charts' (ChartPaletteJson's)}.
+  /// ballRadius, lowestDepth, sweepDepthCount, sweepAxes, arrivalTolerance, palette: the run
+  /// charts' (ChartPaletteJson's)}.
   val Describe() const {
     val settingsOut = val::object();
     for (const TSetting* setting : LinkSettings)
@@ -205,13 +206,9 @@ class TLabCore {
     for (const TTrackShape shape : Shapes)
       tracks.push_back(TTrack{shape}.Name());
     for (const TBallMark mark : BallMarks)
-      marks.push_back(BallMarkNames[static_cast<std::size_t>(mark)]);
+      marks.push_back(MarkName(mark));
     for (const TSweepAxis axis : LabSweepAxes)
       axes.push_back(SweepAxisNames[static_cast<std::size_t>(axis)]);
-    val movie = val::object();
-    movie.set("aspect", MovieAspect);
-    movie.set("textShare", MovieTextShare);
-    movie.set("clockShare", MovieClockShare);
     val out = val::object();
     out.set("tracks", Strings(tracks));
     out.set("settings", settingsOut);
@@ -223,7 +220,6 @@ class TLabCore {
     out.set("lowestDepth", LowestDepth);
     out.set("sweepDepthCount", LabSweepCount);
     out.set("sweepAxes", Strings(axes));
-    out.set("movie", movie);
     out.set("arrivalTolerance", ArrivalTolerance);
     out.set("palette", val::global("JSON").call<val>("parse", ChartPaletteJson()));
     return out;
@@ -271,8 +267,7 @@ class TLabCore {
     const auto setting = std::find_if(LinkSettings.begin(), LinkSettings.end(),
                                       [&](const TSetting* s) { return s->Name == name; });
     TExperiment setUp;
-    if (setting == LinkSettings.end() || !TakeLinkValue(**setting, text, setUp))
-      return val::null();
+    if (setting == LinkSettings.end() || !TakeLinkValue(**setting, text, setUp)) return val::null();
     return PageValue(**setting, setUp);
   }
 
@@ -506,8 +501,8 @@ class TLabCore {
   /// A share of the chart's theory on row `row`'s track: the times from the sample depths with
   /// indexes `part`, `part + parts`, ...
   val SweepTheoryPart(int row, int part, int parts) const {
-    return Numbers(SweepTheoryTimes(m_lab.Swept(), TrackAt(row), StartDepths.Low,
-                                    StartDepths.High, part, parts));
+    return Numbers(SweepTheoryTimes(m_lab.Swept(), TrackAt(row), StartDepths.Low, StartDepths.High,
+                                    part, parts));
   }
   /// A share another worker worked out, given: row `row`'s arrivals and theory times of the
   /// indexes `part`, `part + parts`, ...
@@ -553,6 +548,22 @@ class TLabCore {
     const auto at = std::find(LabSweepAxes.begin(), LabSweepAxes.end(), AxisNamed(axis));
     return SweepFiguresJson(m_lab.Figures(static_cast<std::size_t>(at - LabSweepAxes.begin())));
   }
+  /// A lesson movie of the run from its restart at `speed` times real speed: restarts the run,
+  /// from which on every step notes what the frames say; the plan of its frames (MoviePlanJson's),
+  /// "" where the run fails to set up.
+  std::string MoviePlanOf(double speed) {
+    m_moviePlan = MoviePlan(m_lab.Setting(), 0, speed);
+    if (!Guarded([&] { m_lab.StartMovie(); }).empty()) return {};
+    return MoviePlanJson(m_moviePlan);
+  }
+  /// The figures of that movie's frame at the step the run is at, in the language
+  /// (MovieFrameJson's); "" with no movie begun.
+  std::string MovieFrameOf() const {
+    if (!m_lab.Movie()) return {};
+    return MovieFrameJson(
+        MovieFrame(m_lab.Setting(), m_moviePlan, *m_lab.Movie(), m_lab.StepCount(), *m_words));
+  }
+
   /// The sweep as cycloid-trace writes it.
   std::string SweepCsv() const {
     return FormatSweepCsv(m_lab.Swept().Dt, m_lab.SweepDepths(), m_lab.Sweeps());
@@ -592,6 +603,7 @@ class TLabCore {
   std::string m_failure;
   std::string m_csv;  ///< the trace taken last, which the page reads through a view
   std::vector<std::vector<double>> m_givenTheory;  ///< the sweep chart's theory, per row
+  TMoviePlan m_moviePlan;                          ///< of the lesson movie being filmed
 };
 
 EMSCRIPTEN_BINDINGS(cycloid_lab) {
@@ -649,7 +661,9 @@ EMSCRIPTEN_BINDINGS(cycloid_lab) {
       .function("sweepNoArrival", &TLabCore::SweepNoArrival)
       .function("sweepDampingText", &TLabCore::SweepDampingText)
       .function("sweepFigures", &TLabCore::SweepFigures)
-      .function("sweepCsv", &TLabCore::SweepCsv);
+      .function("sweepCsv", &TLabCore::SweepCsv)
+      .function("moviePlan", &TLabCore::MoviePlanOf)
+      .function("movieFrame", &TLabCore::MovieFrameOf);
 }
 
 }  // namespace cycloid

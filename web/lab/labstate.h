@@ -15,6 +15,7 @@
 #include "ballset.h"
 #include "csv.h"
 #include "experiment.h"
+#include "moviefigures.h"
 #include "run.h"
 #include "scene.h"
 #include "sweep.h"
@@ -56,6 +57,7 @@ class TLab {
   }
 
   void Restart() {
+    m_movie.reset();
     m_rows.clear();
     for (const TTrack& track : m_setUp.Tracks) {
       m_rows.push_back(std::make_unique<TLabRow>(m_setUp.On(track)));
@@ -97,8 +99,19 @@ class TLab {
       row->Events.Observe(m_step, row->Balls);
       if (m_setUp.Scenario.Swing) row->Passes.Observe(m_step, row->Balls);
     }
+    if (m_movie) m_movie->Observe(m_step, Sets());
     return true;
   }
+
+  // A lesson movie of the run from its restart: what its frames say, noted on every step from
+  // here on, until the next restart.
+  const TMovieRun& StartMovie() {
+    Restart();
+    m_movie = std::make_unique<TMovieRun>(m_setUp);
+    m_movie->Observe(0, Sets());
+    return *m_movie;
+  }
+  const TMovieRun* Movie() const { return m_movie.get(); }
 
   void Paint(std::size_t row) {
     TLabRow& r = *m_rows.at(row);
@@ -198,6 +211,14 @@ class TLab {
   const TSweepFigures& Figures(std::size_t axis) const { return m_figures.at(axis); }
 
  private:
+  std::vector<const TBallSet*> Sets() const {
+    std::vector<const TBallSet*> sets;
+    for (const auto& row : m_rows)
+      sets.push_back(&row->Balls);
+    return sets;
+  }
+
+  std::unique_ptr<TMovieRun> m_movie;  // the lesson movie being filmed, if one is
   TExperiment m_setUp;
   std::vector<std::unique_ptr<TLabRow>> m_rows;
   long long m_step = 0;

@@ -10,6 +10,7 @@ import {wireDownloads} from './downloads.js';
 import {EnergyBars} from './energy.js';
 import {pictureLayout} from './files.js';
 import {arrange, fitAnew, showFullScreen, wireLayout} from './layout.js';
+import {keptFigures} from './movie.js';
 import {setUp, wireRunButtons} from './run.js';
 import {Scenes} from './scene.js';
 import {defaults, fromQuery} from './settings.js';
@@ -121,6 +122,8 @@ const lab = page.lab = window.cycloidLab = {
   geometry: Geometry,
   // Whether the workers that share the long work have their modules ready.
   workersReady: () => work.ready() === work.size(),
+  // The latest GIF's plan and the figures of the frames asked for in `keep`.
+  movieFigures: () => keptFigures,
   // Where the latest PNG's parts went, in its pixels.
   pictureLayout: () => pictureLayout,
   // The long work the page's own thread did (none), and the GIF frames handed to a worker.

@@ -162,10 +162,6 @@ const en = {
   sceneLabel: (track) => `The ${track} track and its balls`,
   lowestPoint: (depth) => `lowest point, depth ${depth} m`,
   lowestPointShort: 'lowest point',
-  arrived: 'arrived:',
-  halfPeriodKey: 'half-period:',
-  movieSetUp: (starts, damping, gravity, speed) => `released at rest from ${starts} m; ` +
-      `${damping}; g = ${gravity} m/s²; ${speed}`,
 };
 
 const de = {
@@ -324,10 +320,6 @@ const de = {
   sceneLabel: (track) => `Die Bahn ${track} und ihre Kugeln`,
   lowestPoint: (depth) => `tiefster Punkt, Tiefe ${depth} m`,
   lowestPointShort: 'tiefster Punkt',
-  arrived: 'angekommen:',
-  halfPeriodKey: 'Halbperiode:',
-  movieSetUp: (starts, damping, gravity, speed) => `aus der Ruhe losgelassen ab ${starts} m; ` +
-      `${damping}; g = ${gravity} m/s²; ${speed}`,
 };
 
 const Tables = {en, de};

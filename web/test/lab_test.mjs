@@ -4,7 +4,7 @@
 // ball, and no console errors anywhere. Each behaviour is a named test (node:test) in pages of
 // its own, its checks reported one by one: a failure or a throw in one leaves the others to run.
 //   node --test-reporter=./reporter.mjs lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES \
-//     CYCLOID_RUN_FIGURES
+//     CYCLOID_RUN_FIGURES CYCLOID_MOVIE_FIGURES
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -15,9 +15,10 @@ import {pathToFileURL} from 'node:url';
 import {behaviours, launchChromium} from './harness.mjs';
 import {gifFrames, sameCsv} from './labfiles.mjs';
 
-const [labFile, traceTool, figuresTool, runFiguresTool] = process.argv.slice(2);
-if (!labFile || !traceTool || !figuresTool || !runFiguresTool) {
-  console.error('usage: node lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES CYCLOID_RUN_FIGURES');
+const [labFile, traceTool, figuresTool, runFiguresTool, movieFiguresTool] = process.argv.slice(2);
+if (!labFile || !traceTool || !figuresTool || !runFiguresTool || !movieFiguresTool) {
+  console.error('usage: node lab_test.mjs LAB.html CYCLOID_TRACE CYCLOID_SWEEP_FIGURES ' +
+                'CYCLOID_RUN_FIGURES CYCLOID_MOVIE_FIGURES');
   process.exit(2);
 }
 
@@ -362,7 +363,8 @@ behaviour("a link's set-up: its controls, CSV, sweep CSV and GIF", async (check)
     await check(same === '', `the sweep CSV is cycloid-trace ${command[1]}'s ${same}`);
   }
 
-  // The movie at half speed: it decodes, and its delays add up to twice the run's 4 s.
+  // The movie at half speed: it decodes, the tool's lesson frame, and its delays add up to twice
+  // the run's 101 steps of 0.01 s.
   await page.locator('#steps').fill('100');
   await page.locator('#steps').press('Tab');
   const [gif] = await downloads(page, () => page.locator('#download-gif').click());
@@ -381,13 +383,66 @@ behaviour("a link's set-up: its controls, CSV, sweep CSV and GIF", async (check)
     }
     return {frames, microseconds, width, height};
   }, fs.readFileSync(gif.file).toString('base64'));
-  await check(decoded.frames > 10 && decoded.microseconds === 2000000 && decoded.width === 960 &&
-                  decoded.height === 540,
+  await check(decoded.frames > 10 && decoded.microseconds === 2020000 && decoded.width === 1280 &&
+                  decoded.height === 720,
               `the GIF decodes: ${decoded.frames} frames of ${decoded.width} x ${decoded.height}, ` +
-                  `${decoded.microseconds / 1e6} s for 1 s of run at 0.5×`);
+                  `${decoded.microseconds / 1e6} s for 1.01 s of run at 0.5×`);
   await check(await stepCount(page) === 0, 'making the GIF leaves the run where it was');
   await page.context().close();
 });
+
+// The figures of `tool` and of `lab` the same, numbers to 1e-9 of their size and texts to the
+// letter; the first place where they differ, '' where none does.
+function sameFigures(tool, lab, where = '') {
+  if (typeof tool === 'number' && typeof lab === 'number') {
+    return Math.abs(tool - lab) <= 1e-9 * Math.max(1, Math.abs(tool)) ? '' : `${where}: ${tool} against ${lab}`;
+  }
+  if (tool === null || lab === null || typeof tool !== 'object' || typeof lab !== 'object') {
+    const said = (value) => JSON.stringify(value)?.slice(0, 100);
+    return tool === lab ? '' : `${where}: ${said(tool)} against ${said(lab)}`;
+  }
+  const keys = [...new Set([...Object.keys(tool), ...Object.keys(lab)])];
+  for (const key of keys) {
+    const differing = sameFigures(tool[key], lab[key], `${where}.${key}`);
+    if (differing) return differing;
+  }
+  return '';
+}
+
+// The lab's GIF paints the tool's lesson frames: for one track, the race of three tracks and the
+// swing in German, the plan (the frame's size, the steps filmed and the delays) and the figures of
+// a few frames (every box, text, line and mark, the charts' axes and curves) are
+// cycloid-movie-figures' for the same set-up at the same speed, in the same language.
+for (const [name, search, frames] of [
+  ['one track', '?steps=3000&speed=0.5', [0, 40, 74]],
+  ['the race of three tracks', '?track=cycloid,circle,incline&steps=6000', [0, 30, 60, 74]],
+  ['the swing, in German', '?track=circle&swing=1&steps=8000&lang=de', [0, 50, 99]],
+]) {
+  behaviour(`the GIF's frames are the tool's lesson frames: ${name}`, async (check) => {
+    const page = await open(search);
+    await page.evaluate((keep) => { window.cycloidLab.movieFigures().keep = keep; }, frames);
+    const [gif] = await downloads(page, () => page.locator('#download-gif').click());
+    const lab = await page.evaluate(() => window.cycloidLab.movieFigures());
+    const options = await page.evaluate(() => window.cycloidLab.toolOptions());
+    await page.context().close();
+    const given = new URLSearchParams(search);
+    const args = ['--frames', frames.join(','), '--language', given.get('lang') ?? 'en',
+                  '--track', given.get('track') ?? 'cycloid', '--own-rate',
+                  '--movie-speed', String(lab.plan?.speed), ...options.split(' ').filter(Boolean)];
+    const tool = JSON.parse(execFileSync(movieFiguresTool, args,
+                                         {encoding: 'utf8', maxBuffer: 1 << 28}));
+    await check(gif && gifFrames(fs.readFileSync(gif.file)).frames === tool.plan.frames,
+                `the GIF has the plan's ${tool.plan.frames} frames`);
+    const plan = sameFigures(tool.plan, lab.plan, 'plan');
+    await check(plan === '', `the plan is cycloid-movie-figures ${args.join(' ')}'s ${plan}`);
+    for (const [k, frame] of frames.entries()) {
+      const differing = sameFigures(tool.frames[k], lab.frames[frame], `frame ${frame}`);
+      await check(differing === '' && tool.frames[k]?.texts.length > 5,
+                  `frame ${frame}'s figures are the tool's (${tool.frames[k]?.texts.length} texts) ` +
+                      differing);
+    }
+  });
+}
 
 // The table for a spreadsheet, in each language: the tool's rows with the language's separator
 // and decimal mark, the balls 1 to 4 and the figures to the millisecond and the millimetre; the

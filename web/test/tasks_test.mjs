@@ -125,12 +125,13 @@ function wrongFiles(kind, files, options, {status, note}) {
       const difference = sameCsv(text, native(command.split(' ')));
       if (difference) return `${name}: ${difference}`;
     } else if (kind === 'gif') {
-      // Its frames and their delays: the run's steps at the page's speed, 1×.
+      // Its frames and their delays: the run's steps, each shown for its step's time (the last
+      // too), at the page's speed, 1×.
       const steps = Number(args[args.indexOf('--steps') + 1]);
       const dt = Number(args[args.indexOf('--dt') + 1]);
       const {frames, centiseconds} = gifFrames(text);
       if (frames !== Math.ceil(steps / Math.ceil(0.04 / dt - 1e-9)) ||
-          centiseconds !== Math.round(100 * steps * dt)) {
+          centiseconds !== Math.round(100 * (steps + 1) * dt)) {
         return `${name}: ${frames} frames, ${centiseconds} cs`;
       }
     }
