@@ -1,8 +1,8 @@
 // The experiment's side compiled from C++ (lab.cpp): the module's `Lab`, whose description the
 // page reads once (the settings with their bounds and words, the words it shares with the tool
-// in each language, the scene's geometry, the balls' marks, the movie's layout, the tolerances),
-// and whose methods run the experiment, its theory, the sweep and the CSV files, and paint the
-// scenes onto canvases the page chooses.
+// in each language, the scene's geometry, the balls' marks, the charts' palette, the tolerances),
+// and whose methods run the experiment, its theory, the sweep, the CSV files and the figures of
+// the charts and the movie, and paint the scenes onto canvases the page chooses.
 
 // What the module describes of itself, read once by the first loadCore: see lab.cpp's
 // Describe. `Geometry` is the page's scene mapping, a swing's where the set-up swings.

@@ -1,9 +1,10 @@
 // The lab's side in WebAssembly, as the page meets it: one object, the module's `Lab`. Its
 // description, read once at start-up, gives the settings with their bounds and words, the words
-// by name in both languages, the scene's geometry, the balls' marks, the movie's layout and the
+// by name in both languages, the scene's geometry, the balls' marks, the charts' palette and the
 // tolerances; its methods set the experiment up, run it, paint its scenes, read a link, write
-// command lines and make the sweep and the CSV files. Texts cross as strings, records as objects
-// with named fields and lists as arrays: whatever the page is handed is its own.
+// command lines, make the sweep and the CSV files and give the charts' and the movie's figures.
+// Texts cross as strings, records as objects with named fields and lists as arrays: whatever the
+// page is handed is its own.
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
@@ -152,6 +153,7 @@ val WordsValue(const TWords& w) {
   val out = val::object();
   out.set("axes", axes);
   out.set("pendulumTable", w.PendulumTableKey);
+  out.set("lowestPointShort", w.LowestPointShort);
   out.set("balls", Strings(balls));
   out.set("trackNames", tracks);
   out.set("ballKeys", Strings(ballKeys));

@@ -161,7 +161,6 @@ const en = {
   none: 'none',
   sceneLabel: (track) => `The ${track} track and its balls`,
   lowestPoint: (depth) => `lowest point, depth ${depth} m`,
-  lowestPointShort: 'lowest point',
 };
 
 const de = {
@@ -319,7 +318,6 @@ const de = {
   none: 'keine',
   sceneLabel: (track) => `Die Bahn ${track} und ihre Kugeln`,
   lowestPoint: (depth) => `tiefster Punkt, Tiefe ${depth} m`,
-  lowestPointShort: 'tiefster Punkt',
 };
 
 const Tables = {en, de};
