@@ -559,7 +559,9 @@ export class SweepCharts {
   // What each chart plots, and the ranges of its axes, as drawn.
   plotted() {
     return this.plots.map((plot) => ({data: plot.data, x: [plot.scales.x.min, plot.scales.x.max],
-                                      y: [plot.scales.y.min, plot.scales.y.max]}));
+                                      y: [plot.scales.y.min, plot.scales.y.max],
+                                      labels: plot.axes.map(({label}) =>
+                                        (typeof label === 'function' ? label(plot) : label))}));
   }
 
   // Each chart's picture and its title, for the page's PNG.

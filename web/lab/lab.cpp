@@ -42,6 +42,10 @@ val Strings(const List& list) {
   return out;
 }
 
+// A text: as a std::string, which crosses as UTF-8 (a bare C string crosses as Latin-1, and
+// "π√" or "÷" would come out garbled).
+val Text(std::string_view text) { return val(std::string(text)); }
+
 val Numbers(const std::vector<double>& values) { return val::array(values); }
 
 // A number, or null where there is none.
@@ -127,14 +131,14 @@ val SettingDescription(const TSetting& setting, bool start) {
 // The words the page shares with the tool, by name, in one language.
 val WordsValue(const TWords& w) {
   val axes = val::object();
-  axes.set("time", w.TimeAxis);
-  axes.set("arcLength", w.ArcLengthAxis);
-  axes.set("depth", w.DepthAxis);
-  axes.set("descent", w.DescentAxis);
-  axes.set("amplitude", w.AmplitudeAxis);
-  axes.set("relative", w.RelativeAxis);
-  axes.set("swingAngle", w.SwingAngleAxis);
-  axes.set("smallSwing", w.SmallSwingAxis);
+  axes.set("time", Text(w.TimeAxis));
+  axes.set("arcLength", Text(w.ArcLengthAxis));
+  axes.set("depth", Text(w.DepthAxis));
+  axes.set("descent", Text(w.DescentAxis));
+  axes.set("amplitude", Text(w.AmplitudeAxis));
+  axes.set("relative", Text(w.RelativeAxis));
+  axes.set("swingAngle", Text(w.SwingAngleAxis));
+  axes.set("smallSwing", Text(w.SmallSwingAxis));
   // A key's pattern with the name it keys.
   const auto key = [](std::string_view pattern, const std::string& name) {
     std::string out(pattern);
@@ -142,7 +146,7 @@ val WordsValue(const TWords& w) {
   };
   val tracks = val::object(), theories = val::object();
   for (std::size_t i = 0; i < Shapes.size(); ++i) {
-    tracks.set(TTrack{Shapes[i]}.Name(), w.Tracks[i]);
+    tracks.set(TTrack{Shapes[i]}.Name(), Text(w.Tracks[i]));
     theories.set(TTrack{Shapes[i]}.Name(), key(w.TheoryKey, w.Tracks[i]));
   }
   std::vector<std::string> balls, ballKeys;
@@ -152,8 +156,8 @@ val WordsValue(const TWords& w) {
   }
   val out = val::object();
   out.set("axes", axes);
-  out.set("pendulumTable", w.PendulumTableKey);
-  out.set("lowestPointShort", w.LowestPointShort);
+  out.set("pendulumTable", Text(w.PendulumTableKey));
+  out.set("lowestPointShort", Text(w.LowestPointShort));
   out.set("balls", Strings(balls));
   out.set("trackNames", tracks);
   out.set("ballKeys", Strings(ballKeys));

@@ -82,12 +82,19 @@ function drawFrame(context, figures, core, settings, scenes) {
   context.fillRect(0, 0, figures.width, figures.height);
   figures.scenes.forEach(([x, y, width, height], r) => {
     context.drawImage(scenes[r], x, y, width, height);
-    // The balls' numbers on the frame, not on the scene, whose next paint starts from it.
+    // The balls' numbers on the frame, not on the scene, whose next paint starts from it; none
+    // where it would meet one of the frame's texts (a ball by a track's name, or on the floor
+    // under "lowest point").
     const ratio = width / geometry.ClientWidth;
+    const texts = figures.texts.map(({box: [left, top, across, down]}) => ({
+      x: (left - x) / ratio, y: (top - y) / ratio, width: across / ratio, height: down / ratio}));
+    const meet = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
+                           a.y < b.y + b.height && b.y < a.y + a.height;
+    const boxes = numberBoxes(core, r, figures.text, ratio, settings.swing)
+        .map((box) => (texts.some((text) => meet(box, text)) ? null : box));
     context.save();
     context.translate(x, y);
-    drawNumbers(context, ratio, numberBoxes(core, r, figures.text, ratio, settings.swing),
-                figures.text);
+    drawNumbers(context, ratio, boxes, figures.text);
     context.restore();
   });
   const rectangle = ({box: [x, y, width, height], radius}) => {

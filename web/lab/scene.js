@@ -210,14 +210,19 @@ export function placeNumbers(core, r, width, height, track, avoid = []) {
 // at least `least` pixels high; `boxes[b]` is where ball `b`'s number goes, in the window's
 // pixels, as placeNumbers gives it.
 export function drawNumbers(context, ratio, boxes, least = 10) {
+  const first = boxes.find(Boolean);
+  if (!first) return;
   context.save();
-  const size = Math.max(least, Math.round(boxes[0].height * ratio));
+  const size = Math.max(least, Math.round(first.height * ratio));
   context.font = `bold ${size}px system-ui, sans-serif`;
   context.textBaseline = 'top';
   context.lineWidth = Math.max(2, size / 5);
   context.strokeStyle = '#fff';
   context.fillStyle = Ink;
-  boxes.forEach(({x, y}, b) => {
+  // A ball whose number has no room (null) goes without it.
+  boxes.forEach((box, b) => {
+    if (!box) return;
+    const {x, y} = box;
     context.strokeText(String(b + 1), x * ratio, y * ratio);
     context.fillText(String(b + 1), x * ratio, y * ratio);
   });

@@ -545,6 +545,13 @@ for (const damping of ['damping-rate=0.335', 'damping=1']) {
           differing.push(`${range} across ${plotted[p].x} against ${tool.across}`);
         }
       });
+      // The axes' titles as the tool writes them, every character whole.
+      const titles = axis === 'angle' ? ['swing angle from the vertical (°)', 'time ÷ small-swing time']
+                                      : ['amplitude: arc length from the lowest point (m)',
+                                         'relative to π√(r/g) (%)'];
+      if (JSON.stringify(plotted[1].labels) !== JSON.stringify(titles)) {
+        differing.push(`the lower chart's axes ${JSON.stringify(plotted[1].labels)}`);
+      }
       if (axis === 'angle') {
         // The table's rings, after the curves' columns; the incline left out, and said to be.
         const [xs, ...columns] = plotted[1].data;
