@@ -717,6 +717,13 @@ void Rect(std::string& out, const TFigureRect& r) {
 
 }  // namespace
 
+std::vector<long long> GifDelayParts(long long centiseconds) {
+  std::vector<long long> parts;
+  for (; centiseconds > 0; centiseconds -= GifLongestDelay)
+    parts.push_back(std::min(centiseconds, GifLongestDelay));
+  return parts;
+}
+
 std::string MoviePlanJson(const TMoviePlan& plan) {
   std::string out = "{\"width\":";
   Number(out, MovieFrameWidth);
@@ -730,9 +737,13 @@ std::string MoviePlanJson(const TMoviePlan& plan) {
   Number(out, plan.Speed);
   out += ",\"hold\":";
   Number(out, plan.Hold);
+  const std::vector<long long> delays = plan.Delays(std::nullopt);
+  const auto write = [&](long long delay) { Number(out, static_cast<double>(delay)); };
   out += ",\"delays\":";
-  List(out, plan.Delays(std::nullopt),
-       [&](long long delay) { Number(out, static_cast<double>(delay)); });
+  List(out, delays, write);
+  // Each frame's delay in the parts a GIF holds.
+  out += ",\"parts\":";
+  List(out, delays, [&](long long delay) { JsonList(out, GifDelayParts(delay), write); });
   return out + '}';
 }
 

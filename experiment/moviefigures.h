@@ -95,6 +95,12 @@ struct TMoviePlan {
   long long HeldStep(long long step) const;
 };
 
+/// The longest a GIF frame's delay can be, centiseconds: what the file format holds.
+inline constexpr long long GifLongestDelay = 65'535;
+/// A frame's delay as a GIF writes it: in parts of at most GifLongestDelay (one part for a delay
+/// that fits, none for none), which add up to it.
+std::vector<long long> GifDelayParts(long long centiseconds);
+
 /// The plan for `experiment`'s run filmed every `every` steps, or (0) as often as
 /// MovieFrameSeconds at the speed allow, in at most MovieMostFrames frames.
 TMoviePlan MoviePlan(const TExperiment& experiment, long long every, double speed, double hold = 0);

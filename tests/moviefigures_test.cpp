@@ -109,6 +109,19 @@ TEST(MovieFigures, DelaysAddUpToTheRoundedWhole) {
   }
 }
 
+// A frame longer than a GIF's delay holds goes in parts that add up to it; none for no delay.
+TEST(MovieFigures, LongFramesInPartsAGifHolds) {
+  EXPECT_EQ(GifDelayParts(0), std::vector<long long>{});
+  EXPECT_EQ(GifDelayParts(4), std::vector<long long>{4});
+  EXPECT_EQ(GifDelayParts(GifLongestDelay), std::vector<long long>{GifLongestDelay});
+  EXPECT_EQ(GifDelayParts(120'000), (std::vector<long long>{GifLongestDelay, 54'465}));
+  // The lab's plan hands them over with the delays: a 30 s step at a tenth of real speed, four
+  // steps a frame.
+  TExperiment experiment = Lesson({Cycloid}, false, 2000, 30);
+  const std::string json = MoviePlanJson(MoviePlan(experiment, 0, 0.1));
+  EXPECT_NE(json.find("\"parts\":[[65535,54465],"), std::string::npos) << json.substr(0, 300);
+}
+
 // Every text of every frame, for one to three tracks, descending or swinging, a short run or a
 // long one, in English and in German: inside the frame and inside the part it belongs to, its box
 // as high as its lines and as wide as its text by the estimate but for a sixth (a painter fits

@@ -8,12 +8,13 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "moviefigures.h"
+
 namespace cycloid {
 
 namespace {
 
 constexpr int PaletteSize = 256;
-constexpr int LongestDelay = 65'535;  // hundredths: what the file format can hold
 
 QRgb Mix(QRgb a, QRgb b, double f) {
   const auto channel = [&](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * f)); };
@@ -265,7 +266,7 @@ void TGifMovie::Write(const TFrame& frame, long long hundredths) {
   const TFrame still{0, 0, 1, 1, {m_transparent}, 0};
   const TFrame* shown = &frame;
   do {
-    const long long part = std::clamp<long long>(hundredths, 0, LongestDelay);
+    const long long part = std::clamp<long long>(hundredths, 0, GifLongestDelay);
     hundredths -= part;
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;  // later frames draw over this one

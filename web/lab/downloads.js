@@ -145,6 +145,15 @@ export function wireDownloads() {
   $('download-csv').addEventListener('click', (event) => runTask('csv', (setUp) => downloadTrace(setUp, false), event));
   $('download-sheet').addEventListener('click', (event) => runTask('sheet', (setUp) => downloadTrace(setUp, true), event));
   $('download-gif').addEventListener('click', (event) => runTask('gif', downloadMovie, event));
-  $('download-png').addEventListener('click', downloadPicture);
+  // One picture a press, however often it is clicked while the picture is made.
+  $('download-png').addEventListener('click', async (event) => {
+    if (event.detail > 1 || page.store.state.picturing) return;
+    page.store.set({picturing: true});
+    try {
+      await downloadPicture();
+    } finally {
+      page.store.set({picturing: false});
+    }
+  });
   window.addEventListener('beforeprint', () => { $('print-setup').textContent = setUpLine(); });
 }

@@ -68,7 +68,7 @@ const store = createStore({
   settings, language: {code: language.code, chosen: language.chosen}, ready: false,
   playing: false, playTime: 0, heldBottom: false, heldSaid: null, cycloidRow: null,
   said: () => '', saidOf: null, task: null, stepCheck: null, stepAsked: null,
-  swept: null, sweptFor: null, sweepMs: null, ...Choices,
+  swept: null, sweptFor: null, sweepMs: null, picturing: false, ...Choices,
 });
 Object.assign(page, {
   core, store,

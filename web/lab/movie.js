@@ -176,9 +176,12 @@ export async function makeGif(core, settings, words, progress, {encode, finish})
     const figures = core.movieFrame();
     if (keptFigures.keep.includes(i)) keptFigures.frames[i] = figures;
     drawFrame(context, figures, core, settings, scenes);
-    // The frame's pixels are read in the worker, off the page's thread.
-    const picture = await createImageBitmap(frame);
-    await encode({picture, width: frame.width, height: frame.height, delay: 10 * plan.delays[i]});
+    // The frame's pixels are read in the worker, off the page's thread; a frame longer than a
+    // GIF's delay holds goes as several of the parts the plan gives (gifenc takes milliseconds).
+    for (const part of plan.parts[i]) {
+      const picture = await createImageBitmap(frame);
+      await encode({picture, width: frame.width, height: frame.height, delay: 10 * part});
+    }
     progress(i + 1, plan.frames);
     await yieldNow();
   }

@@ -133,7 +133,9 @@ function frame(now) {
 // The run's buttons: Play (or Pause), Step and Restart.
 export function wireRunButtons() {
   const {core, store} = page;
-  $('play').addEventListener('click', () => {
+  $('play').addEventListener('click', (event) => {
+    // The second click of a double click is the same press: it would stop the run just started.
+    if (event.detail > 1) return;
     const {heldSaid, said, playing, settings} = store.state;
     if (heldSaid && said === heldSaid) unsay();
     if (settings.steps === 0) {
