@@ -921,6 +921,24 @@ behaviour("a GIF's frames are encoded in a worker", async (check) => {
 });
 
 // A ball that left its track cannot be taken: pressing a resting ball changes nothing.
+// A double click is one press: Play starts the run and leaves it playing, Download PNG saves one
+// picture.
+behaviour('a double click is one press', async (check) => {
+  const page = await open('?steps=3000');
+  await page.locator('#play').dblclick();
+  await page.waitForTimeout(500);
+  await check(await page.evaluate(() => window.cycloidLab.playing()) &&
+                  await page.locator('#play').textContent() === 'Pause',
+              'a double click on Play plays the run');
+  await page.locator('#play').click();
+  let pictures = 0;
+  page.on('download', () => ++pictures);
+  await page.locator('#download-png').dblclick();
+  // The picture is made in well under a second; a second one would follow it.
+  await page.waitForTimeout(4000);
+  await check(pictures === 1, `a double click on Download PNG saves one picture (${pictures})`);
+});
+
 behaviour('a ball that left its track cannot be taken', async (check) => {
   const page = await open('?dt=0.03&damping=0.99&steps=250');
   await page.locator('#play').click();
