@@ -5,7 +5,7 @@
 import {BallStrokes, TrackStrokes} from './charts.js';
 import {Geometry, loadCore} from './core.js';
 import {composePicture, download} from './files.js';
-import {makeGif} from './movie.js';
+import {keptFigures, makeGif} from './movie.js';
 import {page} from './store.js';
 import {goOn, runTask, say, taskSetUp} from './tasks.js';
 import {status} from './views.js';
@@ -109,6 +109,7 @@ async function downloadPicture() {
                                        [...runCharts.pictures(),
                                         ...(sweep ? sweepCharts.pictures() : [])]);
   download(name, 'image/png', picture);
+  status(() => words.pictureSaved);
 }
 
 // The movie is made by a core of its own, which nothing on the page steps or sets up meanwhile:
@@ -132,7 +133,9 @@ async function downloadMovie(setUp) {
         finish: () => work.run('gifFinish', null, {more: {movie}})});
     goOn();
     download(`${setUp.base}.gif`, 'image/gif', file);
-    status(() => words.gifSaved(words.fixed(set.steps * set.dt / set.speed, 2), words.number(set.speed)));
+    // How long it plays, as its plan's delays add up.
+    const seconds = keptFigures.plan.delays.reduce((sum, delay) => sum + delay, 0) / 100;
+    status(() => words.gifSaved(words.fixed(seconds, 2), words.number(set.speed)));
   } catch (error) {
     // What the worker has of the movie goes with it.
     work.run('gifDrop', null, {more: {movie}}).catch(() => {});

@@ -137,6 +137,7 @@ const en = {
   makingGif: (frame, frames) => `Making the GIF: frame ${frame} of ${frames}…`,
   gifSaved: (seconds, speed) => `Saved the GIF: ${seconds} s at ${speed}×.`,
   gifCancelled: 'The GIF was cancelled.',
+  pictureSaved: 'Saved the picture of the page.',
   gifFailed: (why) => `The GIF failed: ${why}`,
   // A task pressed while another is under way.
   taskWaits: (task) => `Wait until ${{sweep: 'the sweep', csv: 'the CSV', sheet: 'the table',
@@ -294,6 +295,7 @@ const de = {
   makingGif: (frame, frames) => `GIF wird erstellt: Bild ${frame} von ${frames}…`,
   gifSaved: (seconds, speed) => `GIF gespeichert: ${seconds} s bei ${speed}×.`,
   gifCancelled: 'Das GIF wurde abgebrochen.',
+  pictureSaved: 'Das Bild der Seite ist gespeichert.',
   gifFailed: (why) => `Das GIF schlug fehl: ${why}`,
   taskWaits: (task) => `Bitte warten, bis ${{sweep: 'die Messreihe', csv: 'die CSV',
                                              sheet: 'die Tabelle', sweepCsv: 'die CSV der Messreihe',

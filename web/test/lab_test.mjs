@@ -936,7 +936,9 @@ behaviour('a double click is one press', async (check) => {
   await page.locator('#download-png').dblclick();
   // The picture is made in well under a second; a second one would follow it.
   await page.waitForTimeout(4000);
-  await check(pictures === 1, `a double click on Download PNG saves one picture (${pictures})`);
+  await check(pictures === 1 &&
+                  await page.locator('#status').innerText() === 'Saved the picture of the page.',
+              `a double click on Download PNG saves one picture, and says so (${pictures})`);
 });
 
 behaviour('a ball that left its track cannot be taken', async (check) => {
