@@ -46,6 +46,7 @@ run_stage() {
   local stage=$1 start=$SECONDS
   passed[$stage]=0
   failed[$stage]=0
+  rm -f build/*/ctest-"$stage".log
   echo "== $stage (the run so far: $(duration $((SECONDS - run_start))))"
   case $stage in
     release | asan)
@@ -99,6 +100,16 @@ run_stage() {
 }
 
 for stage in "${stages[@]}"; do run_stage "$stage"; done
+
+# What failed, again at the end, where a log cut short in the middle still shows it: ctest's
+# failed tests and the browser tests' failed checks, from each stage's log.
+for stage in "${stages[@]}"; do
+  for log in build/*/ctest-"$stage".log; do
+    [ -f "$log" ] || continue
+    grep -E '\*\*\*(Failed|Timeout|Exception)|^ *FAIL ' "$log" | head -n 40 |
+      sed "s/^/[$stage] /" || true
+  done
+done
 
 total_passed=0 total_failed=0
 echo

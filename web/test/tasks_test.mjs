@@ -257,9 +257,11 @@ behaviour('the PNG holds the sweep of its own set-up only', async (check) => {
   await finish(check, 'the sweep for the PNG');
   const charts = async () => {
     saved.splice(0);
+    // This press's picture, not the one before it (a loaded machine makes it slowly).
+    await page.evaluate(() => { window.layoutBefore = window.cycloidLab.pictureLayout(); });
     await page.click('#download-png');
-    await page.waitForFunction(() => window.cycloidLab.pictureLayout() !== null);
-    await pause(300);
+    await page.waitForFunction(() => window.cycloidLab.pictureLayout() !== window.layoutBefore,
+                               null, {timeout: 60000});
     return page.evaluate(() => window.cycloidLab.pictureLayout().charts.length);
   };
   const withSweep = await charts();
