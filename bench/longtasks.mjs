@@ -158,7 +158,7 @@ const scenarios = {
     const {context, page, go} = await open(threeTracks);
     await go();
     await settled(page);
-    const canvas = page.locator('#scenes canvas').first();
+    const canvas = page.locator('#scenes canvas:not(.ball-numbers)').first();
     await canvas.scrollIntoViewIfNeeded();
     const box = await canvas.boundingBox();
     const drawn = await page.evaluate(() => window.cycloidLab.drawn()[0]);

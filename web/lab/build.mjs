@@ -1,5 +1,6 @@
-// Builds lab.html: the page's template with its style, the WebAssembly module (lab-core.js, the
-// module inlined) and the page's script bundled by esbuild with its libraries, all in one file.
+// Builds lab.html: the page's template with its style, the WebAssembly module (lab-core.js, and
+// beside it lab-core.wasm, gzipped and in base64, which the page compiles as it unzips it) and
+// the page's script bundled by esbuild with its libraries, all in one file.
 // With DEPFILE, also writes there every file that went into it (each script esbuild bundled, from
 // node_modules too, and every file inlined), as a Make rule the build reads to know when to
 // build the page again.
@@ -7,6 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [coreFile, outFile, depFile] = process.argv.slice(2);
@@ -56,6 +58,10 @@ const read = (file) => {
   return fs.readFileSync(file, 'utf8');
 };
 const uplotCss = read(path.join(here, '..', 'node_modules', 'uplot', 'dist', 'uPlot.min.css'));
+// The module's code, beside its script.
+const wasmFile = coreFile.replace(/\.js$/, '.wasm');
+inputs.add(path.resolve(wasmFile));
+const wasm = zlib.gzipSync(fs.readFileSync(wasmFile), {level: 9}).toString('base64');
 
 // A script's text as it can stand inside a script element.
 function inlineScript(text, what) {
@@ -67,6 +73,8 @@ const page = read(path.join(here, 'lab.html'))
     .replace('/*STYLE*/', () => `${uplotCss}\n${read(path.join(here, 'lab.css'))}`)
     .replace('<script id="lab-core">/*CORE*/</script>',
              () => `<script id="lab-core">${inlineScript(read(coreFile), 'lab-core.js')}</script>`)
+    .replace('<script id="lab-wasm" type="application/octet-stream">/*WASM*/</script>',
+             () => `<script id="lab-wasm" type="application/octet-stream">${wasm}</script>`)
     .replace('<script id="lab-worker" type="text/plain">/*WORKER*/</script>',
              () => `<script id="lab-worker" type="text/plain">${
                  inlineScript(workerScript, 'the worker')}</script>`)

@@ -3,6 +3,7 @@
 // sweep's time to the bottom against amplitude, and how many per cent it lies above the
 // undamped cycloid's time, as the tool's sweep chart has them.
 
+import {QuickCanvas} from './clock.js';
 import {Description} from './core.js';
 import {words} from './words.js';
 
@@ -68,6 +69,21 @@ let loading = null;
 const loadPlots = () => (loading ??= import('uplot').then(({default: library}) => {
   uPlot = library;
 }));
+
+// What `make` makes with every 2D canvas it sets up drawing straight to the screen, without
+// waiting for the page's own frames (uPlot sets up its canvas itself): a run's charts grow every
+// frame while it plays, and the page around them need not be drawn again for it.
+function quickly(make) {
+  const {getContext} = HTMLCanvasElement.prototype;
+  HTMLCanvasElement.prototype.getContext = function(kind, settings) {
+    return getContext.call(this, kind, kind === '2d' ? {...QuickCanvas, ...settings} : settings);
+  };
+  try {
+    return make();
+  } finally {
+    HTMLCanvasElement.prototype.getContext = getContext;
+  }
+}
 
 // After the page's next frame, in a task of its own: work that can wait for what the page shows
 // first (the controls, the scenes); a later call for the same `key` replaces an earlier one that
@@ -135,26 +151,37 @@ export function drawMark(context, mark, x, y, size, fill) {
   context.restore();
 }
 
-// Each ball's marks along its simulated curve, at the figures' places, at the last sample at or
-// before each: `figures(u)` gives the chart's figures.
-function markCurves(u, figures) {
-  const ratio = devicePixelRatio || 1;
+// Ball `b`'s mark at the figures' place `x`, at the last sample at or before it, where the
+// curve has reached that far: no further from its sample than half the marks' spacing. Whether
+// it was drawn.
+function markAt(u, figures, b, x) {
+  const {marks: places, mark, colour} = figures.series[b];
   const [xs] = u.data;
+  const values = u.data[1 + b];
+  const near = places.length > 1 ? (places[1] - places[0]) / 2 : Infinity;
+  let k = lastAtOrBefore(xs, x);
+  while (k >= 0 && values[k] === null) --k;
+  if (k < 0 || xs[k] < x - near || x < u.scales.x.min || x > u.scales.x.max) return false;
+  const ratio = devicePixelRatio || 1;
+  drawMark(u.ctx, mark, u.valToPos(xs[k], 'x', true), u.valToPos(values[k], 'y', true),
+           figures.markSize * TextHeight * ratio, colour);
+  return true;
+}
+// The index of the last of increasing `xs` at or before `x`; -1 where none is.
+function lastAtOrBefore(xs, x) {
+  let low = 0, high = xs.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (xs[middle] <= x) low = middle + 1;
+    else high = middle;
+  }
+  return low - 1;
+}
+
+// Each ball's marks along its simulated curve, at the figures' places.
+function markCurves(u, figures) {
   for (let b = 0; b < 4; ++b) {
-    const {marks: places, mark, colour} = figures.series[b];
-    const values = u.data[1 + b];
-    // A mark no further from its sample than half their spacing: the curve has reached it.
-    const near = places.length > 1 ? (places[1] - places[0]) / 2 : Infinity;
-    let i = 0;
-    for (const x of places) {
-      while (i + 1 < xs.length && xs[i + 1] <= x) ++i;
-      // The latest sample there is, if the curve has reached that far.
-      let k = i;
-      while (k >= 0 && values[k] === null) --k;
-      if (k < 0 || xs[k] < x - near || x < u.scales.x.min || x > u.scales.x.max) continue;
-      drawMark(u.ctx, mark, u.valToPos(xs[k], 'x', true), u.valToPos(values[k], 'y', true),
-               figures.markSize * TextHeight * ratio, colour);
-    }
+    for (const x of figures.series[b].marks) markAt(u, figures, b, x);
   }
 }
 
@@ -165,22 +192,34 @@ function outlineSeries(u, i) {
   const series = u.series[i];
   const path = series._paths?.stroke;
   if (!series.edge || !series.show || !path) return;
-  const ratio = devicePixelRatio || 1;
+  const context = withinPlot(u);
+  strokeSolid(context, path, series);
+  context.restore();
+}
+// The chart's context, saved, clipped to its plot and set for round solid lines: the caller
+// restores it.
+function withinPlot(u) {
   const context = u.ctx;
-  context.save();
   const {left, top, width, height} = u.bbox;
+  context.save();
   context.beginPath();
   context.rect(left, top, width, height);
   context.clip();
   context.lineJoin = context.lineCap = 'round';
   context.setLineDash([]);
-  context.strokeStyle = series.edge;
-  context.lineWidth = (series.width + 2) * ratio;
-  context.stroke(path);
+  return context;
+}
+// A series' path stroked solid in its colour, over its outline where it has one.
+function strokeSolid(context, path, series) {
+  const ratio = devicePixelRatio || 1;
+  if (series.edge) {
+    context.strokeStyle = series.edge;
+    context.lineWidth = (series.width + 2) * ratio;
+    context.stroke(path);
+  }
   context.strokeStyle = series.colour;
   context.lineWidth = series.width * ratio;
   context.stroke(path);
-  context.restore();
 }
 
 // Marks each ball's curves with its number where they begin, so that no curve is known by its
@@ -188,6 +227,25 @@ function outlineSeries(u, i) {
 // simulated values and 5 to 8 their theory.
 function numberCurves(u, figures) {
   markCurves(u, figures);
+  writeNumbers(u);
+}
+// Where each ball's number goes: right of where its curve begins (its theory's, where shown), on
+// the plot's left edge; in the canvas's pixels.
+function numberPlaces(u) {
+  const ratio = devicePixelRatio || 1;
+  const [xs] = u.data;
+  const places = [];
+  for (let b = 0; b < 4; ++b) {
+    const values = u.data[5 + b].some((v) => v !== null) ? u.data[5 + b] : u.data[1 + b];
+    const i = values.findIndex((v) => v !== null);
+    if (i >= 0) {
+      places.push({b, x: u.valToPos(xs[i], 'x', true) + 10 * ratio,
+                   y: u.valToPos(values[i], 'y', true)});
+    }
+  }
+  return places;
+}
+function writeNumbers(u) {
   const context = u.ctx;
   const ratio = devicePixelRatio || 1;
   context.save();
@@ -197,14 +255,7 @@ function numberCurves(u, figures) {
   context.lineWidth = 3 * ratio;
   context.strokeStyle = '#fff';
   context.fillStyle = '#222';
-  const [xs] = u.data;
-  for (let b = 0; b < 4; ++b) {
-    const values = u.data[5 + b].some((v) => v !== null) ? u.data[5 + b] : u.data[1 + b];
-    const i = values.findIndex((v) => v !== null);
-    if (i < 0) continue;
-    // Right of where the curve begins, on the plot's left edge.
-    const x = u.valToPos(xs[i], 'x', true) + 10 * ratio;
-    const y = u.valToPos(values[i], 'y', true);
+  for (const {b, x, y} of numberPlaces(u)) {
     context.strokeText(String(b + 1), x, y);
     context.fillText(String(b + 1), x, y);
   }
@@ -224,25 +275,35 @@ export class RunCharts {
     this.core = core;
     this.plots = [];
     this.depth = false;
-    this.changed = false;  // samples came in since the last redraw
+    this.latest = -1;      // the latest sample taken (its index in the run's samples)
+    this.drawnTo = [];     // each chart's latest sample drawn
+    this.marked = [];      // each chart's balls' marks drawn or passed, in the figures' places
+    this.numbersEnd = [];  // how far right each chart's balls' numbers reach, canvas pixels
+    this.stale = new Set();    // charts that show what they no longer hold: drawn anew next
+    this.appended = new Set(); // charts drawn on since uPlot last drew them whole
+    this.revealed = [];        // [row, ball] of each theory shown since the last redraw
     this.whole = false;    // the time axis spans the whole run, not just the descent
+    // What charts drawn later wait for: the page sets it to the scenes being painted and shown.
+    this.waitFor = (then) => then();
   }
 
   // New charts for a set-up: the theory worked out in full (drawn as `reveal` lets it), the
   // balls' lines empty; `later`, worked out and drawn after the page's next frame in a task of
-  // their own (so that the controls and the scenes come first), or when the run needs them.
+  // their own once `waitFor` lets them (so that the controls and the scenes come first), or when
+  // the run needs them.
   build(settings, showDepth, width, later = false) {
     this.depth = showDepth;
     this.settings = settings;
     this.width = width;
     this.every = Math.max(1, Math.ceil(settings.steps / MaxSamples));
     this.data = null;
+    this.latest = -1;
     if (later) {
       // The charts before stay until these replace them.
       this.pending = true;
-      afterNextFrame('run-plot', () => {
+      afterNextFrame('run-plot', () => this.waitFor(() => {
         if (this.pending) this.plot();
-      });
+      }));
     } else {
       this.plot();
     }
@@ -305,10 +366,15 @@ export class RunCharts {
     this.pending = false;
     if (!this.data) this.compute();
     // What was sampled so far is drawn here.
-    this.changed = false;
+    this.stale.clear();
+    this.appended.clear();
+    this.revealed = [];
     this.plots.forEach((plot) => plot.destroy());
     this.container.replaceChildren();
     this.plots = [];
+    this.drawnTo = [];
+    this.marked = [];
+    this.numbersEnd = [];
     const rows = this.data.length;
     this.divs = [];
     for (let r = 0; r < rows; ++r) {
@@ -329,10 +395,13 @@ export class RunCharts {
                                                   dash: one.dash.map((length) => length * one.width * LineWidth),
                                                   spanGaps: true})));
       chart.legend.show = false;  // the page's key above the charts says it once
-      chart.hooks = {draw: [(u) => numberCurves(u, figures())], drawSeries: [outlineSeries]};
+      chart.hooks = {draw: [(u) => {
+        numberCurves(u, figures());
+        this.drewWhole(r, u);
+      }], drawSeries: [outlineSeries]};
       chart.scales.x.range = time;
       chart.scales.y = {range: values, dir: downward ? -1 : 1};
-      this.plots.push(new uPlot(chart, this.data[r], div));
+      this.plots.push(quickly(() => new uPlot(chart, this.data[r], div)));
     }
   }
 
@@ -380,11 +449,11 @@ export class RunCharts {
         if (seen === was) return;
         balls[b] = seen;
         this.data[r][5 + b] = seen ? this.theory[r][b] : this.theory[r][b].map(() => null);
+        if (seen) this.revealed.push([r, b]);
+        else this.stale.add(r);
         changed = true;
       });
-      if (!changed) return;
-      this.changed = true;
-      this.label(r);
+      if (changed) this.label(r);
     });
   }
 
@@ -419,8 +488,8 @@ export class RunCharts {
     // The start is taken when the charts are worked out.
     if (!this.data && step === 0) return;
     if (!this.data) this.compute();
-    this.changed = true;
     const i = step / this.every;
+    this.latest = i;
     this.data.forEach((_, r) => {
       const at = this.sampleAt[r][i];
       if (at === undefined) return;
@@ -433,11 +502,100 @@ export class RunCharts {
     });
   }
 
-  // Draws what was sampled since the last time.
-  redraw() {
-    if (!this.changed || this.pending) return;
-    this.changed = false;
-    this.plots.forEach((plot, r) => plot.setData(this.data[r]));
+  // Draws what was sampled since the last time: while the run plays (`playing`), each ball's new
+  // samples added to its curve and marks, and a theory just shown drawn over them, as uPlot
+  // layers it; else, or where a chart shows what it no longer holds (a theory hidden, a new run),
+  // each such chart drawn anew by uPlot.
+  redraw(playing = false) {
+    if (this.pending) return;
+    const revealed = this.revealed;
+    this.revealed = [];
+    this.plots.forEach((plot, r) => {
+      if (this.stale.has(r) || (!playing && this.appended.has(r)) || this.latest < this.drawnTo[r]) {
+        plot.setData(this.data[r]);
+        return;
+      }
+      if (this.drawnTo[r] < this.latest) this.append(r, plot);
+      for (const [row, b] of revealed) if (row === r) this.drawTheory(plot, b);
+    });
+  }
+
+  // A chart drawn whole by uPlot: what it drew of the samples and the marks.
+  drewWhole(r, u) {
+    this.stale.delete(r);
+    this.appended.delete(r);
+    this.drawnTo[r] = this.latest;
+    const time = this.latest >= 0 ? u.data[0][this.sampleAt[r][this.latest]] : -Infinity;
+    this.marked[r] = this.shown(r).series.slice(0, 4)
+        .map(({marks}) => marks.filter((x) => x <= time).length);
+    this.numbersEnd[r] = Math.max(-Infinity, ...numberPlaces(u).map(({x}) => x));
+  }
+
+  // Row `r`'s samples taken since its chart was last drawn, added to its balls' curves (each
+  // over its outline, where it has one), with the marks they reach and, where the curves begin,
+  // the balls' numbers over them again.
+  append(r, u) {
+    const from = this.drawnTo[r], to = this.latest;
+    this.drawnTo[r] = to;
+    this.appended.add(r);
+    const figures = this.shown(r);
+    const ratio = devicePixelRatio || 1;
+    const [xs] = u.data;
+    const at = this.sampleAt[r];
+    const context = withinPlot(u);
+    let firstX = Infinity;
+    for (let b = 0; b < 4; ++b) {
+      const series = u.series[1 + b];
+      const values = u.data[1 + b];
+      const path = new Path2D();
+      let points = 0;
+      for (let i = Math.max(0, from); i <= to; ++i) {
+        const value = values[at[i]];
+        if (value === null || value === undefined) continue;
+        const x = u.valToPos(xs[at[i]], 'x', true), y = u.valToPos(value, 'y', true);
+        if (points++) path.lineTo(x, y);
+        else path.moveTo(x, y);
+        if (i > from) firstX = Math.min(firstX, x);
+      }
+      if (points > 1) strokeSolid(context, path, series);
+    }
+    context.restore();
+    // Each mark once the curve has passed its place (or ended before it).
+    const time = xs[at[to]];
+    figures.series.slice(0, 4).forEach(({marks}, b) => {
+      for (; this.marked[r][b] < marks.length && marks[this.marked[r][b]] <= time; ++this.marked[r][b]) {
+        markAt(u, figures, b, marks[this.marked[r][b]]);
+      }
+    });
+    if (firstX < this.numbersEnd[r] + 4 * ratio) writeNumbers(u);
+  }
+
+  // Ball `b`'s theory, just shown, drawn over its chart `u` as uPlot strokes a series (and the
+  // outline hook over it, where it has one).
+  drawTheory(u, b) {
+    const series = u.series[5 + b];
+    const [xs] = u.data;
+    const values = u.data[5 + b];
+    const path = new Path2D();
+    let points = 0;
+    values.forEach((value, i) => {
+      if (value === null || value === undefined) return;
+      const x = u.valToPos(xs[i], 'x', true), y = u.valToPos(value, 'y', true);
+      if (points++) path.lineTo(x, y);
+      else path.moveTo(x, y);
+    });
+    if (points < 2) return;
+    const context = withinPlot(u);
+    context.lineCap = 'butt';
+    context.strokeStyle = series.colour;
+    context.lineWidth = series.width * (devicePixelRatio || 1);
+    context.setLineDash(series.dash ?? []);
+    context.stroke(path);
+    context.lineCap = 'round';
+    context.setLineDash([]);
+    if (series.edge) strokeSolid(context, path, series);
+    context.restore();
+    this.appended.add(this.plots.indexOf(u));
   }
 
   // Each chart's picture and its title, for the page's PNG.

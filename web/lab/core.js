@@ -9,11 +9,55 @@
 export const Description = {};
 export const Geometry = {};
 
+// The module's code, compiled once for the page and its every core and worker: the page holds it
+// gzipped in base64 (#lab-wasm); it is compiled as it is unzipped, where the engine compiles
+// streams.
+let compiled = null;
+export const compiledModule = () => (compiled ??= compileModule());
+async function compileModule() {
+  const code = await moduleCode();
+  if (typeof WebAssembly.compileStreaming === 'function') {
+    return WebAssembly.compileStreaming(new Response(code, {headers: {'Content-Type': 'application/wasm'}}));
+  }
+  return WebAssembly.compile(await new Response(code).arrayBuffer());
+}
+// The module's code, unzipped: a stream, or (where the engine has no DecompressionStream, as
+// Safari before 16.4) its bytes.
+async function moduleCode() {
+  const text = document.getElementById('lab-wasm').textContent.trim();
+  let zipped;
+  try {
+    zipped = await (await fetch(`data:application/gzip;base64,${text}`)).blob();
+  } catch {
+    zipped = new Blob([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))]);
+  }
+  if (typeof DecompressionStream === 'function') {
+    return zipped.stream().pipeThrough(new DecompressionStream('gzip'));
+  }
+  const {gunzipSync} = await import('./unzip.js');
+  return gunzipSync(new Uint8Array(await zipped.arrayBuffer()));
+}
+// The module's code unzipped, for a worker that cannot be handed the compiled module.
+export const moduleBytes = async () => new Uint8Array(await new Response(await moduleCode()).arrayBuffer());
+
 // A module of its own, its scene's pixel mapping written into `geometry` (the page's by default;
-// a core for a movie keeps one of its own, whatever the page's set-up).
-export async function loadCore(geometry = Geometry) {
-  // lab-core.js, inlined before this script, defines the factory.
-  const module = await globalThis.CycloidLab();
+// a core for a movie keeps one of its own, whatever the page's set-up). `code`: the module's
+// compiled code, or its bytes (a worker's, which the page hands it); the page's by default.
+export async function loadCore(geometry = Geometry, code = null) {
+  const wasm = code instanceof WebAssembly.Module ? code
+      : code ? await WebAssembly.compile(code) : await compiledModule();
+  // lab-core.js, inlined before this script, defines the factory; a module that cannot be
+  // instantiated fails the load.
+  let refuse;
+  const failure = new Promise((_, reject) => {
+    refuse = reject;
+  });
+  const module = await Promise.race([failure, globalThis.CycloidLab({
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm), refuse);
+      return {};
+    },
+  })]);
   const lab = new module.Lab();
   if (!Description.tracks) Object.assign(Description, lab.describe());
   const placeGeometry = () => Object.assign(geometry, lab.geometry(), {

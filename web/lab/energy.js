@@ -5,6 +5,7 @@
 // bar hangs under the zero line; the kinetic then stands on the zero line.
 
 import {BallStrokes} from './charts.js';
+import {QuickCanvas} from './clock.js';
 import {words} from './words.js';
 
 const Height = 190;  // CSS pixels
@@ -33,6 +34,7 @@ export class EnergyBars {
     const most = Math.max(0, ...this.released.flat());
     this.high = most - this.low;
     if (!(this.high > this.low)) [this.low, this.high] = [-1, 1];
+    this.look = null;
     this.fit();
   }
 
@@ -56,34 +58,56 @@ export class EnergyBars {
   relabel() {
     if (this.later) return;
     this.later = true;
+    this.look = null;
     requestAnimationFrame(() => setTimeout(() => {
       this.later = false;
       this.draw();
     }, 0));
   }
 
-  // The bars for where the balls are now.
+  // The bars for where the balls are now: the scale and the names drawn whole when the
+  // canvas, the set-up or the words changed, and then only the bars that moved by a pixel.
   draw() {
-    if (this.later) {
-      this.energies = [];
-      for (let r = 0; r < this.rows; ++r) {
-        for (let b = 0; b < 4; ++b) {
-          const {kinetic, potential} = this.core.energy(r, b);
-          this.energies.push([kinetic, potential]);
-        }
+    const energies = [];
+    for (let r = 0; r < this.rows; ++r) {
+      for (let b = 0; b < 4; ++b) {
+        const {kinetic, potential} = this.core.energy(r, b);
+        energies.push([kinetic, potential]);
       }
-      return;
     }
-    const context = this.canvas.getContext('2d');
+    this.energies = energies;
+    if (this.later) return;
+    const context = this.canvas.getContext('2d', QuickCanvas);
     context.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
+    const look = `${this.width} ${this.ratio}`;
+    if (look !== this.look) {
+      this.look = look;
+      this.shown = [];
+      this.drawScale(context);
+    }
+    for (let r = 0; r < this.rows; ++r) {
+      for (let b = 0; b < 4; ++b) this.drawBar(context, r, b, ...energies[4 * r + b]);
+    }
+  }
+
+  // Where the bars go, in CSS pixels: the plot's edges, a value's height, a bar's left edge.
+  frame() {
+    const left = 44, right = this.width - 6, top = 20, bottom = Height - 18;
+    const y = (value) => bottom - (value - this.low) / (this.high - this.low) * (bottom - top);
+    const groupWidth = (right - left) / Math.max(1, this.rows);
+    const bar = Math.min(22, groupWidth / 6);
+    const x = (r, b) => left + r * groupWidth + (b + 1) * groupWidth / 5 - bar / 2;
+    return {left, right, top, bottom, y, groupWidth, bar, x};
+  }
+
+  // The scale (zero, the top and, where there is one, the floor's potential), the tracks' names
+  // and the balls' numbers, on a white canvas.
+  drawScale(context) {
+    const {left, right, y, groupWidth, bar, x} = this.frame();
     context.clearRect(0, 0, this.width, Height);
     context.fillStyle = '#fff';
     context.fillRect(0, 0, this.width, Height);
-    const font = '13px system-ui, sans-serif';
-    context.font = font;
-    const left = 44, right = this.width - 6, top = 20, bottom = Height - 18;
-    const y = (value) => bottom - (value - this.low) / (this.high - this.low) * (bottom - top);
-    // The scale: zero, the top and (when there is one) the floor's potential.
+    context.font = '13px system-ui, sans-serif';
     context.strokeStyle = '#888';
     context.lineWidth = 1;
     context.fillStyle = '#222';
@@ -96,50 +120,63 @@ export class EnergyBars {
       context.stroke();
       context.fillText(words.number(Math.round(value)), left - 6, y(value));
     }
-    const groupWidth = (right - left) / Math.max(1, this.rows);
-    const bar = Math.min(22, groupWidth / 6);
-    const energies = [];
+    context.textAlign = 'center';
+    context.textBaseline = 'alphabetic';
     for (let r = 0; r < this.rows; ++r) {
       const x0 = left + r * groupWidth;
-      context.fillStyle = '#222';
-      context.textAlign = 'center';
-      context.textBaseline = 'alphabetic';
       if (this.rows > 1) context.fillText(words.trackNames[this.core.trackName(r)], x0 + groupWidth / 2, 14);
-      for (let b = 0; b < 4; ++b) {
-        const {kinetic, potential} = this.core.energy(r, b);
-        energies.push([kinetic, potential]);
-        const x = x0 + (b + 1) * groupWidth / 5 - bar / 2;
-        // The potential from zero, up or down; the kinetic on top of what stands above zero.
-        const base = Math.max(potential, 0);
-        const segment = (from, to, alpha) => {
-          const [high, low] = [Math.min(y(from), y(to)), Math.max(y(from), y(to))];
-          if (low - high < 0.5) return;
-          context.globalAlpha = alpha;
-          context.fillStyle = BallStrokes[b];
-          context.fillRect(x, high, bar, low - high);
-          context.globalAlpha = 1;
-          context.strokeStyle = '#000';
-          context.lineWidth = 1;
-          context.strokeRect(x + 0.5, high + 0.5, bar - 1, low - high - 1);
-        };
-        segment(0, potential, 0.3);
-        segment(base, base + kinetic, 1);
-        // The total now, solid, and at the release, dashed.
-        context.lineWidth = 2;
-        context.beginPath();
-        context.moveTo(x - 3, y(kinetic + potential));
-        context.lineTo(x + bar + 3, y(kinetic + potential));
-        context.stroke();
-        context.setLineDash([3, 3]);
-        context.beginPath();
-        context.moveTo(x - 3, y(this.released[r][b]));
-        context.lineTo(x + bar + 3, y(this.released[r][b]));
-        context.stroke();
-        context.setLineDash([]);
-        context.fillStyle = '#222';
-        context.fillText(String(b + 1), x + bar / 2, Height - 4);
-      }
+      for (let b = 0; b < 4; ++b) context.fillText(String(b + 1), x(r, b) + bar / 2, Height - 4);
     }
-    this.energies = energies;
+  }
+
+  // Ball `b`'s bar on row `r`, where it moved since it was drawn: its column cleared (and the
+  // zero line through it drawn again), the potential from zero, up or down, the kinetic on top of
+  // what stands above zero, the total now (solid) and at the release (dashed).
+  drawBar(context, r, b, kinetic, potential) {
+    const {top, bottom, y, bar, x: barX} = this.frame();
+    const x = barX(r, b);
+    const base = Math.max(potential, 0);
+    const total = kinetic + potential;
+    const shown = [potential, base + kinetic, total, this.released[r][b]]
+        .map((value) => Math.round(2 * y(value))).join();
+    if (this.shown[4 * r + b] === shown) return;
+    this.shown[4 * r + b] = shown;
+    context.save();
+    context.beginPath();
+    context.rect(x - 4, top - 2, bar + 8, bottom - top + 4);
+    context.clip();
+    context.fillStyle = '#fff';
+    context.fillRect(x - 4, top - 2, bar + 8, bottom - top + 4);
+    context.strokeStyle = '#888';
+    context.lineWidth = 1;
+    context.beginPath();
+    context.moveTo(x - 4, Math.round(y(0)) + 0.5);
+    context.lineTo(x + bar + 4, Math.round(y(0)) + 0.5);
+    context.stroke();
+    const segment = (from, to, alpha) => {
+      const [high, low] = [Math.min(y(from), y(to)), Math.max(y(from), y(to))];
+      if (low - high < 0.5) return;
+      context.globalAlpha = alpha;
+      context.fillStyle = BallStrokes[b];
+      context.fillRect(x, high, bar, low - high);
+      context.globalAlpha = 1;
+      context.strokeStyle = '#000';
+      context.lineWidth = 1;
+      context.strokeRect(x + 0.5, high + 0.5, bar - 1, low - high - 1);
+    };
+    segment(0, potential, 0.3);
+    segment(base, base + kinetic, 1);
+    context.strokeStyle = '#000';
+    context.lineWidth = 2;
+    context.beginPath();
+    context.moveTo(x - 3, y(total));
+    context.lineTo(x + bar + 3, y(total));
+    context.stroke();
+    context.setLineDash([3, 3]);
+    context.beginPath();
+    context.moveTo(x - 3, y(this.released[r][b]));
+    context.lineTo(x + bar + 3, y(this.released[r][b]));
+    context.stroke();
+    context.restore();
   }
 }

@@ -62,6 +62,7 @@ export function fitAnew() {
     // Not before the page is set up, which fits them anew.
     if (!page.store.state.ready) return;
     laidOutFor = `${window.innerWidth}x${window.innerHeight}`;
+    page.clock.fit();
     const bars = page.energyBars.fit();
     if (page.scenes.fit(true) || bars) draw();
     // The charts in a task of their own, once the frame with the scenes is drawn.

@@ -7,10 +7,9 @@
 export function usableLanguage(tags, fallback = 'en-US') {
   for (const tag of tags) {
     try {
-      if (tag && Intl.getCanonicalLocales(tag).length) {
-        new Intl.NumberFormat(tag);
-        return tag;
-      }
+      // A tag Intl.NumberFormat would refuse is one getCanonicalLocales refuses (and asking
+      // it costs far less than making a format).
+      if (tag && Intl.getCanonicalLocales(tag).length) return tag;
     } catch {
       // A tag Intl refuses: the next one.
     }

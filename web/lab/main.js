@@ -4,6 +4,7 @@
 // First: the browser's language checked before any library hands it to Intl.
 import './locale.js';
 import {RunCharts, SweepCharts, takePalette} from './charts.js';
+import {Clock} from './clock.js';
 import {Choices, showSettings, wireControls, writeAddress} from './controls.js';
 import {Geometry, loadCore} from './core.js';
 import {wireDownloads} from './downloads.js';
@@ -100,7 +101,10 @@ page.scenes = new Scenes($('scenes'), core, (ball, depth, dropped) => {
 });
 page.scenes.room = (rows) => arrange(rows);
 page.stopwatch = new Stopwatch($('stopwatch'), core);
+page.clock = new Clock($('clock'));
 page.runCharts = new RunCharts($('run-charts'), core);
+// The charts once the scenes are painted and shown.
+page.runCharts.waitFor = (then) => page.scenes.whenPainted(() => requestAnimationFrame(() => setTimeout(then, 0)));
 page.sweepCharts = new SweepCharts($('sweep-charts'), core);
 page.energyBars = new EnergyBars($('energy'), core);
 const {scenes, stopwatch, runCharts, sweepCharts, energyBars} = page;
@@ -128,8 +132,8 @@ const lab = page.lab = window.cycloidLab = {
   pictureLayout: () => pictureLayout,
   // The long work the page's own thread did (none), and the GIF frames handed to a worker.
   pageWork: () => ({...page.pageWork}),
-  // Whether the run is playing.
-  playing: () => store.state.playing,
+  // Whether the run is playing, and the clock's reading as it is drawn.
+  playing: () => store.state.playing, clock: () => page.clock.reading,
   // What each scene shows where, and the size of its lettering, CSS pixels.
   drawn: () => scenes.drawn(), labelSize: () => scenes.labelSize,
   // Whether the step's check for the set-up has come back from its worker.

@@ -43,7 +43,6 @@ export function restart() {
                   true);
   runCharts.record(0);
   setPlaying(false);
-  draw();
 }
 
 // The row of a track; null where the set-up has none.
@@ -63,6 +62,8 @@ export function setPlaying(on) {
   page.scenes.draggable = !playing;
   lastFrame = null;
   if (playing) requestAnimationFrame(frame);
+  // Stopped, everything drawn as the run stands, the charts whole.
+  else draw();
 }
 
 // Whether the run just reached the moment `Pause at the bottom` holds (once a run): wherever the

@@ -3,6 +3,7 @@
 // each ball's number; no text covers the track, a ball or another text. While the run is paused a
 // ball can be dragged along its track to a new start depth.
 
+import {QuickCanvas} from './clock.js';
 import {Geometry} from './core.js';
 import {words} from './words.js';
 
@@ -182,9 +183,15 @@ export function placeNumbers(core, r, width, height, track, avoid = []) {
     // The nearest free place clear of the track; where there is none (a small scene's ball at
     // its edge), the free place farthest from the track; further out a number's height at a
     // time, which stacks the numbers of balls that meet.
-    const clearance = (box) => Math.min(...track.map(([px, py]) =>
-        Math.hypot(Math.max(box.x - px, 0, px - box.x - box.width),
-                   Math.max(box.y - py, 0, py - box.y - box.height))));
+    const clearance = (box) => {
+      let least = Infinity;
+      for (const [px, py] of track) {
+        const dx = Math.max(box.x - px, 0, px - box.x - box.width);
+        const dy = Math.max(box.y - py, 0, py - box.y - box.height);
+        least = Math.min(least, dx * dx + dy * dy);
+      }
+      return Math.sqrt(least);
+    };
     let best = null, bestClearance = -1;
     for (let out = 0; out < 6 && bestClearance < NumberClearance; ++out) {
       for (const [dx, dy] of sides) {
@@ -248,6 +255,7 @@ export class Scenes {
     this.placed = [];
     this.overlaid = [];  // each row's surface versions its scales were last drawn onto
     this.numbers = [];
+    this.numbersFor = [];  // each row's numbers' boxes, and the balls and scales they are for
     this.scale = 1;
     this.draggable = false;
     this.swing = false;
@@ -286,15 +294,10 @@ export class Scenes {
       canvas.setAttribute('aria-label', words.sceneLabel(name));
       canvas.addEventListener('pointerdown', (event) => this.grab(event, r));
       // Each ball's number beside its disc, so that no ball is known by its colour alone: on a
-      // layer of its own over the scene, which the scene's paints leave alone.
-      const numbers = document.createElement('div');
+      // canvas of its own over the scene, which the scene's paints leave alone.
+      const numbers = document.createElement('canvas');
       numbers.className = 'ball-numbers';
       numbers.setAttribute('aria-hidden', 'true');
-      for (let b = 0; b < 4; ++b) {
-        const label = document.createElement('span');
-        label.textContent = String(b + 1);
-        numbers.append(label);
-      }
       const title = document.createElement('p');
       title.className = 'scene-name';
       title.textContent = name;
@@ -371,20 +374,33 @@ export class Scenes {
     else then();
   }
 
-  // The balls' numbers where the balls are.
+  // The balls' numbers where the balls are: placed and drawn anew where a ball moved, or the
+  // lettering, the scales or the canvas did.
   placeNumbers() {
     const size = this.labelSize;
     this.numberBoxes = this.numbers.map((layer, r) => {
       const height = size / this.scale, width = 0.7 * height;
       const scales = this.placed[r];
+      const balls = [0, 1, 2, 3].map((b) => `${this.core.position(r, b)},${this.core.depth(r, b)}`);
+      const key = `${height} ${layer.width} ${balls.join(' ')}`;
+      const last = this.numbersFor[r];
+      if (last?.key === key && last.scales === scales && last.layer === layer) return last.boxes;
       const boxes = placeNumbers(this.core, r, width, height, this.tracks[r],
                                  scales ? [...scales.labels, scales.arrowBox] : []);
-      // In shares of the picture, so that the numbers stay by their balls in a picture of any
-      // size (a printed page's).
-      [...layer.children].forEach((label, b) => {
-        label.style.transform = `translate(${(100 * boxes[b].x / Geometry.ClientWidth).toFixed(3)}cqw, ` +
-                                `${(100 * boxes[b].y / Geometry.ClientHeight).toFixed(3)}cqh)`;
-      });
+      const ratio = layer.width / Geometry.ClientWidth;
+      const context = layer.getContext('2d', QuickCanvas);
+      // Where the numbers were, with their white edge, cleared; then every number drawn.
+      if (last?.layer === layer && last.width === layer.width) {
+        const edge = height / 4 + 2 / ratio;
+        for (const box of last.boxes) {
+          context.clearRect((box.x - edge) * ratio, (box.y - edge) * ratio,
+                            (box.width + 2 * edge) * ratio, (box.height + 2 * edge) * ratio);
+        }
+      } else {
+        context.clearRect(0, 0, layer.width, layer.height);
+      }
+      drawNumbers(context, ratio, boxes);
+      this.numbersFor[r] = {key, scales, layer, boxes, width: layer.width};
       return boxes;
     });
   }
@@ -415,15 +431,19 @@ export class Scenes {
   // Each canvas at the scenes' size on the page, ahead of its first paint, so that what stands
   // beside the scenes is laid out around them.
   size() {
-    for (const canvas of this.canvases) {
+    const ratio = window.devicePixelRatio || 1;
+    this.canvases.forEach((canvas, r) => {
       canvas.style.width = `${Geometry.ClientWidth * this.scale}px`;
       canvas.style.height = `${Geometry.ClientHeight * this.scale}px`;
       canvas.parentElement.style.width = canvas.style.width;
-    }
+      // The numbers' layer as sharp as the screen, at the scene's size (which wipes it).
+      const layer = this.numbers[r];
+      const width = Math.round(Geometry.ClientWidth * this.scale * ratio);
+      const height = Math.round(Geometry.ClientHeight * this.scale * ratio);
+      if (layer.width !== width || layer.height !== height) [layer.width, layer.height] = [width, height];
+    });
     this.container.style.setProperty('--label', `${this.labelSize}px`);
     this.container.style.setProperty('--aspect', `${Geometry.ClientWidth} / ${Geometry.ClientHeight}`);
-    this.container.style.setProperty('--number',
-        `${(100 * this.labelSize / (Geometry.ClientWidth * this.scale)).toFixed(3)}cqw`);
   }
 
   // The scenes' size: as large as the room the page's layout gives them (`room()`: {width,

@@ -11,6 +11,24 @@ import {words} from './words.js';
 
 const $ = (id) => document.getElementById(id);
 
+// An element's text and whether it is hidden, changed only where they differ: a frame that
+// writes what is there already makes the browser lay out and paint the page again. A text is
+// changed in its one text node, where it has one.
+export function setText(element, text) {
+  const only = element.childNodes.length === 1 && element.firstChild.nodeType === Node.TEXT_NODE;
+  if (only) {
+    if (element.firstChild.data !== text) element.firstChild.data = text;
+  } else if (element.textContent !== text) {
+    element.textContent = text;
+  }
+}
+export function setAttribute(element, name, value) {
+  if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+}
+export function setHidden(element, hidden) {
+  if (element.hidden !== hidden) element.hidden = hidden;
+}
+
 // The status line says `said`: a text, or a function of the words in use, said anew in the other
 // language when the language is switched. What it says of the run, or of a field's refused text
 // (`of` 'run' or 'field'), holds only until the run starts over.
@@ -52,26 +70,45 @@ export function markKey() {
   }
 }
 
+// While a run plays, the energy bars and the charts are drawn at most this often (ms): each time
+// one is drawn the browser hands its whole canvas to the screen anew, which a slow machine's
+// frame has no room for; the scenes and the clock move every frame.
+const EnergyEveryMs = 50;
+const ChartsEveryMs = 100;
+const drawnAt = {energy: -Infinity, charts: -Infinity};
+// Whether `part` is drawn this frame: always while the run is stopped.
+function due(part, every) {
+  const now = performance.now();
+  if (page.store.state.playing && now - drawnAt[part] < every) return false;
+  drawnAt[part] = now;
+  return true;
+}
+
 // The run as it stands: the scenes, the energy, the clock, and what of the theory may be seen.
 export function draw() {
-  const {core, scenes, energyBars, stopwatch, runCharts} = page;
-  const {settings} = page.store.state;
+  const {core, scenes, energyBars, stopwatch, runCharts, clock} = page;
+  const {settings, playing} = page.store.state;
   const time = core.stepCount() * settings.dt;
   scenes.paint();
-  energyBars.draw();
-  const energyText = words.energyLabel(energyBars.energies.map(([kinetic, potential], i) =>
-    words.energyBall(words.balls[i % 4], Math.round(kinetic), Math.round(potential))).join('; '));
-  if ($('energy').getAttribute('aria-label') !== energyText) {
-    $('energy').setAttribute('aria-label', energyText);
+  if (due('energy', EnergyEveryMs)) energyBars.draw();
+  // What the bars show, for a screen reader: said of the run as it stopped, not of every frame.
+  if (!playing) {
+    setAttribute($('energy'), 'aria-label', words.energyLabel(energyBars.energies.map(
+        ([kinetic, potential], i) => words.energyBall(words.balls[i % 4], Math.round(kinetic),
+                                                      Math.round(potential))).join('; ')));
   }
-  // The clock the class reads from the back of the room.
-  const reading = `t = ${words.fixed(time, 2)} s`;
-  if ($('clock').textContent !== reading) $('clock').textContent = reading;
+  // The clock the class reads from the back of the room, as wide as the run's last reading.
+  const reading = (t) => `t = ${words.fixed(t, 2)} s`;
+  const longest = reading(settings.steps * settings.dt);
+  if (longest !== clock.longest) clock.fit(longest);
+  clock.show(reading(time));
   const open = theoryOpen();
   stopwatch.update(open.ball);
-  runCharts.reveal(open.ball);
-  runCharts.redraw();
-  $('fastest').hidden = !$('fastest').textContent || !open.fastest;
+  if (due('charts', ChartsEveryMs)) {
+    runCharts.reveal(open.ball);
+    runCharts.redraw(playing);
+  }
+  setHidden($('fastest'), !$('fastest').textContent || !open.fastest);
   writeStepNote();
   writePrediction();
 }
@@ -134,8 +171,8 @@ export function writePrediction() {
                                                              : words.balls[Number(choice)],
                                        outcomes.join(' ')) : '';
   const box = $('prediction-result');
-  box.hidden = !show;
-  if (box.textContent !== text) box.textContent = text;
+  setHidden(box, !show);
+  setText(box, text);
 }
 
 // Where the set-up's step puts the arrivals off the theory by more than the tool's summary
@@ -156,12 +193,12 @@ export function writeStepNote() {
   const {settings, stepCheck} = page.store.state;
   const show = stepCheck?.off === true && stepCheck.finer !== null;
   const note = $('step-note');
-  note.hidden = !show;
+  setHidden(note, !show);
   const dt = words.number(settings.dt);
   const percent = () => words.fixed(100 * stepCheck.worst, 1);
   const text = !show ? '' : theoryOpen().all ? words.stepError(dt, percent())
                                              : words.stepErrorAhead(dt);
-  if (note.firstElementChild.textContent !== text) note.firstElementChild.textContent = text;
+  setText(note.firstElementChild, text);
 }
 
 // The views that follow the store: the status line, the step's note, the class's prediction.

@@ -348,9 +348,17 @@ function withNumbers(table, code) {
     fixed: (value, digits) => mark(value.toFixed(digits)),
     list: (values) => values.map((value) => mark(String(value))).join(table.listSeparator),
     // A chart's figure on an axis.
-    tick: new Intl.NumberFormat(code === 'de' ? 'de-DE' : 'en-US', {maximumFractionDigits: 6})
-        .format,
+    tick: (value) => tickFormat(code).format(value),
   };
+}
+// The charts' number formats, made when a chart first asks (making the first takes a while).
+const tickFormats = new Map();
+function tickFormat(code) {
+  if (!tickFormats.has(code)) {
+    tickFormats.set(code, new Intl.NumberFormat(code === 'de' ? 'de-DE' : 'en-US',
+                                                {maximumFractionDigits: 6}));
+  }
+  return tickFormats.get(code);
 }
 
 // Switches to language `code`, with the shared words from `core` when given.

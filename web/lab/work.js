@@ -5,6 +5,7 @@
 // Every request carries an id, and every reply the id of its request, so that each reply settles
 // its own request however many are under way, in whichever order they come back.
 
+import {compiledModule, moduleBytes} from './core.js';
 import {words} from './words.js';
 
 const workers = [];  // each {worker, requests, ready} (make)
@@ -40,6 +41,15 @@ function make(warm = true) {
                                             script], {type: 'text/javascript'}));
   const helper = {worker: new Worker(url), requests: new Map(), ready: false};
   URL.revokeObjectURL(url);
+  // The module's code the page compiled, or (where an engine cannot hand a compiled module to a
+  // worker) its bytes, which the worker compiles.
+  compiledModule().then((wasm) => {
+    try {
+      helper.worker.postMessage({wasm});
+    } catch {
+      moduleBytes().then((bytes) => helper.worker.postMessage({wasm: bytes}, [bytes.buffer]));
+    }
+  }, () => helper.worker.postMessage({wasm: null}));
   helper.worker.onmessage = ({data}) => {
     // Its module is ready once it says so (before that, its first request waits for it).
     if (data.ready) {

@@ -20,7 +20,12 @@ function warmUp(core) {
   core.runCsv(0, 0, Math.min(settings.steps, 300));
 }
 
-const ready = loadCore().then((core) => {
+// The module's code, as the page hands it over: compiled, or its bytes.
+let given;
+const code = new Promise((resolve) => {
+  given = resolve;
+});
+const ready = code.then((wasm) => loadCore(undefined, wasm)).then((core) => {
   if (!self.cycloidCold) warmUp(core);
   self.postMessage({ready: true});
   return core;
@@ -49,6 +54,10 @@ function toSheet(text, {separator, decimal, columns, timeDigits}) {
 
 // Each request's reply carries its id, so that the page settles the request it answers.
 self.onmessage = async ({data}) => {
+  if ('wasm' in data) {
+    given(data.wasm);
+    return;
+  }
   const {id} = data;
   const reply = (message, transfer = []) => self.postMessage({id, ...message}, transfer);
   // Whatever goes wrong, the module's start included, is the request's answer: the page says the

@@ -147,7 +147,7 @@ behaviour('every control by keyboard', async (check) => {
   await check((await query(page)).track === 'circle', 'Track: the arrow key chooses the circle');
   await page.keyboard.press('End');
   await check((await query(page)).track === 'cycloid,circle,incline' &&
-                  await page.locator('#scenes canvas').count() === 3,
+                  await page.locator('#scenes canvas:not(.ball-numbers)').count() === 3,
               'Track: "all three" shows three scenes');
   await typeInto(page, 'Start depth 2', '4.5');
   await check((await query(page)).starts === '0,4.5,5.2,6.5', 'Start depth 2 takes 4.5 m');
@@ -669,7 +669,7 @@ behaviour('bad values in a link are said, and their settings keep the defaults',
 // was made that size.
 behaviour("a projector's screen holds the scenes, the clock and the stopwatch", async (check) => {
   const inside = (page) => page.evaluate(() => {
-    const parts = [...document.querySelectorAll('#scenes canvas'),
+    const parts = [...document.querySelectorAll('#scenes canvas:not(.ball-numbers)'),
                    document.getElementById('clock'), document.getElementById('stopwatch')];
     const out = parts.filter((e) => {
       const r = e.getBoundingClientRect();
@@ -716,17 +716,22 @@ behaviour('no ball is known by its colour alone', async (check) => {
   const marks = await page.evaluate(() => {
     const g = window.cycloidLab.geometry;
     const far = [];
+    let numbers = 0;
+    const drawn = window.cycloidLab.drawn();
     document.querySelectorAll('#scenes .scene').forEach((scene, r) => {
-      const canvas = scene.querySelector('canvas').getBoundingClientRect();
-      const scale = canvas.width / g.ClientWidth;
-      const balls = window.cycloidLab.balls(r);
-      [...scene.querySelectorAll('.ball-numbers span')].forEach((label, b) => {
-        const box = label.getBoundingClientRect();
-        const x = canvas.left + (g.OriginX + g.Scale * balls[b].x) * scale;
-        const y = canvas.top + (g.OriginY + g.Scale * balls[b].y) * scale;
-        const distance = Math.hypot((box.left + box.right) / 2 - x, (box.top + box.bottom) / 2 - y);
-        if (label.textContent !== String(b + 1) || distance > 4 * g.BallRadius * g.Scale * scale + 12) {
-          far.push(`${r}:${b + 1} ${Math.round(distance)} px`);
+      // Each number as the scene placed it, and written there on the numbers' layer.
+      const layer = scene.querySelector('canvas.ball-numbers');
+      const ratio = layer.width / layer.getBoundingClientRect().width;
+      const context = layer.getContext('2d');
+      drawn[r].labels.filter((label) => label.number).forEach((box, b) => {
+        const ball = drawn[r].balls[b];
+        const distance = Math.hypot(box.x + box.width / 2 - ball.x, box.y + box.height / 2 - ball.y);
+        const {data} = context.getImageData(Math.floor(box.x * ratio), Math.floor(box.y * ratio),
+                                            Math.ceil(box.width * ratio), Math.ceil(box.height * ratio));
+        const inked = data.some((value, i) => i % 4 === 3 && value > 200 && data[i - 3] < 100);
+        if (inked) ++numbers;
+        if (box.text !== String(b + 1) || !inked || distance > 4 * ball.r + 12) {
+          far.push(`${r}:${b + 1} ${Math.round(distance)} px${inked ? '' : ', not written'}`);
         }
       });
     });
@@ -735,7 +740,7 @@ behaviour('no ball is known by its colour alone', async (check) => {
     const labels = [...document.querySelectorAll('#run-charts [role="img"], #sweep-charts [role="img"]')]
         .map((chart) => chart.getAttribute('aria-label'));
     return {far, cells, key: document.getElementById('chart-key').textContent, labels,
-            numbers: document.querySelectorAll('.ball-numbers span').length};
+            numbers};
   });
   await check(marks.numbers === 12 && marks.far.length === 0,
               `each ball's number stands beside its disc in every scene (${marks.numbers} numbers; ` +
@@ -786,11 +791,13 @@ behaviour('any browser language', async (check) => {
               'a browser language Intl refuses leaves the lab and its charts working');
   await page.context().close();
   page = await open('', {ready: false, before: () => {
-    Intl.NumberFormat = function () { throw new RangeError('no number format here'); };
+    Object.defineProperty(Navigator.prototype, 'languages', {
+      get: () => { throw new RangeError('no languages here'); },
+    });
   }});
   await page.waitForFunction(() => !document.getElementById('notice').hidden);
   const said = await page.locator('#notice').textContent();
-  await check(/could not start.*no number format here/.test(said),
+  await check(/could not start.*no languages here/.test(said),
               `a failure while the script loads is said in the page (${said})`);
   await page.context().close();
 });
@@ -946,7 +953,7 @@ behaviour('a ball that left its track cannot be taken', async (check) => {
   await page.locator('#play').click();
   await page.waitForFunction(() => window.cycloidLab.stepCount() === 250, null, {timeout: 30000});
   const before = (await query(page)).starts;
-  const box = await page.locator('#scenes canvas').boundingBox();
+  const box = await page.locator('#scenes canvas:not(.ball-numbers)').boundingBox();
   const g = await page.evaluate(() => window.cycloidLab.geometry);
   const red = (await page.evaluate(() => window.cycloidLab.balls(0)))[1];
   const scale = box.width / g.ClientWidth;
@@ -964,7 +971,7 @@ behaviour("a link's own damping factor, and a ball dragged along its track", asy
   const page = await open('?damping=0.95');
   await check(await page.locator('#damping option:checked').textContent() === '0.95 per step',
               'a damping factor of the link\'s own is among the choices');
-  const box = await page.locator('#scenes canvas').boundingBox();
+  const box = await page.locator('#scenes canvas:not(.ball-numbers)').boundingBox();
   const g = await page.evaluate(() => window.cycloidLab.geometry);
   const scale = box.width / g.ClientWidth;
   // The yellow ball at depth 6.5 on the cycloid, to depth 3 or so.
@@ -986,7 +993,7 @@ behaviour("a link's own damping factor, and a ball dragged along its track", asy
 // depth, and a ball paused there can be taken.
 behaviour("in a swing the arch's far half is track too", async (check) => {
   const page = await open('?swing=1&dt=0.01&steps=2000&speed=2');
-  const box = await page.locator('#scenes canvas').boundingBox();
+  const box = await page.locator('#scenes canvas:not(.ball-numbers)').boundingBox();
   // The centre line from depth 0 to 7 in 140 steps, each depth's point on the near half then
   // its mirror image on the far half, in CSS pixels of the canvas.
   const drawn = (await page.evaluate(() => window.cycloidLab.drawn()))[0];
@@ -1009,7 +1016,7 @@ behaviour("in a swing the arch's far half is track too", async (check) => {
   await page.waitForFunction(() => window.cycloidLab.stepCount() >= 300, null, {timeout: 30000});
   await page.locator('#play').click();
   // Where the scene is now, the page having changed since.
-  const now = await page.locator('#scenes canvas').boundingBox();
+  const now = await page.locator('#scenes canvas:not(.ball-numbers)').boundingBox();
   const paused = (await page.evaluate(() => window.cycloidLab.drawn()))[0];
   const red = paused.balls[1];
   await page.mouse.move(now.x + red.x, now.y + red.y);
@@ -1028,8 +1035,8 @@ behaviour("in a swing the arch's far half is track too", async (check) => {
 behaviour('a ball dragged by a finger, on a phone', async (check) => {
   const page = await open('', {device: {viewport: {width: 390, height: 844}, isMobile: true,
                                         hasTouch: true}});
-  await page.locator('#scenes canvas').scrollIntoViewIfNeeded();
-  const box = await page.locator('#scenes canvas').boundingBox();
+  await page.locator('#scenes canvas:not(.ball-numbers)').scrollIntoViewIfNeeded();
+  const box = await page.locator('#scenes canvas:not(.ball-numbers)').boundingBox();
   const g = await page.evaluate(() => window.cycloidLab.geometry);
   const scale = box.width / g.ClientWidth;
   const at = (x, y) => ({x: box.x + scale * (g.OriginX + g.Scale * x),
@@ -1437,7 +1444,8 @@ behaviour('German and English', async (check) => {
     await page.waitForFunction(() => window.cycloidLab.sweepMs !== null, null, {timeout: 30000});
     await page.locator('#play').click();
     await page.waitForFunction(() => window.cycloidLab.stepCount() === 100, null, {timeout: 30000});
-    return page.evaluate(() => [document.title, document.body.innerText,
+    // The clock is a picture: its reading as drawn.
+    return page.evaluate(() => [document.title, document.body.innerText, window.cycloidLab.clock(),
                                 ...[...document.querySelectorAll('[aria-label]')].map(
                                     (e) => e.getAttribute('aria-label'))].join('\n'));
   };

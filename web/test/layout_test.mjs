@@ -65,8 +65,6 @@ function inspect(moving = false) {
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const element = node.parentElement;
     if (!node.textContent.trim() || !shown(element) || element.closest('script, style, option, #print-setup')) continue;
-    // The balls' numbers are the scenes' to place, and checked from their list below.
-    if (element.closest('.ball-numbers')) continue;
     const range = document.createRange();
     range.selectNodeContents(node);
     for (const rect of range.getClientRects()) {
@@ -122,7 +120,7 @@ function inspect(moving = false) {
   // balls' numbers on the page where the scene placed them; every ball at least 1.5 % of the
   // scene's width.
   const drawn = window.cycloidLab.drawn();
-  const canvases = [...document.querySelectorAll('#scenes canvas')];
+  const canvases = [...document.querySelectorAll('#scenes canvas:not(.ball-numbers)')];
   drawn.forEach((scene, r) => {
     const where = `scene ${r + 1}`;
     const box = canvases[r].getBoundingClientRect();
@@ -158,12 +156,17 @@ function inspect(moving = false) {
         problems.push(`${where}: a ball is outside the scene`);
       }
     });
-    const numbers = [...canvases[r].parentElement.querySelectorAll('.ball-numbers span')];
-    numbers.forEach((span, b) => {
+    // Each number written on the numbers' layer where the scene placed it.
+    const layer = canvases[r].parentElement.querySelector('canvas.ball-numbers');
+    const ratio = layer.width / layer.getBoundingClientRect().width;
+    const context = layer.getContext('2d');
+    [0, 1, 2, 3].forEach((b) => {
       const listed = scene.labels.find((label) => label.text === String(b + 1) && label.number);
-      const at = span.getBoundingClientRect();
-      if (!listed || Math.abs(at.left - box.left - listed.x) > 1 || Math.abs(at.top - box.top - listed.y) > 1) {
-        problems.push(`${where}: ball ${b + 1}'s number is not where the scene placed it`);
+      const data = listed && context.getImageData(Math.floor(listed.x * ratio), Math.floor(listed.y * ratio),
+                                                  Math.ceil(listed.width * ratio),
+                                                  Math.ceil(listed.height * ratio)).data;
+      if (!data?.some((value, i) => i % 4 === 3 && value > 200 && data[i - 3] < 100)) {
+        problems.push(`${where}: ball ${b + 1}'s number is not written where the scene placed it`);
       }
     });
   });
@@ -183,7 +186,7 @@ function inspect(moving = false) {
     }
     const least = 0.022 * view.height - 0.5;
     const lettered = [...document.querySelectorAll('#stopwatch td, #stopwatch th, #stopwatch caption, ' +
-                                                   '.field label, .scene-name, .ball-numbers span')];
+                                                   '.field label, .scene-name')];
     for (const element of lettered.filter(shown)) {
       const size = parseFloat(getComputedStyle(element).fontSize);
       if (size < least) {

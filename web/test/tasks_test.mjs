@@ -260,8 +260,12 @@ behaviour('the PNG holds the sweep of its own set-up only', async (check) => {
     // This press's picture, not the one before it (a loaded machine makes it slowly).
     await page.evaluate(() => { window.layoutBefore = window.cycloidLab.pictureLayout(); });
     await page.click('#download-png');
-    await page.waitForFunction(() => window.cycloidLab.pictureLayout() !== window.layoutBefore,
-                               null, {timeout: 60000});
+    const made = await page.waitForFunction(() => window.cycloidLab.pictureLayout() !== window.layoutBefore,
+                                            null, {timeout: 60000}).then(() => true, () => false);
+    if (!made) {
+      const status = await page.locator('#status').textContent();
+      throw new Error(`no picture was made for the press (the status says "${status}")`);
+    }
     return page.evaluate(() => window.cycloidLab.pictureLayout().charts.length);
   };
   const withSweep = await charts();
