@@ -506,17 +506,21 @@ export class RunCharts {
   // samples added to its curve and marks, and a theory just shown drawn over them, as uPlot
   // layers it; else, or where a chart shows what it no longer holds (a theory hidden, a new run),
   // each such chart drawn anew by uPlot.
+  // While it plays, one chart a call, in turn, so that a frame hands the screen at most one
+  // chart's canvas anew.
   redraw(playing = false) {
-    if (this.pending) return;
-    const revealed = this.revealed;
-    this.revealed = [];
+    if (this.pending || !this.plots.length) return;
+    this.turn = ((this.turn ?? -1) + 1) % this.plots.length;
     this.plots.forEach((plot, r) => {
+      if (playing && r !== this.turn) return;
+      const revealed = this.revealed.filter(([row]) => row === r);
+      this.revealed = this.revealed.filter(([row]) => row !== r);
       if (this.stale.has(r) || (!playing && this.appended.has(r)) || this.latest < this.drawnTo[r]) {
         plot.setData(this.data[r]);
         return;
       }
       if (this.drawnTo[r] < this.latest) this.append(r, plot);
-      for (const [row, b] of revealed) if (row === r) this.drawTheory(plot, b);
+      for (const [, b] of revealed) this.drawTheory(plot, b);
     });
   }
 

@@ -70,11 +70,11 @@ export function markKey() {
   }
 }
 
-// While a run plays, the energy bars and the charts are drawn at most this often (ms): each time
-// one is drawn the browser hands its whole canvas to the screen anew, which a slow machine's
-// frame has no room for; the scenes and the clock move every frame.
+// While a run plays, the energy bars and a chart (each in turn) are drawn at most this often
+// (ms): each time one is drawn the browser hands its whole canvas to the screen anew, which a
+// slow machine's frame has no room for; the scenes and the clock move every frame.
 const EnergyEveryMs = 50;
-const ChartsEveryMs = 100;
+const ChartsEveryMs = 33;
 const drawnAt = {energy: -Infinity, charts: -Infinity};
 // Whether `part` is drawn this frame: always while the run is stopped.
 function due(part, every) {
