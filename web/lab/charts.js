@@ -178,10 +178,11 @@ function lastAtOrBefore(xs, x) {
   return low - 1;
 }
 
-// Each ball's marks along its simulated curve, at the figures' places.
-function markCurves(u, figures) {
+// Each ball's marks along its simulated curve, at the figures' places the run has passed (`until`,
+// s): one ahead of the run would stand at the curve's end, where the curve goes on without it.
+function markCurves(u, figures, until = Infinity) {
   for (let b = 0; b < 4; ++b) {
-    for (const x of figures.series[b].marks) markAt(u, figures, b, x);
+    for (const x of figures.series[b].marks) if (x <= until) markAt(u, figures, b, x);
   }
 }
 
@@ -225,8 +226,8 @@ function strokeSolid(context, path, series) {
 // Marks each ball's curves with its number where they begin, so that no curve is known by its
 // colour alone: a uPlot draw hook for the run's charts, whose series 1 to 4 are the balls'
 // simulated values and 5 to 8 their theory.
-function numberCurves(u, figures) {
-  markCurves(u, figures);
+function numberCurves(u, figures, until) {
+  markCurves(u, figures, until);
   writeNumbers(u);
 }
 // Where each ball's number goes: right of where its curve begins (its theory's, where shown), on
@@ -396,7 +397,7 @@ export class RunCharts {
                                                   spanGaps: true})));
       chart.legend.show = false;  // the page's key above the charts says it once
       chart.hooks = {draw: [(u) => {
-        numberCurves(u, figures());
+        numberCurves(u, figures(), this.sampledUntil(r, u));
         this.drewWhole(r, u);
       }], drawSeries: [outlineSeries]};
       chart.scales.x.range = time;
@@ -524,12 +525,17 @@ export class RunCharts {
     });
   }
 
+  // The time of row `r`'s latest sample, s, on its chart `u`.
+  sampledUntil(r, u) {
+    return this.latest >= 0 ? u.data[0][this.sampleAt[r][this.latest]] : -Infinity;
+  }
+
   // A chart drawn whole by uPlot: what it drew of the samples and the marks.
   drewWhole(r, u) {
     this.stale.delete(r);
     this.appended.delete(r);
     this.drawnTo[r] = this.latest;
-    const time = this.latest >= 0 ? u.data[0][this.sampleAt[r][this.latest]] : -Infinity;
+    const time = this.sampledUntil(r, u);
     this.marked[r] = this.shown(r).series.slice(0, 4)
         .map(({marks}) => marks.filter((x) => x <= time).length);
     this.numbersEnd[r] = Math.max(-Infinity, ...numberPlaces(u).map(({x}) => x));
@@ -603,9 +609,14 @@ export class RunCharts {
   }
 
   // Each chart's picture and its title, for the page's PNG.
+  // Each drawn whole first where samples were added to it, as the run stands.
   pictures() {
-    return this.plots.map((plot) => ({canvas: plot.ctx.canvas,
-                                      title: plot.root.querySelector('.u-title').textContent}));
+    return this.plots.map((plot, r) => {
+      if (this.appended.has(r) || this.stale.has(r) || this.drawnTo[r] < this.latest) {
+        plot.batch(() => plot.setData(this.data[r]));
+      }
+      return {canvas: plot.ctx.canvas, title: plot.root.querySelector('.u-title').textContent};
+    });
   }
 
   // The charts `width` CSS pixels wide, for this set-up and the next.

@@ -237,10 +237,10 @@ export function drawNumbers(context, ratio, boxes, least = 10) {
 }
 
 // The balls' numbers' boxes for a picture of row `r` at `ratio` of its pixels per window pixel
-// with numbers `size` pixels high.
-export function numberBoxes(core, r, size, ratio, swing) {
+// with numbers `size` pixels high, clear of the boxes of `avoid` (the window's pixels).
+export function numberBoxes(core, r, size, ratio, swing, avoid = []) {
   const height = size / ratio, width = 0.7 * height;
-  return placeNumbers(core, r, width, height, trackLine(core, r, swing));
+  return placeNumbers(core, r, width, height, trackLine(core, r, swing), avoid);
 }
 
 export class Scenes {
@@ -423,7 +423,9 @@ export class Scenes {
       context.fillText(words.trackNames[this.core.trackName(r)], 2, head / 2);
       context.drawImage(canvas, 0, head);
       context.translate(0, head);
-      drawNumbers(context, ratio, numberBoxes(this.core, r, size, ratio, this.swing));
+      const scales = this.placed[r];
+      drawNumbers(context, ratio, numberBoxes(this.core, r, size, ratio, this.swing,
+                                              scales ? [...scales.labels, scales.arrowBox] : []));
       return picture;
     });
   }
@@ -436,8 +438,11 @@ export class Scenes {
       canvas.style.width = `${Geometry.ClientWidth * this.scale}px`;
       canvas.style.height = `${Geometry.ClientHeight * this.scale}px`;
       canvas.parentElement.style.width = canvas.style.width;
-      // The numbers' layer as sharp as the screen, at the scene's size (which wipes it).
+      // The numbers' layer as sharp as the screen, at the scene's size (which wipes it), and laid
+      // out as the scene is, printed too.
       const layer = this.numbers[r];
+      layer.style.width = canvas.style.width;
+      layer.style.height = canvas.style.height;
       const width = Math.round(Geometry.ClientWidth * this.scale * ratio);
       const height = Math.round(Geometry.ClientHeight * this.scale * ratio);
       if (layer.width !== width || layer.height !== height) [layer.width, layer.height] = [width, height];
