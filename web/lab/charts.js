@@ -3,8 +3,8 @@
 // sweep's time to the bottom against amplitude, and how many per cent it lies above the
 // undamped cycloid's time, as the tool's sweep chart has them.
 
-import {QuickCanvas} from './clock.js';
 import {Description} from './core.js';
+import {QuickCanvas} from './quickcanvas.js';
 import {words} from './words.js';
 
 // The charts' palette as the tool has it, filled in from the module's description by takePalette

@@ -3,8 +3,7 @@
 // in the page's layout or text each frame. Its box is as wide as the longest reading of the run,
 // and stays so while it plays.
 
-// A canvas whose drawing goes to the screen without waiting for the page's own frames.
-export const QuickCanvas = {desynchronized: true};
+import {QuickCanvas, sizeCanvas} from './quickcanvas.js';
 
 export class Clock {
   constructor(element) {
@@ -38,13 +37,9 @@ export class Clock {
     const width = Math.ceil(context.measureText(longest.replace(/[0-9]/g, widest)).width) + 2;
     const size = parseFloat(style.fontSize);
     const height = Math.ceil(size * (parseFloat(style.lineHeight) / size || 1.2));
-    this.canvas.style.width = `${width}px`;
-    this.canvas.style.height = `${height}px`;
-    this.canvas.width = Math.round(width * ratio);
-    this.canvas.height = Math.round(height * ratio);
+    this.ratio = sizeCanvas(this.canvas, width, height);
     this.width = width;
     this.height = height;
-    this.ratio = ratio;
     const reading = this.reading;
     this.reading = '';
     this.show(reading);

@@ -5,7 +5,7 @@
 // bar hangs under the zero line; the kinetic then stands on the zero line.
 
 import {BallStrokes} from './charts.js';
-import {QuickCanvas} from './clock.js';
+import {QuickCanvas, sizeCanvas} from './quickcanvas.js';
 import {words} from './words.js';
 
 const Height = 190;  // CSS pixels
@@ -44,12 +44,8 @@ export class EnergyBars {
     const width = Math.max(240, Math.min(560, this.canvas.parentElement.clientWidth || 480));
     const ratio = window.devicePixelRatio || 1;
     if (width === this.width && ratio === this.ratio) return false;
-    this.canvas.style.width = `${width}px`;
-    this.canvas.style.height = `${Height}px`;
-    this.canvas.width = Math.round(width * ratio);
-    this.canvas.height = Math.round(Height * ratio);
+    this.ratio = sizeCanvas(this.canvas, width, Height);
     this.width = width;
-    this.ratio = ratio;
     return true;
   }
 

@@ -3,8 +3,8 @@
 // each ball's number; no text covers the track, a ball or another text. While the run is paused a
 // ball can be dragged along its track to a new start depth.
 
-import {QuickCanvas} from './clock.js';
 import {Geometry} from './core.js';
+import {QuickCanvas} from './quickcanvas.js';
 import {words} from './words.js';
 
 const Ink = '#222';
