@@ -1,6 +1,6 @@
 // The lab on a slow machine: in headless Chromium with its CPU slowed by DevTools' throttling
 // (1× is this machine), at 1366 × 768 with three tracks, each round in a fresh page: how soon it
-// is ready, and over a few seconds of playback the frames' intervals, the main thread's tasks
+// is ready (its controls and first scene drawn; and every scene), and over a few seconds of playback the frames' intervals, the main thread's tasks
 // over 50 ms and the share of the time the main thread was busy. Medians of the rounds.
 //   node bench/slow.mjs LAB.html [ROUNDS] [SECONDS] [RATE...]   (default 5 rounds, 4 s, 1 4 6)
 import path from 'node:path';
@@ -31,8 +31,9 @@ async function round(browser, rate) {
   await devtools.send('Emulation.setCPUThrottlingRate', {rate});
   await devtools.send('Performance.enable');
   await page.goto(url);
-  await page.waitForFunction(() => window.cycloidLab?.drawnMs != null, null, {timeout: 120000});
-  const ready = await page.evaluate(() => window.cycloidLab.drawnMs);
+  await page.waitForFunction(() => window.cycloidLab?.paintedMs != null, null, {timeout: 120000});
+  const [ready, painted] = await page.evaluate(() => [window.cycloidLab.drawnMs,
+                                                       window.cycloidLab.paintedMs]);
   // What the page is set up to do settles before the playback is measured.
   await page.waitForFunction(() => window.cycloidLab.workersReady(), null, {timeout: 120000});
   await page.waitForTimeout(1000);
@@ -56,7 +57,7 @@ async function round(browser, rate) {
   const {frames, longTasks} = await page.evaluate(() => window.slowBench);
   await context.close();
   const intervals = frames.slice(1).map((time, i) => time - frames[i]);
-  return {ready, over25: intervals.filter((ms) => ms > 25).length / Math.max(1, intervals.length),
+  return {ready, painted, over25: intervals.filter((ms) => ms > 25).length / Math.max(1, intervals.length),
           p95: percentile(intervals, 0.95), longTasks: longTasks.length,
           longest: Math.max(0, ...longTasks), busyShare};
 }
@@ -67,7 +68,8 @@ try {
     const results = [];
     for (let r = 0; r < rounds; ++r) results.push(await round(browser, rate));
     const of = (key) => median(results.map((result) => result[key]));
-    console.log(`CPU ${rate}× slower: ready ${of('ready').toFixed(0)} ms, frames over 25 ms ` +
+    console.log(`CPU ${rate}× slower: ready ${of('ready').toFixed(0)} ms (every scene ` +
+                `${of('painted').toFixed(0)} ms), frames over 25 ms ` +
                 `${(100 * of('over25')).toFixed(1)} %, 95th percentile frame ${of('p95').toFixed(1)} ms, ` +
                 `long tasks in ${seconds} s ${of('longTasks')} (longest ${of('longest').toFixed(0)} ms), ` +
                 `main thread busy ${(100 * of('busyShare')).toFixed(0)} % (medians of ${rounds})`);

@@ -53,6 +53,8 @@ async function bundled(entry, format) {
 const script = await bundled('main.js', 'esm');
 // The worker's script, as the page hands it to a worker beside the WebAssembly module's.
 const workerScript = await bundled('worker.js', 'iife');
+// What the page sets going while it is still being read.
+const earlyScript = await bundled('early.js', 'iife');
 const read = (file) => {
   inputs.add(path.resolve(file));
   return fs.readFileSync(file, 'utf8');
@@ -75,6 +77,8 @@ const page = read(path.join(here, 'lab.html'))
              () => `<script id="lab-core">${inlineScript(read(coreFile), 'lab-core.js')}</script>`)
     .replace('<script id="lab-wasm" type="application/octet-stream">/*WASM*/</script>',
              () => `<script id="lab-wasm" type="application/octet-stream">${wasm}</script>`)
+    .replace('<script>/*EARLY*/</script>',
+             () => `<script>${inlineScript(earlyScript, 'the early script')}</script>`)
     .replace('<script id="lab-worker" type="text/plain">/*WORKER*/</script>',
              () => `<script id="lab-worker" type="text/plain">${
                  inlineScript(workerScript, 'the worker')}</script>`)

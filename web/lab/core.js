@@ -10,10 +10,12 @@ export const Description = {};
 export const Geometry = {};
 
 // The module's code, compiled once for the page and its every core and worker: the page holds it
-// gzipped in base64 (#lab-wasm); it is compiled as it is unzipped, where the engine compiles
-// streams.
+// gzipped in base64 (#lab-wasm); early.js has a worker compile it while the page is still being
+// read. Where that failed, the page compiles it itself, as it is unzipped where the engine
+// compiles streams.
 let compiled = null;
-export const compiledModule = () => (compiled ??= compileModule());
+export const compiledModule = () => (compiled ??= globalThis.labModule?.catch(compileModule) ??
+                                                   compileModule());
 async function compileModule() {
   const code = await moduleCode();
   if (typeof WebAssembly.compileStreaming === 'function') {

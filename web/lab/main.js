@@ -112,7 +112,7 @@ const {scenes, stopwatch, runCharts, sweepCharts, energyBars} = page;
 // What tests and benchmarks read of the page.
 const lab = page.lab = window.cycloidLab = {
   get ready() { return store.state.ready; },
-  drawnMs: null, frameMs: [], stepCount: () => core.stepCount(),
+  drawnMs: null, paintedMs: null, frameMs: [], stepCount: () => core.stepCount(),
   // The time from the sweep's press until its charts were drawn, ms; null until they are.
   get sweepMs() { return store.state.sweepMs; },
   // The sweep's figures and what its charts plot, for tests that hold them to the tool's.
@@ -190,9 +190,13 @@ writeSweepNote();
 setUp();
 store.set({ready: true});
 fitAnew();
-// The workers start once the page is drawn; when that was, from the navigation on, is kept.
-scenes.whenPainted(() => requestAnimationFrame(() => {
+// When the page was first drawn with its controls and its first scene, and when with every
+// scene, from the navigation on, is kept; the workers start once every scene is drawn.
+scenes.whenShown(() => requestAnimationFrame(() => {
   lab.drawnMs = performance.now();
+}));
+scenes.whenPainted(() => requestAnimationFrame(() => {
+  lab.paintedMs = performance.now();
   setTimeout(() => {
     work.warm();
     checkStep();

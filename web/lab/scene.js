@@ -262,6 +262,7 @@ export class Scenes {
     this.stale = new Set();  // rows whose next paint is repaintLater's, in a task of its own
     this.whole = new Set();  // of those, the rows it paints whole
     this.painted = [];       // what waits for them (whenPainted)
+    this.shown = [];         // what waits for the first (whenShown)
     this.room = () => null;
   }
 
@@ -362,6 +363,7 @@ export class Scenes {
         if (surface) surface.ratio = 0;
       }
       this.paint(r);
+      if (r === 0) this.shown.splice(0).forEach((then) => then());
       setTimeout(() => next(r + 1), 0);
     };
     if (soon) setTimeout(() => next(0), 0);
@@ -371,6 +373,12 @@ export class Scenes {
   // Calls `then` once every scene is painted: at once, or when repaintLater has painted them.
   whenPainted(then) {
     if (this.stale.size) this.painted.push(then);
+    else then();
+  }
+
+  // Calls `then` once the first scene is painted, which repaintLater paints before the others.
+  whenShown(then) {
+    if (this.stale.has(0)) this.shown.push(then);
     else then();
   }
 
@@ -384,6 +392,8 @@ export class Scenes {
       const balls = [0, 1, 2, 3].map((b) => `${this.core.position(r, b)},${this.core.depth(r, b)}`);
       const key = `${height} ${layer.width} ${balls.join(' ')}`;
       const last = this.numbersFor[r];
+      // A new scene's numbers wait for its first paint.
+      if (this.stale.has(r) && last?.layer !== layer) return [];
       if (last?.key === key && last.scales === scales && last.layer === layer) return last.boxes;
       const boxes = placeNumbers(this.core, r, width, height, this.tracks[r],
                                  scales ? [...scales.labels, scales.arrowBox] : []);

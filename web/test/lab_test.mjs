@@ -802,6 +802,32 @@ behaviour('any browser language', async (check) => {
   await page.context().close();
 });
 
+// The module is compiled by a worker while the page is read; where that worker cannot, the page
+// compiles it itself, and its scenes, run and sweep work as ever.
+behaviour('the module compiled by the page where its first worker fails', async (check) => {
+  const page = await open('', {before: () => {
+    const Real = window.Worker;
+    let first = true;
+    window.Worker = function Worker(url, options) {
+      if (first) {
+        first = false;
+        url = URL.createObjectURL(new Blob(['onmessage = () => postMessage("no module here");']));
+      }
+      return new Real(url, options);
+    };
+  }});
+  const early = await page.evaluate(() => globalThis.labModule.then(() => 'compiled', (e) => e.message));
+  await check(early === 'no module here', `the first worker failed as it was made to (${early})`);
+  await page.waitForFunction(() => window.cycloidLab.paintedMs !== null);
+  await page.locator('#play').click();
+  await page.waitForFunction(() => window.cycloidLab.stepCount() > 50);
+  await page.locator('#sweep').click();
+  await page.waitForFunction(() => window.cycloidLab.sweepMs !== null);
+  await check(await page.locator('#sweep-charts .uplot').count() === 2 &&
+                  await page.locator('#notice').isHidden(),
+              'the page compiled the module itself: the run plays and the sweep is drawn');
+});
+
 // Every occurrence of a key is checked, an unknown key is named, a long value is cut as the
 // tool cuts it, and a track comes once.
 behaviour('every occurrence and every key of a link checked', async (check) => {
