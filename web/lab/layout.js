@@ -60,17 +60,21 @@ export function fitAnew() {
   refit = requestAnimationFrame(() => {
     refit = 0;
     // Not before the page is set up, which fits them anew.
-    if (!page.store.state.ready) return;
-    laidOutFor = `${window.innerWidth}x${window.innerHeight}`;
-    page.clock.fit();
-    const bars = page.energyBars.fit();
-    if (page.scenes.fit(true) || bars) draw();
-    // The charts in a task of their own, once the frame with the scenes is drawn.
-    setTimeout(() => {
-      page.runCharts.resize(runChartWidth());
-      page.sweepCharts.resize(sweepChartWidth());
-    }, 0);
+    if (page.store.state.ready) fitNow();
   });
+}
+
+// The same at once: as the page opens, before it is first shown.
+export function fitNow() {
+  laidOutFor = `${window.innerWidth}x${window.innerHeight}`;
+  page.clock.fit();
+  const bars = page.energyBars.fit();
+  if (page.scenes.fit(true) || bars) draw();
+  // The charts in a task of their own, once the frame with the scenes is drawn.
+  setTimeout(() => {
+    page.runCharts.resize(runChartWidth());
+    page.sweepCharts.resize(sweepChartWidth());
+  }, 0);
 }
 
 export function wireLayout() {

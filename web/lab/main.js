@@ -10,7 +10,7 @@ import {Geometry, loadCore} from './core.js';
 import {wireDownloads} from './downloads.js';
 import {EnergyBars} from './energy.js';
 import {pictureLayout} from './files.js';
-import {arrange, fitAnew, showFullScreen, wireLayout} from './layout.js';
+import {arrange, fitAnew, fitNow, showFullScreen, wireLayout} from './layout.js';
 import {keptFigures} from './movie.js';
 import {setUp, wireRunButtons} from './run.js';
 import {Scenes} from './scene.js';
@@ -111,7 +111,8 @@ const {scenes, stopwatch, runCharts, sweepCharts, energyBars} = page;
 
 // What tests and benchmarks read of the page.
 const lab = page.lab = window.cycloidLab = {
-  get ready() { return store.state.ready; },
+  // Set up, and shown.
+  get ready() { return store.state.ready && !document.documentElement.classList.contains('opening'); },
   drawnMs: null, paintedMs: null, frameMs: [], stepCount: () => core.stepCount(),
   // The time from the sweep's press until its charts were drawn, ms; null until they are.
   get sweepMs() { return store.state.sweepMs; },
@@ -189,12 +190,16 @@ writeSweepNote();
 // The controls and the scenes first, the charts right after.
 setUp();
 store.set({ready: true});
-fitAnew();
+fitNow();
 // When the page was first drawn with its controls and its first scene, and when with every
 // scene, from the navigation on, is kept; the workers start once every scene is drawn.
-scenes.whenShown(() => requestAnimationFrame(() => {
-  lab.drawnMs = performance.now();
-}));
+// The page is shown whole at once then: its words, its values, its first scene.
+scenes.whenShown(() => {
+  document.documentElement.classList.remove('opening');
+  requestAnimationFrame(() => {
+    lab.drawnMs = performance.now();
+  });
+});
 scenes.whenPainted(() => requestAnimationFrame(() => {
   lab.paintedMs = performance.now();
   setTimeout(() => {

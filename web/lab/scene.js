@@ -172,8 +172,11 @@ export function placeNumbers(core, r, width, height, track, avoid = []) {
                                           y: row(core.depth(r, b), g), r: radius + 1}));
   const placed = [];
   const {ClientWidth, ClientHeight} = g;
+  // Two numbers side by side keep half a number's width apart, so that "1" and "2" never read
+  // as "12".
+  const apart = (box, other) => meets(box, {...other, x: other.x - width / 2, width: other.width + width});
   const fits = (box) => inside(box, ClientWidth, ClientHeight) &&
-      !balls.some((ball) => touchesDisc(box, ball)) && !placed.some((other) => meets(box, other)) &&
+      !balls.some((ball) => touchesDisc(box, ball)) && !placed.some((other) => apart(box, other)) &&
       !avoid.some((other) => meets(box, other));
   return balls.map(({x, y}) => {
     const d = radius + 2;

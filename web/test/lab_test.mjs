@@ -706,6 +706,28 @@ behaviour("a projector's screen holds the scenes, the clock and the stopwatch", 
   await page.context().close();
 });
 
+// Where the balls meet at the lowest point, their numbers stand apart: two side by side never
+// read as one number ("12"), in the scenes and the GIF's frames alike (both place them so).
+behaviour("the balls' numbers stand apart where the balls meet", async (check) => {
+  for (const query of ['', '?track=cycloid,circle,incline&lang=de']) {
+    const page = await open(query, {hold: true});
+    await page.locator('#play').click();
+    await page.waitForFunction(() => !window.cycloidLab.playing() && window.cycloidLab.stepCount() > 0,
+                               null, {timeout: 60000});
+    const close = await page.evaluate(() => window.cycloidLab.drawn().flatMap((scene, r) => {
+      const numbers = scene.labels.filter((label) => label.number);
+      return numbers.flatMap((a, i) => numbers.slice(i + 1).filter((b) => {
+        const sameLine = a.y < b.y + b.height && b.y < a.y + a.height;
+        const gap = Math.max(b.x - a.x - a.width, a.x - b.x - b.width);
+        return sameLine && gap < Math.min(a.width, b.width) / 2 - 0.5;
+      }).map((b) => `scene ${r + 1}: ${a.text} and ${b.text}`));
+    }));
+    await check(close.length === 0, `${query || 'the defaults'}, held at the lowest point: no two numbers ` +
+                                    `read as one (${close.join(', ') || 'none'})`);
+    await page.context().close();
+  }
+});
+
 // No ball is known by its colour alone: each has its number beside its disc in the scenes, in
 // the stopwatch, the key and the charts' labels; the charts say what they show to a screen
 // reader.
@@ -800,6 +822,36 @@ behaviour('any browser language', async (check) => {
   await check(/could not start.*no languages here/.test(said),
               `a failure while the script loads is said in the page (${said})`);
   await page.context().close();
+});
+
+// As it opens, the page shows nothing until it is set up: never its English template, empty
+// fields or a layout that then moves, however slowly it opens.
+behaviour('the page shows itself only when set up', async (check) => {
+  const page = await open('?lang=de&track=cycloid,circle,incline&dt=0.001', {ready: false, before: () => {
+    window.openingFrames = [];
+    const look = () => {
+      const shown = document.documentElement.classList.contains('opening') === false;
+      const title = document.querySelector('h1')?.textContent ?? '';
+      const dt = document.getElementById('dt')?.value ?? '';
+      const top = document.getElementById('scenes')?.getBoundingClientRect().top ?? null;
+      window.openingFrames.push({shown, title, dt, top});
+      if (!window.cycloidLab?.paintedMs) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }});
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  await page.reload();
+  await page.waitForFunction(() => window.cycloidLab?.paintedMs != null, null, {timeout: 60000});
+  const frames = await page.evaluate(() => window.openingFrames);
+  const final = await page.evaluate(() => document.getElementById('scenes').getBoundingClientRect().top);
+  const shown = frames.filter((frame) => frame.shown);
+  const wrong = shown.filter((frame) => !/Zykloiden-Labor/.test(frame.title) || frame.dt !== '0,001' ||
+                                        Math.abs(frame.top - final) > 0.5);
+  await check(frames.length > shown.length && shown.length > 0 && wrong.length === 0,
+              `${frames.length} frames as it opened, ${frames.length - shown.length} of them hidden; every ` +
+                  `frame shown in German with the link's values and the final layout ` +
+                  `(${wrong.map((frame) => JSON.stringify(frame)).join(', ') || 'all were'})`);
 });
 
 // The module is compiled by a worker while the page is read; where that worker cannot, the page
