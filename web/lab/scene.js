@@ -175,8 +175,9 @@ export function placeNumbers(core, r, width, height, track, avoid = []) {
   // Two numbers side by side keep half a number's width apart, so that "1" and "2" never read
   // as "12".
   const apart = (box, other) => meets(box, {...other, x: other.x - width / 2, width: other.width + width});
-  const fits = (box) => inside(box, ClientWidth, ClientHeight) &&
-      !balls.some((ball) => touchesDisc(box, ball)) && !placed.some((other) => apart(box, other)) &&
+  const fits = (box, spaced) => inside(box, ClientWidth, ClientHeight) &&
+      !balls.some((ball) => touchesDisc(box, ball)) &&
+      !placed.some((other) => (spaced ? apart(box, other) : meets(box, other))) &&
       !avoid.some((other) => meets(box, other));
   return balls.map(({x, y}) => {
     const d = radius + 2;
@@ -195,18 +196,22 @@ export function placeNumbers(core, r, width, height, track, avoid = []) {
       }
       return Math.sqrt(least);
     };
+    // Spaced from the other numbers where that leaves room clear of the track (where four balls
+    // meet it may not), else only clear of them.
     let best = null, bestClearance = -1;
-    for (let out = 0; out < 6 && bestClearance < NumberClearance; ++out) {
-      for (const [dx, dy] of sides) {
-        const lift = out * height * Math.sign(dy || -1);
-        const box = {x: x + dx, y: y + dy + lift, width, height};
-        if (!fits(box)) continue;
-        const clear = clearance(box);
-        if (clear >= NumberClearance) {
-          [best, bestClearance] = [box, clear];
-          break;
+    for (let spaced = 1; spaced >= 0 && bestClearance < NumberClearance; --spaced) {
+      for (let out = 0; out < 6 && bestClearance < NumberClearance; ++out) {
+        for (const [dx, dy] of sides) {
+          const lift = out * height * Math.sign(dy || -1);
+          const box = {x: x + dx, y: y + dy + lift, width, height};
+          if (!fits(box, spaced)) continue;
+          const clear = clearance(box);
+          if (clear >= NumberClearance) {
+            [best, bestClearance] = [box, clear];
+            break;
+          }
+          if (clear > bestClearance + (out > 0 ? height / 4 : 0)) [best, bestClearance] = [box, clear];
         }
-        if (clear > bestClearance + (out > 0 ? height / 4 : 0)) [best, bestClearance] = [box, clear];
       }
     }
     best ??= {x: Math.min(Math.max(0, x + d), ClientWidth - width),

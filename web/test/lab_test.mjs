@@ -1019,10 +1019,12 @@ behaviour('a double click is one press', async (check) => {
   let pictures = 0;
   page.on('download', () => ++pictures);
   await page.locator('#download-png').dblclick();
-  // The picture is made in well under a second; a second one would follow it.
-  await page.waitForTimeout(4000);
-  await check(pictures === 1 &&
-                  await page.locator('#status').innerText() === 'Saved the picture of the page.',
+  // A second picture would follow the first within moments, however busy the machine.
+  const said = await page.waitForFunction(
+      () => document.getElementById('status').innerText === 'Saved the picture of the page.', null,
+      {timeout: 60000}).then(() => true, () => false);
+  await page.waitForTimeout(2000);
+  await check(pictures === 1 && said,
               `a double click on Download PNG saves one picture, and says so (${pictures})`);
 });
 
