@@ -170,9 +170,9 @@ export async function loadCore(geometry = Geometry, code = null) {
     },
     sweepDepthCount: Description.sweepDepthCount,
     // A piece of the CSV trace of a row's run from the restart, the rows of steps `first` to
-    // `last` (from step 0 with the header), as a file, made a part at a time with
-    // `progress(fraction)` after each. A long trace is tens of megabytes: its bytes are made in
-    // the module and copied once, into the file, with no text made of them here.
+    // `last` (from step 0 with the header), made a part at a time with `progress(fraction)`
+    // after each. A long trace is tens of megabytes: its bytes are made in the module and given
+    // as a view of its memory, to be copied once (into a file) before the module is called again.
     runCsv(row, first, last, progress = () => {}) {
       lab.csvBegin(row, first, last);
       for (let done = 0; done < last;) {
@@ -180,7 +180,7 @@ export async function loadCore(geometry = Geometry, code = null) {
         if (done < 0) throw new Error(lab.failure());
         progress(Math.max(0, done - first + 1) / (last - first + 1));
       }
-      return new Blob([lab.csvTake()], {type: 'text/csv'});
+      return lab.csvTake();
     },
     // The sweep spread over workers: each works out a share (`part` of `parts`) of the
     // arrivals and of the chart's theory; one of them lays the sweep out, is given every share

@@ -11,7 +11,8 @@ function compileInWorker() {
       const binary = atob(text);
       const bytes = new Uint8Array(binary.length);
       for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-      const code = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+      // From the bytes, not a Blob, which WebKit's workers cannot read on a page from disk.
+      const code = new Response(bytes).body.pipeThrough(new DecompressionStream('gzip'));
       postMessage(await WebAssembly.compileStreaming(
           new Response(code, {headers: {'Content-Type': 'application/wasm'}})));
     } catch (error) {

@@ -92,11 +92,12 @@ const Tasks = {
   async csv(data, reply, core) {
     const files = [];
     for (const [i, {row, first, last}] of data.pieces.entries()) {
-      const file = core.runCsv(row, first, last, (done) => {
+      const bytes = core.runCsv(row, first, last, (done) => {
         reply({progress: (i + done) / data.pieces.length});
       });
-      files.push(data.sheet ? new Blob([toSheet(await file.text(), data.sheet)], {type: 'text/csv'})
-                            : file);
+      // Read as bytes, not from a Blob, which WebKit's workers cannot read on a page from disk.
+      files.push(new Blob([data.sheet ? toSheet(new TextDecoder().decode(bytes), data.sheet) : bytes],
+                          {type: 'text/csv'}));
     }
     reply({done: files});
   },

@@ -138,6 +138,14 @@ behaviour('the lab shows its controls, plays, sweeps and makes its CSV', async (
     document.getElementById('status').textContent,
     new URLSearchParams(location.search).get('steps')]);
   await check(saved.startsWith(said.csv(steps)), `the lab makes its CSV (${saved})`);
+  // The table for a spreadsheet, whose worker reads the trace it made as text.
+  await page.evaluate(() => { window.cycloidLab.csvMs = null; });
+  await page.click('#download-sheet');
+  await page.waitFor(() => window.cycloidLab.csvMs != null, null, 60000);
+  const table = await page.evaluate(() => document.getElementById('status').textContent);
+  await check(/table|Tabelle/.test(table) && !/fail|fehl/i.test(table), `the lab makes its table (${table})`);
+  const early = await page.evaluate(() => globalThis.labModule.then(() => 'compiled', (e) => String(e)));
+  await check(early === 'compiled', `its module was compiled by a worker as the page was read (${early})`);
   await close(page);
 });
 
