@@ -125,6 +125,11 @@ TEST_F(WindowTest, NeustartRestoresTheStartAndPaintsNothing) {
 
 TEST_F(WindowTest, ATickRepaintsAtOnce) {
   form.Timer1->stop();
+  // Shown anew with the timer stopped, so that the next tick is the first since the window was
+  // shown (on a busy machine the timer may tick while the window is first waited for).
+  form.hide();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QApplication::processEvents();
   PaintCounter paints(form);
   const double y = form.Balls().Masses()[3].Y;
