@@ -384,6 +384,13 @@ export class Scenes {
     else then();
   }
 
+  // Where row `r`'s scales wrote their figures and arrow, which its balls' numbers keep clear of
+  // (none before its scales are placed).
+  scaleWords(r) {
+    const scales = this.placed[r];
+    return scales ? [...scales.labels, scales.arrowBox] : [];
+  }
+
   // Calls `then` once the first scene is painted, which repaintLater paints before the others.
   whenShown(then) {
     if (this.stale.has(0)) this.shown.push(then);
@@ -403,8 +410,7 @@ export class Scenes {
       // A new scene's numbers wait for its first paint.
       if (this.stale.has(r) && last?.layer !== layer) return [];
       if (last?.key === key && last.scales === scales && last.layer === layer) return last.boxes;
-      const boxes = placeNumbers(this.core, r, width, height, this.tracks[r],
-                                 scales ? [...scales.labels, scales.arrowBox] : []);
+      const boxes = placeNumbers(this.core, r, width, height, this.tracks[r], this.scaleWords(r));
       const ratio = layer.width / Geometry.ClientWidth;
       const context = layer.getContext('2d', QuickCanvas);
       // Where the numbers were, with their white edge, cleared; then every number drawn.
@@ -441,9 +447,7 @@ export class Scenes {
       context.fillText(words.trackNames[this.core.trackName(r)], 2, head / 2);
       context.drawImage(canvas, 0, head);
       context.translate(0, head);
-      const scales = this.placed[r];
-      drawNumbers(context, ratio, numberBoxes(this.core, r, size, ratio, this.swing,
-                                              scales ? [...scales.labels, scales.arrowBox] : []));
+      drawNumbers(context, ratio, numberBoxes(this.core, r, size, ratio, this.swing, this.scaleWords(r)));
       return picture;
     });
   }
